@@ -1,0 +1,31 @@
+#pragma once
+// The program's run: configures the display, starts the game, and drives the
+// frame loop until the window closes, the game ends, the frame budget or the
+// script runs out, or SIGTERM arrives.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+struct RunConfig {
+    bool headless = false;
+    Size frameSize{720, 1280};
+    long frames = -1;        // stop after this many frames; -1 runs on
+    std::string script;      // scripted input (see ScriptRunner)
+    std::string screenshot;  // PNG of the last frame
+};
+
+class Application {
+public:
+    // `start` runs once before the first frame; it creates the view and
+    // runs the first scene. `beforeQuit` runs when the window is closed or
+    // SIGTERM arrives, before the program ends, so the game can save.
+    // Answers the process exit code: 0, or 1 when the script failed.
+    static int run(const RunConfig& config, const std::function<void()>& start,
+                   const std::function<void()>& beforeQuit = {});
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/core/Input.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Nodes of the tree in drawing order; the listeners are read off them.
+void collectInDrawOrder(Node* node, std::vector<NodePtr>& out, const NodePtr& self) {
+    const auto& kids = node->sortedChildren();
+    std::vector<NodePtr> copy(kids.begin(), kids.end());
+    size_t i = 0;
+    for (; i < copy.size() && copy[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(copy[i].get(), out, copy[i]);
+    out.push_back(self);
+    for (; i < copy.size(); ++i) collectInDrawOrder(copy[i].get(), out, copy[i]);
+}
+
+std::vector<NodePtr> frontToBack(Scene* scene) {
+    std::vector<NodePtr> order;
+    if (!scene) return order;
+    auto self = std::static_pointer_cast<Node>(scene->shared_from_this());
+    collectInDrawOrder(scene, order, self);
+    std::reverse(order.begin(), order.end());
+    return order;
+}
+
+}  // namespace
+
+void EventDispatcher::queueTouch(Phase phase, Vec2 loc) { queue_.push_back({false, phase, loc, KeyCode::Other, false}); }
+void EventDispatcher::queueKey(KeyCode key, bool pressed) { queue_.push_back({true, Phase::Began, {}, key, pressed}); }
+
+void EventDispatcher::dispatchQueued(Scene* running) {
+    std::deque<Queued> batch;
+    batch.swap(queue_);
+    for (auto& q : batch) {
+        if (q.isKey) dispatchKey(running, q.key, q.pressed);
+        else dispatchTouch(running, q.phase, q.location);
+    }
+}
+
+void EventDispatcher::dispatchTouch(Scene* running, Phase phase, Vec2 loc) {
+    if (phase == Phase::Began) {
+        if (touchDown_) dispatchTouch(running, Phase::Cancelled, touch_.location);
+        touch_ = Touch{++nextTouchId_, loc, loc, loc};
+        touchDown_ = true;
+        claimed_.clear();
+        for (auto& node : frontToBack(running)) {
+            if (!node->isRunning()) continue;
+            bool swallowed = false;
+            // A copy: the handlers may remove nodes or listeners.
+            auto listeners = node->getTouchListeners();
+            for (auto& l : listeners) {
+                if (!l->enabled || !l->onTouchBegan) continue;
+                if (!node->isRunning()) break;
+                if (l->onTouchBegan(touch_)) {
+                    claimed_.push_back(l);
+                    if (l->swallowTouches) {
+                        swallowed = true;
+                        break;
+                    }
+                }
+            }
+            if (swallowed) break;
+        }
+        return;
+    }
+    if (!touchDown_) return;
+    touch_.previousLocation = touch_.location;
+    touch_.location = loc;
+    auto claimed = claimed_;
+    if (phase != Phase::Moved) {
+        touchDown_ = false;
+        claimed_.clear();
+    }
+    for (auto& w : claimed) {
+        auto l = w.lock();
+        if (!l || !l->enabled) continue;
+        switch (phase) {
+            case Phase::Moved: if (l->onTouchMoved) l->onTouchMoved(touch_); break;
+            case Phase::Ended: if (l->onTouchEnded) l->onTouchEnded(touch_); break;
+            case Phase::Cancelled: if (l->onTouchCancelled) l->onTouchCancelled(touch_); break;
+            default: break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchKey(Scene* running, KeyCode key, bool pressed) {
+    for (auto& node : frontToBack(running)) {
+        if (!node->isRunning()) continue;
+        auto listeners = node->getKeyListeners();
+        for (auto& l : listeners) {
+            if (!l->enabled) continue;
+            auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
+            if (fn) fn(key);
+        }
+    }
+}
+
+void EventDispatcher::reset() {
+    queue_.clear();
+    claimed_.clear();
+    touchDown_ = false;
+}
+
+}  // namespace engine

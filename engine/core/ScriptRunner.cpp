@@ -1,0 +1,178 @@
+#include "engine/core/ScriptRunner.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/View.h"
+#include "engine/sys/Log.h"
+
+namespace engine {
+
+bool ScriptRunner::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        error_ = "script '" + path + "' cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return loadText(ss.str(), path);
+}
+
+bool ScriptRunner::loadText(const std::string& text, const std::string& sourceName) {
+    source_ = sourceName;
+    commands_.clear();
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    static const std::vector<std::pair<std::string, std::pair<int, int>>> arity = {
+        {"wait", {1, 1}},   {"tap", {2, 2}},          {"press", {2, 2}},     {"move", {2, 2}},
+        {"release", {2, 2}}, {"drag", {4, 5}},         {"back", {0, 0}},      {"screenshot", {1, 1}},
+        {"expect-scene", {1, 1}}, {"wait-scene", {1, 2}}, {"quit", {0, 0}}};
+    while (std::getline(in, line)) {
+        ++n;
+        if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
+        std::istringstream words(line);
+        Command c{{}, {}, n};
+        if (!(words >> c.verb)) continue;
+        for (std::string w; words >> w;) c.args.push_back(w);
+        auto it = std::find_if(arity.begin(), arity.end(), [&](auto& a) { return a.first == c.verb; });
+        if (it == arity.end()) {
+            error_ = source_ + " line " + std::to_string(n) + ": unknown command '" + c.verb + "'";
+            return false;
+        }
+        int count = static_cast<int>(c.args.size());
+        if (count < it->second.first || count > it->second.second) {
+            error_ = source_ + " line " + std::to_string(n) + ": wrong number of arguments for '" + c.verb + "'";
+            return false;
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+void ScriptRunner::fail(const Command& c, const std::string& why) {
+    error_ = source_ + " line " + std::to_string(c.line) + ": " + why;
+    pc_ = commands_.size();
+    pending_.clear();
+}
+
+Vec2 ScriptRunner::toDesign(Vec2 px) const {
+    View* v = Director::instance().getView();
+    return v ? v->frameToDesign(px) : px;
+}
+
+static bool number(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == 0 && !s.empty();
+}
+
+bool ScriptRunner::runOne(const Command& c) {
+    auto& d = Director::instance();
+    auto& ev = d.getEventDispatcher();
+    float a[5] = {};
+    static const char* numeric[] = {"wait", "tap", "press", "move", "release", "drag"};
+    if (std::find(std::begin(numeric), std::end(numeric), c.verb) != std::end(numeric)) {
+        for (size_t i = 0; i < c.args.size() && i < 5; ++i)
+            if (!number(c.args[i], a[i])) {
+                fail(c, "'" + c.args[i] + "' is not a number");
+                return true;
+            }
+    }
+    if (c.verb == "wait") {
+        waitFrames_ = static_cast<long>(a[0]);
+        return true;
+    }
+    if (c.verb == "tap") {
+        ev.queueTouch(EventDispatcher::Phase::Began, toDesign({a[0], a[1]}));
+        pending_.push_back({2, {a[0], a[1]}});
+        return true;
+    }
+    if (c.verb == "press") { ev.queueTouch(EventDispatcher::Phase::Began, toDesign({a[0], a[1]})); waitFrames_ = 1; return true; }
+    if (c.verb == "move") { ev.queueTouch(EventDispatcher::Phase::Moved, toDesign({a[0], a[1]})); waitFrames_ = 1; return true; }
+    if (c.verb == "release") { ev.queueTouch(EventDispatcher::Phase::Ended, toDesign({a[0], a[1]})); waitFrames_ = 1; return true; }
+    if (c.verb == "drag") {
+        int steps = c.args.size() > 4 ? std::max(1, static_cast<int>(a[4])) : 10;
+        Vec2 from{a[0], a[1]}, to{a[2], a[3]};
+        ev.queueTouch(EventDispatcher::Phase::Began, toDesign(from));
+        for (int i = 1; i <= steps; ++i) pending_.push_back({1, from + (to - from) * (static_cast<float>(i) / steps)});
+        pending_.push_back({2, to});
+        return true;
+    }
+    if (c.verb == "back") {
+        ev.queueKey(KeyCode::Back, true);
+        pending_.push_back({3, {}});
+        return true;
+    }
+    if (c.verb == "screenshot") {
+        if (!d.saveScreenshot(c.args[0])) fail(c, "cannot write the screenshot '" + c.args[0] + "'");
+        return true;
+    }
+    auto running = d.getRunningScene();
+    std::string name = running ? running->getName() : std::string("(none)");
+    if (c.verb == "expect-scene") {
+        if (name != c.args[0]) fail(c, "expected the scene '" + c.args[0] + "', the running scene is '" + name + "'");
+        return true;
+    }
+    if (c.verb == "wait-scene") {
+        if (sceneWaitLeft_ < 0) {
+            float limit = 600;
+            if (c.args.size() > 1 && !number(c.args[1], limit)) {
+                fail(c, "'" + c.args[1] + "' is not a number");
+                return true;
+            }
+            sceneWaitLeft_ = static_cast<long>(limit);
+        }
+        if (name == c.args[0]) {
+            sceneWaitLeft_ = -1;
+            return true;
+        }
+        if (sceneWaitLeft_-- == 0) {
+            sceneWaitLeft_ = -1;
+            fail(c, "the scene '" + c.args[0] + "' did not come; the running scene is '" + name + "'");
+            return true;
+        }
+        return false;
+    }
+    if (c.verb == "quit") {
+        quit_ = true;
+        pc_ = commands_.size();
+        return true;
+    }
+    return true;
+}
+
+void ScriptRunner::tick() {
+    auto& ev = Director::instance().getEventDispatcher();
+    if (!pending_.empty()) {
+        Pending p = pending_.front();
+        pending_.erase(pending_.begin());
+        switch (p.kind) {
+            case 1: ev.queueTouch(EventDispatcher::Phase::Moved, toDesign(p.px)); break;
+            case 2: ev.queueTouch(EventDispatcher::Phase::Ended, toDesign(p.px)); break;
+            case 3: ev.queueKey(KeyCode::Back, false); break;
+            default: break;
+        }
+        return;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    while (pc_ < commands_.size() && !quit_) {
+        const Command& c = commands_[pc_];
+        if (!runOne(c)) return;  // waiting for a scene
+        if (pc_ < commands_.size() && &commands_[pc_] == &c) ++pc_;
+        if (waitFrames_ > 0) {
+            --waitFrames_;  // this frame counts as the first one waited
+            return;
+        }
+        if (!pending_.empty()) return;
+    }
+}
+
+}  // namespace engine

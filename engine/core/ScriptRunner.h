@@ -1,0 +1,63 @@
+#pragma once
+// Scripted input for headless runs and scenario tests. A script is a text
+// file, one command a line, '#' starts a comment:
+//
+//   wait N                   let N frames pass
+//   tap X Y                  touch down and up at frame pixel (X, Y)
+//   press X Y / move X Y / release X Y
+//   drag X1 Y1 X2 Y2 [N]     touch down, N moves (default 10), touch up
+//   back                     the back key, pressed and released
+//   screenshot FILE          PNG of what the frame shows now
+//   expect-scene NAME        fail unless the running scene is named NAME
+//   wait-scene NAME [N]      wait up to N frames (default 600) for it
+//   quit                     end the run here
+//
+// Coordinates are pixels of the frame with the origin at its top-left
+// corner, as in a screenshot. Each command acts at the start of a frame,
+// before that frame's input phase.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class ScriptRunner {
+public:
+    // Nothing is run when the file cannot be read; error() tells why.
+    bool load(const std::string& path);
+    bool loadText(const std::string& text, const std::string& sourceName = "script");
+
+    // Called at the start of every frame.
+    void tick();
+    bool finished() const { return pc_ >= commands_.size() && pending_.empty() && waitFrames_ == 0; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    struct Command {
+        std::string verb;
+        std::vector<std::string> args;
+        int line;
+    };
+    struct Pending {
+        int kind;  // 0 begin, 1 move, 2 end, 3 back release
+        Vec2 px;
+    };
+    void fail(const Command& c, const std::string& why);
+    bool runOne(const Command& c);  // false when it has to wait
+    Vec2 toDesign(Vec2 px) const;
+
+    std::string source_;
+    std::vector<Command> commands_;
+    size_t pc_ = 0;
+    long waitFrames_ = 0;
+    long sceneWaitLeft_ = -1;
+    std::vector<Pending> pending_;  // one per coming frame
+    std::string error_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "Headless.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/ScriptRunner.h"
+
+using namespace engine;
+
+class Script : public testsupport::HeadlessTest {
+protected:
+    // Runs the script to its end (or a limit) and logs touches on a full-screen listener.
+    void run(const std::string& text, int limit = 2000) {
+        auto n = Node::create();
+        scene->addChild(n);
+        auto l = TouchListener::create();
+        l->onTouchBegan = [this](const Touch& t) { log.push_back("began " + at(t)); return true; };
+        l->onTouchMoved = [this](const Touch& t) { log.push_back("moved " + at(t)); };
+        l->onTouchEnded = [this](const Touch& t) { log.push_back("ended " + at(t)); };
+        n->addTouchListener(l);
+        ASSERT_TRUE(runner.loadText(text)) << runner.error();
+        for (int i = 0; i < limit && !runner.finished() && !runner.failed(); ++i) {
+            runner.tick();
+            step(1);
+        }
+    }
+    static std::string at(const Touch& t) {
+        return std::to_string(static_cast<int>(t.location.x)) + "," + std::to_string(static_cast<int>(t.location.y));
+    }
+    ScriptRunner runner;
+    std::vector<std::string> log;
+};
+
+TEST_F(Script, TapIsDownThenUpAtTheDesignPoint) {
+    run("tap 360 640\n");
+    // Frame pixel (360, 640) of a 720 x 1280 frame is the design centre.
+    EXPECT_EQ(log, (std::vector<std::string>{"began 360,640", "ended 360,640"}));
+}
+
+TEST_F(Script, DragMovesInSteps) {
+    run("drag 0 1280 100 1180 2\n");
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0,0", "moved 50,50", "moved 100,100", "ended 100,100"}));
+}
+
+TEST_F(Script, WaitCountsFrames) {
+    run("wait 30\n");
+    EXPECT_EQ(Director::instance().getFrameCount(), 30u);
+}
+
+TEST_F(Script, SceneExpectationFailsWithTheRunningName) {
+    scene->setName("MainScene");
+    run("expect-scene MainScene\nwait-scene WorldScene 10\n");
+    ASSERT_TRUE(runner.failed());
+    EXPECT_NE(runner.error().find("line 2"), std::string::npos);
+    EXPECT_NE(runner.error().find("'MainScene'"), std::string::npos);
+}
+
+TEST_F(Script, BadLinesAreRefusedWithTheirNumber) {
+    EXPECT_FALSE(runner.loadText("wait 1\njump 3\n"));
+    EXPECT_NE(runner.error().find("line 2"), std::string::npos);
+    EXPECT_FALSE(runner.loadText("tap 1\n"));
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include "Headless.h"
+#include "engine/core/ClippingNode.h"
+#include "engine/core/DrawNode.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+class HeadlessDraw : public testsupport::HeadlessTest {
+protected:
+    void SetUp() override { startEngine({360, 640}); }  // half the design: one pixel is two units
+    // Draws and reads back the frame.
+    TexturePtr shot() {
+        std::string path = ::testing::TempDir() + "shot.png";
+        EXPECT_TRUE(Director::instance().saveScreenshot(path));
+        auto t = Texture::loadFromFile(path);
+        EXPECT_TRUE(t);
+        return t;
+    }
+};
+
+TEST_F(HeadlessDraw, ScreenshotShowsTheDrawnScene) {
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}));
+    auto red = ColorLayer::create({255, 0, 0, 255}, 200, 200);
+    red->setPosition(100, 100);  // design units: pixels 50..150 from the left, 490..590 from the top
+    scene->addChild(red);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 360);
+    EXPECT_EQ(t->height(), 640);
+    EXPECT_EQ(t->pixelAt(100, 540), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(t->pixelAt(10, 10), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(t->pixelAt(160, 540), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(HeadlessDraw, SpriteOpacityAndTintReachThePixels) {
+    scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+    auto tex = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 255));
+    auto s = Sprite::createWithTexture(tex);
+    s->setScale(100);  // 200 x 200 design units
+    s->setPosition(360, 640);
+    s->setColor({255, 128, 0});
+    s->setOpacity(255);
+    auto holder = Node::create();
+    holder->setOpacity(128);  // cascades to the sprite
+    holder->addChild(s);
+    scene->addChild(holder);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    Color4B c = t->pixelAt(180, 320);
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_NEAR(c.g, 64, 3);
+    EXPECT_NEAR(c.b, 0, 3);
+}
+
+TEST_F(HeadlessDraw, InvertedClipCutsAHoleWhereTheStencilIs) {
+    auto stencil = DrawNode::create();
+    stencil->drawSolidRect({300, 600}, {420, 680}, {1, 1, 1, 1});
+    auto clip = ClippingNode::create(stencil);
+    clip->setInverted(true);
+    clip->addChild(ColorLayer::create({0, 0, 0, 200}));
+    scene->addChild(ColorLayer::create({255, 255, 255, 255}));
+    scene->addChild(clip);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->pixelAt(180, 320), (Color4B{255, 255, 255, 255}));  // the hole
+    Color4B dim = t->pixelAt(20, 20);
+    EXPECT_LT(dim.r, 80);  // dimmed elsewhere
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A clean headless engine for each test: the director reset, a view of the
+// given frame, and an empty running scene.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/View.h"
+
+namespace testsupport {
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override { startEngine(); }
+    void TearDown() override { engine::Director::instance().reset(); }
+
+    void startEngine(engine::Size frame = {720, 1280},
+                     engine::ResolutionPolicy policy = engine::ResolutionPolicy::NoBorder);
+
+    // Runs n frames of the loop.
+    void step(int n = 1);
+
+    std::shared_ptr<engine::Scene> scene;
+};
+
+}  // namespace testsupport

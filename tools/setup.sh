@@ -1,0 +1,44 @@
+# Sourced by run.sh and test.sh: installs the Debian packages the build
+# needs when any is missing (as root, or through sudo), and nothing otherwise.
+
+ORBALON_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
+  libssl-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core ca-certificates
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${ORBALON_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds into ${ORBALON_BUILD_DIR:-build} (all targets, or
+# the ones named); extra CMake arguments come from ORBALON_CMAKE_ARGS
+# (e.g. -DORBALON_SANITIZE=ON).
+build_orbalon() {
+  local dir="${ORBALON_BUILD_DIR:-build}"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  # shellcheck disable=SC2086
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORBALON_TESTS=ON -DORBALON_BENCH=ON ${ORBALON_CMAKE_ARGS:-} >/dev/null
+  cmake --build "$dir" "${targets[@]}"
+}
