@@ -92,9 +92,8 @@ void Director::removeFrameService(int id) {
 
 void Director::registerActionNode(std::weak_ptr<Node> node) {
     auto n = node.lock();
-    if (!n) return;
-    // A node with actions already stepping is registered already.
-    if (n->getNumberOfRunningActions() > 1) return;
+    if (!n || n->actionRegisteredInternal()) return;
+    n->actionRegisteredInternal() = true;
     actionNodes_.push_back(std::move(node));
 }
 
@@ -114,15 +113,8 @@ void Director::runActions(float dt) {
     // Forget nodes that are gone or have nothing left to run.
     std::erase_if(actionNodes_, [](const std::weak_ptr<Node>& w) {
         auto n = w.lock();
+        if (n && n->getNumberOfRunningActions() == 0) n->actionRegisteredInternal() = false;
         return !n || n->getNumberOfRunningActions() == 0;
-    });
-    // A node may have been registered twice (actions emptied, then added again).
-    std::vector<const Node*> seen;
-    std::erase_if(actionNodes_, [&](const std::weak_ptr<Node>& w) {
-        auto n = w.lock().get();
-        if (std::find(seen.begin(), seen.end(), n) != seen.end()) return true;
-        seen.push_back(n);
-        return false;
     });
 }
 
@@ -173,6 +165,8 @@ void Director::reset() {
     scheduler_.reset();
     events_.reset();
     services_.clear();
+    for (auto& w : actionNodes_)
+        if (auto n = w.lock()) n->actionRegisteredInternal() = false;
     actionNodes_.clear();
     display_.reset();
     view_.reset();

@@ -192,6 +192,7 @@ public:
 
     // Internal bookkeeping for the action runner.
     std::vector<ActionPtr>& actionsInternal() { return actions_; }
+    bool& actionRegisteredInternal() { return actionRegistered_; }
 
 protected:
     DrawState childState(const DrawState& parent) const;
@@ -224,6 +225,7 @@ private:
     std::vector<ActionPtr> actions_;
     std::vector<TimerId> timers_;
     bool updateScheduled_ = false;
+    bool actionRegistered_ = false;
     std::vector<std::shared_ptr<TouchListener>> touchListeners_;
     std::vector<std::shared_ptr<KeyListener>> keyListeners_;
     std::function<void()> onEnterCallback_;

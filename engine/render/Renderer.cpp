@@ -64,7 +64,8 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
     } else {
         SDL_SetRenderDrawBlendMode(R(sdl_), toSdl(blend));
     }
-    std::vector<SDL_Vertex> out(static_cast<size_t>(n));
+    static thread_local std::vector<SDL_Vertex> out;
+    out.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         Vec2 p = view_->designToFrame(v[i].position);
         out[i].position = {p.x, p.y};
@@ -76,6 +77,32 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
 }
 
 void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
+    // Upright rectangles take the blit path, far cheaper than triangles on
+    // the software renderer; anything turned goes through the geometry.
+    if (tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+        uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[0].x == uv[2].x && uv[1].x == uv[3].x) {
+        auto* t = static_cast<SDL_Texture*>(tex->drawableFor(sdl_, generation_));
+        if (!t) return;
+        Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);  // top-left, bottom-right
+        float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+        float v0 = std::min(uv[0].y, uv[2].y), v1 = std::max(uv[0].y, uv[2].y);
+        int flip = SDL_FLIP_NONE;
+        if ((uv[1].x < uv[0].x) != (c[1].x < c[0].x)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((uv[0].y < uv[2].y) != (p0.y > p1.y)) flip |= SDL_FLIP_VERTICAL;
+        float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        SDL_SetTextureBlendMode(t, toSdl(blend));
+        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(t, color.a);
+        SDL_RenderCopyExF(R(sdl_), t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        ++drawCalls_;
+        return;
+    }
     Vertex2D v[4];
     for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
     static const int idx[6] = {0, 1, 2, 2, 1, 3};
