@@ -1,0 +1,267 @@
+#include "ArtCommon.h"
+
+namespace assetgen {
+
+void drawMark(cairo_t* cr, int colour, double cx, double cy, double size, double alpha) {
+  const auto& tone = palette::bubble(colour);
+  cairo_save(cr);
+  colourMarkPath(cr, colour, cx, cy + size * 0.02, size);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setRgb(cr, darker(tone.dark, 0.1), 0.55 * alpha);
+  cairo_set_line_width(cr, std::max(1.2, size * 0.09));
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - size / 2, 0, cy + size / 2);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, tone.light.r, tone.light.g, tone.light.b, alpha);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
+void drawColourBubble(cairo_t* cr, double cx, double cy, double r, int colour, double markScale) {
+  const auto& tone = palette::bubble(colour);
+  glossySphere(cr, cx, cy, r, tone.base, tone.light, tone.dark);
+  drawMark(cr, colour, cx, cy + r * 0.04, r * 0.95 * markScale, 0.92);
+  glint(cr, cx, cy, r);
+}
+
+void drawPotion(cairo_t* cr, double cx, double cy, double s, Rgb liquid, bool empty) {
+  cairo_save(cr);
+  double r = s * 0.36;
+  double by = cy + s * 0.12;
+  // Neck and cork.
+  roundedRect(cr, cx - s * 0.12, cy - s * 0.45, s * 0.24, s * 0.28, s * 0.05);
+  setRgb(cr, hexColor("#e8f4ff"), 0.95);
+  cairo_fill_preserve(cr);
+  setRgb(cr, hexColor("#5a6a80"));
+  cairo_set_line_width(cr, std::max(1.0, s * 0.06));
+  cairo_stroke(cr);
+  roundedRect(cr, cx - s * 0.14, cy - s * 0.55, s * 0.28, s * 0.14, s * 0.04);
+  setRgb(cr, hexColor("#b07a45"));
+  cairo_fill(cr);
+  cairo_arc(cr, cx, by, r, 0, 2 * M_PI);
+  setRgb(cr, hexColor("#e8f4ff"), 0.95);
+  cairo_fill_preserve(cr);
+  if (!empty) {
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_rectangle(cr, cx - r, by - r * 0.15, r * 2, r * 1.2);
+    setRgb(cr, liquid);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  setRgb(cr, hexColor("#5a6a80"));
+  cairo_set_line_width(cr, std::max(1.0, s * 0.06));
+  cairo_stroke(cr);
+  cairo_arc(cr, cx - r * 0.4, by - r * 0.4, r * 0.18, 0, 2 * M_PI);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void drawPaw(cairo_t* cr, double cx, double cy, double s, Rgb colour, double alpha) {
+  cairo_save(cr);
+  setRgb(cr, colour, alpha);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy + s * 0.12);
+  cairo_scale(cr, s * 0.3, s * 0.24);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  const double toes[4][2] = {{-0.34, -0.2}, {-0.12, -0.36}, {0.12, -0.36}, {0.34, -0.2}};
+  for (const auto& t : toes) {
+    cairo_arc(cr, cx + t[0] * s, cy + t[1] * s, s * 0.11, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+namespace {
+void roundStarPath(cairo_t* cr, double cx, double cy, double r) {
+  // Star with softly rounded points: friendlier than sharp spikes.
+  const int n = 5;
+  double inner = r * 0.5;
+  cairo_new_sub_path(cr);
+  for (int i = 0; i < n; ++i) {
+    double a = -M_PI / 2 + i * 2 * M_PI / n;
+    double ai = a + M_PI / n;
+    double tipX = cx + std::cos(a) * r, tipY = cy + std::sin(a) * r;
+    double inX = cx + std::cos(ai) * inner, inY = cy + std::sin(ai) * inner;
+    double preX = cx + std::cos(a - 0.12) * r * 0.9, preY = cy + std::sin(a - 0.12) * r * 0.9;
+    double postX = cx + std::cos(a + 0.12) * r * 0.9, postY = cy + std::sin(a + 0.12) * r * 0.9;
+    if (i == 0) cairo_move_to(cr, preX, preY); else cairo_line_to(cr, preX, preY);
+    cairo_curve_to(cr, tipX, tipY, tipX, tipY, postX, postY);
+    cairo_line_to(cr, inX, inY);
+  }
+  cairo_close_path(cr);
+}
+}  // namespace
+
+void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool shadow) {
+  cairo_t* cr = c.cr();
+  if (shadow) softShadow(c, [&](cairo_t* d) { roundStarPath(d, cx, cy + r * 0.08, r); }, r * 0.12, 0, 0, 0.35);
+  roundStarPath(cr, cx, cy, r);
+  Rgb dark = darker(colour, 0.3);
+  setRgb(cr, dark);
+  cairo_fill(cr);
+  roundStarPath(cr, cx, cy - r * 0.02, r * 0.86);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
+  Rgb top = lighter(colour, 0.55);
+  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(g, 0.55, colour.r, colour.g, colour.b);
+  Rgb bottom = darker(colour, 0.12);
+  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_save(cr);
+  cairo_translate(cr, cx - r * 0.2, cy - r * 0.28);
+  cairo_rotate(cr, -0.5);
+  cairo_scale(cr, r * 0.22, r * 0.1);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+  cairo_fill(cr);
+}
+
+void drawKittenFace(cairo_t* cr, double cx, double cy, double s) {
+  Rgb fur = hexColor("#ffb347"), dark = hexColor("#8a4a12");
+  cairo_save(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, cx + side * s * 0.42, cy - s * 0.05);
+    cairo_line_to(cr, cx + side * s * 0.36, cy - s * 0.46);
+    cairo_line_to(cr, cx + side * s * 0.1, cy - s * 0.26);
+    cairo_close_path(cr);
+  }
+  setRgb(cr, fur);
+  cairo_fill_preserve(cr);
+  setRgb(cr, dark);
+  cairo_set_line_width(cr, s * 0.035);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy + s * 0.06);
+  cairo_scale(cr, s * 0.44, s * 0.36);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  setRgb(cr, fur);
+  cairo_fill_preserve(cr);
+  setRgb(cr, dark);
+  cairo_stroke(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_arc(cr, cx + side * s * 0.17, cy + s * 0.02, s * 0.07, 0, 2 * M_PI);
+    setRgb(cr, hexColor("#2a1a10"));
+    cairo_fill(cr);
+    cairo_arc(cr, cx + side * s * 0.17 - s * 0.02, cy - s * 0.0, s * 0.025, 0, 2 * M_PI);
+    setRgb(cr, palette::white);
+    cairo_fill(cr);
+    cairo_arc(cr, cx + side * s * 0.27, cy + s * 0.16, s * 0.06, 0, 2 * M_PI);
+    setRgb(cr, hexColor("#ff7a8a"), 0.6);
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, cx - s * 0.04, cy + s * 0.12);
+  cairo_line_to(cr, cx + s * 0.04, cy + s * 0.12);
+  cairo_line_to(cr, cx, cy + s * 0.17);
+  cairo_close_path(cr);
+  setRgb(cr, hexColor("#e0506a"));
+  cairo_fill(cr);
+  cairo_set_line_width(cr, s * 0.025);
+  setRgb(cr, dark);
+  cairo_move_to(cr, cx, cy + s * 0.17);
+  cairo_curve_to(cr, cx - s * 0.02, cy + s * 0.24, cx - s * 0.1, cy + s * 0.24, cx - s * 0.12, cy + s * 0.19);
+  cairo_move_to(cr, cx, cy + s * 0.17);
+  cairo_curve_to(cr, cx + s * 0.02, cy + s * 0.24, cx + s * 0.1, cy + s * 0.24, cx + s * 0.12, cy + s * 0.19);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void drawDiamond(cairo_t* cr, double cx, double cy, double s) {
+  // A cut gem seen from the side: table on top, pavilion below.
+  double w = s * 0.5, top = cy - s * 0.32, mid = cy - s * 0.08, bottom = cy + s * 0.42;
+  cairo_save(cr);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, cx - w * 0.55, top);
+  cairo_line_to(cr, cx + w * 0.55, top);
+  cairo_line_to(cr, cx + w, mid);
+  cairo_line_to(cr, cx, bottom);
+  cairo_line_to(cr, cx - w, mid);
+  cairo_close_path(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(cx - w, top, cx + w, bottom);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.75, 0.95, 1);
+  cairo_pattern_add_color_stop_rgb(g, 0.5, 0.25, 0.7, 1);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.1, 0.35, 0.85);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  setRgb(cr, hexColor("#0f3a8a"));
+  cairo_set_line_width(cr, std::max(1.0, s * 0.04));
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, std::max(0.8, s * 0.025));
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+  cairo_move_to(cr, cx - w, mid);
+  cairo_line_to(cr, cx + w, mid);
+  cairo_move_to(cr, cx - w * 0.55, top);
+  cairo_line_to(cr, cx - w * 0.25, mid);
+  cairo_line_to(cr, cx, bottom);
+  cairo_line_to(cr, cx + w * 0.25, mid);
+  cairo_line_to(cr, cx + w * 0.55, top);
+  cairo_move_to(cr, cx - w * 0.25, mid);
+  cairo_line_to(cr, cx, top);
+  cairo_line_to(cr, cx + w * 0.25, mid);
+  cairo_stroke(cr);
+  cairo_move_to(cr, cx - w * 0.5, top + 1);
+  cairo_line_to(cr, cx - w * 0.1, top + 1);
+  cairo_line_to(cr, cx - w * 0.35, mid - 1);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void drawHeart(cairo_t* cr, double cx, double cy, double s, Rgb colour) {
+  cairo_save(cr);
+  heartPath(cr, cx, cy, s);
+  Rgb dark = darker(colour, 0.35);
+  setRgb(cr, dark);
+  cairo_set_line_width(cr, std::max(1.0, s * 0.06));
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx - s * 0.18, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6);
+  Rgb l = lighter(colour, 0.5);
+  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
+  cairo_pattern_add_color_stop_rgb(g, 0.6, colour.r, colour.g, colour.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_save(cr);
+  cairo_translate(cr, cx - s * 0.2, cy - s * 0.16);
+  cairo_rotate(cr, -0.6);
+  cairo_scale(cr, s * 0.12, s * 0.07);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha) {
+  cairo_save(cr);
+  for (int i = 0; i < count; ++i) {
+    double a = i * 2 * M_PI / count, half = M_PI / count * 0.55;
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, r, a - half, a + half);
+    cairo_close_path(cr);
+  }
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 0.6, colour.r, colour.g, colour.b, alpha * 0.5);
+  cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
+}  // namespace assetgen

@@ -1,0 +1,28 @@
+// Pieces of drawing shared by several kinds.
+#pragma once
+
+#include "Art.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace assetgen {
+
+// The colour mark in white with a thin outline of the colour's dark tone.
+void drawMark(cairo_t* cr, int colour, double cx, double cy, double size, double alpha);
+// A glossy bubble of colour 1..5 with its mark; `markScale` shrinks the mark
+// where a special bubble adds its own sign.
+void drawColourBubble(cairo_t* cr, double cx, double cy, double r, int colour, double markScale = 1.0);
+// A round potion bottle; its liquid fills the lower half unless `empty`.
+void drawPotion(cairo_t* cr, double cx, double cy, double size, Rgb liquid, bool empty = false);
+void drawPaw(cairo_t* cr, double cx, double cy, double size, Rgb colour, double alpha);
+// A rounded five-point star with a bevel; `shadow` adds a soft drop shadow.
+void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool shadow);
+void drawKittenFace(cairo_t* cr, double cx, double cy, double size);
+void drawDiamond(cairo_t* cr, double cx, double cy, double size);
+void drawHeart(cairo_t* cr, double cx, double cy, double size, Rgb colour);
+// Rays of light turning around a centre (the "light" behind prizes).
+void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha);
+
+}  // namespace assetgen

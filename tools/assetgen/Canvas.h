@@ -1,0 +1,113 @@
+// Drawing surface and the shared drawing vocabulary of the art style:
+// palette, rounded shapes, soft shadows, glossy fills and outlined text.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+namespace assetgen {
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+// Parses "#rrggbb"; anything else is a programmer error in a recipe and throws.
+Rgb hexColor(const std::string& text);
+Rgb mix(Rgb a, Rgb b, double t);
+Rgb lighter(Rgb c, double t);  // towards white
+Rgb darker(Rgb c, double t);   // towards black
+
+namespace palette {
+// The five bubble colours, indexed 1..5: red, yellow, blue, green, pink.
+struct BubbleTone {
+  Rgb base, light, dark;
+};
+const BubbleTone& bubble(int colour);
+inline constexpr const char* kColourNames[6] = {"", "red", "yellow", "blue", "green", "pink"};
+extern const Rgb cream, creamDark, creamEdge, textBlue, gold, goldDark, white, shadow;
+}  // namespace palette
+
+// An ARGB32 picture that owns its cairo surface. Premultiplied, like cairo.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  Canvas(Canvas&& other) noexcept;
+  Canvas& operator=(Canvas&& other) noexcept;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  cairo_t* cr() const { return cr_; }
+  cairo_surface_t* surface() const { return surface_; }
+
+  // Raw pixel access (flushes pending drawing first).
+  uint32_t* row(int y);
+  int stride() const;
+  void markDirty();
+
+  // Writes a PNG; throws with the path on failure.
+  void writePng(const std::string& path);
+
+ private:
+  int width_ = 0, height_ = 0;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
+// --- shapes (paths only; the caller fills or strokes) ---
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);
+void heartPath(cairo_t* cr, double cx, double cy, double size);
+void dropPath(cairo_t* cr, double cx, double cy, double size);
+void leafPath(cairo_t* cr, double cx, double cy, double size);
+void diamondPath(cairo_t* cr, double cx, double cy, double size);
+// The colour-blind mark of bubble colour 1..5 (heart, star, drop, leaf, diamond).
+void colourMarkPath(cairo_t* cr, int colour, double cx, double cy, double size);
+
+void setRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
+
+// A shadow of whatever `path` draws, blurred by `blur` px, offset, darkening
+// what lies below. `path` is a callable taking cairo_t*.
+template <class PathFn>
+void softShadow(Canvas& canvas, PathFn path, double blur, double dx, double dy, double alpha);
+void blurAlpha(Canvas& layer, int radius);  // three box passes, about a Gaussian
+void composite(Canvas& dst, Canvas& src, double x, double y, double alpha = 1.0);
+
+// A glossy sphere of a colour: the look every bubble shares.
+void glossySphere(cairo_t* cr, double cx, double cy, double r, Rgb base, Rgb light, Rgb dark);
+// The top-left glint that sits on every glossy thing.
+void glint(cairo_t* cr, double cx, double cy, double r, double alpha = 0.85);
+
+// Text in the one family (DejaVu Sans). Centred on (cx, cy) by its ink box.
+struct TextStyle {
+  double size = 24;
+  bool bold = true;
+  Rgb fill = {1, 1, 1};
+  Rgb fill2 = {1, 1, 1};     // bottom colour of a vertical gradient
+  bool gradient = false;
+  double outline = 0;        // outline width in px, 0 = none
+  Rgb outlineColour = {0.12, 0.23, 0.43};
+  double shadowDy = 0;       // a hard drop shadow below the text
+};
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
+void selectFont(cairo_t* cr, bool bold, double size);
+
+// --- implementation of the template ---
+template <class PathFn>
+void softShadow(Canvas& canvas, PathFn path, double blur, double dx, double dy, double alpha) {
+  int pad = static_cast<int>(blur * 2 + 2);
+  Canvas layer(canvas.width() + pad * 2, canvas.height() + pad * 2);
+  cairo_t* c = layer.cr();
+  cairo_translate(c, pad, pad);
+  path(c);
+  cairo_set_source_rgba(c, 0, 0, 0, 1);
+  cairo_fill(c);
+  blurAlpha(layer, static_cast<int>(blur));
+  composite(canvas, layer, dx - pad, dy - pad, alpha);
+}
+
+}  // namespace assetgen
