@@ -183,7 +183,7 @@ std::vector<float> renderTune(const nlohmann::json& r, int rate, const std::stri
   double tonic = noteHz(r.value("tonic", std::string("C4")), where);
   bool minor = r.value("minor", false);
   std::vector<int> scale = minor ? std::vector<int>{0, 2, 3, 5, 7, 8, 10} : std::vector<int>{0, 2, 4, 5, 7, 9, 11};
-  static const std::map<std::string, int> roots{{"C", 0}, {"D", 2}, {"E", 4}, {"F", 5}, {"G", 7}, {"A", 9}, {"B", 11},
+  static const std::map<std::string, int> roots{{"Cm", 0}, {"C", 0}, {"D", 2}, {"E", 4}, {"F", 5}, {"G", 7}, {"A", 9}, {"B", 11},
                                                 {"Bb", 10}, {"Eb", 3}, {"Ab", 8}};
   auto chordOf = [&](const std::string& name) {
     std::string root = name.substr(0, (name.size() > 1 && (name[1] == 'b')) ? 2 : 1);
