@@ -7,6 +7,8 @@ namespace assetgen {
 namespace {
 
 double ease(double t) { return 1 - (1 - t) * (1 - t); }
+// The strike takes the first third of the frames.
+double n3(const Params& p) { return std::max(1.0, p.n() / 3.0); }
 double clamp01(double t) { return std::clamp(t, 0.0, 1.0); }
 
 struct SkillLook {
@@ -176,34 +178,48 @@ void drawSkillUse(Canvas& c, const Params& p) {
       cairo_fill(cr);
     }
   } else if (skill == "flash") {
-    // A bolt strikes down, flickers, and leaves a flash at its foot.
-    double strike = clamp01(t * 2.5);
-    double flicker = (p.k() % 2 == 0) ? 1.0 : 0.65;
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, h * strike);
-    cairo_clip(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // A bolt strikes down with a branch, flickers in a violet halo and leaves
+    // a flash at its foot.
+    double strike = clamp01((p.k() + 1.0) / n3(p));
+    double flicker = (p.k() % 2 == 0) ? 1.0 : 0.7;
     Rand bolt(7 + p.k() / 3);
-    double x = w / 2;
-    cairo_move_to(cr, x, 0);
-    for (int i = 1; i <= 8; ++i) {
-      x = w / 2 + bolt.range(-w * 0.22, w * 0.22) * (i < 8 ? 1 : 0);
-      cairo_line_to(cr, x, h * i / 8.0 * 0.92);
-    }
-    cairo_set_line_width(cr, 12);
-    setRgb(cr, look.base, 0.5 * fade * flicker);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 6);
-    cairo_set_source_rgba(cr, 1, 0.95, 0.5, fade * flicker);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_source_rgba(cr, 1, 1, 1, fade * flicker);
+    std::vector<std::pair<double, double>> pts{{w / 2, 0}};
+    for (int i = 1; i <= 8; ++i) pts.push_back({w / 2 + (i < 8 ? bolt.range(-w * 0.22, w * 0.22) : 0), h * i / 8.0 * 0.9});
+    auto trunk = [&](cairo_t* d) {
+      double limit = h * strike;
+      cairo_move_to(d, pts[0].first, pts[0].second);
+      for (size_t i = 1; i < pts.size(); ++i) {
+        auto [x, y] = pts[i];
+        auto [px, py] = pts[i - 1];
+        if (y > limit) {
+          double f = (limit - py) / (y - py);
+          cairo_line_to(d, px + (x - px) * f, limit);
+          break;
+        }
+        cairo_line_to(d, x, y);
+      }
+      if (strike > 0.5) {
+        cairo_move_to(d, pts[3].first, pts[3].second);
+        cairo_line_to(d, pts[3].first + w * 0.25, pts[3].second + h * 0.12);
+        cairo_line_to(d, pts[3].first + w * 0.18, pts[3].second + h * 0.22);
+      }
+    };
+    glow(c, trunk, 10, look.base, 10, 0.9 * fade * flicker);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    trunk(cr);
+    cairo_set_line_width(cr, 7);
+    cairo_set_source_rgba(cr, 1, 0.93, 0.45, fade * flicker);
     cairo_stroke(cr);
-    cairo_restore(cr);
+    trunk(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_set_source_rgba(cr, 1, 1, 1, fade);
+    cairo_stroke(cr);
     if (strike >= 1) {
-      double fr = w * 0.45 * ease(clamp01((t - 0.4) * 2));
+      double fr = w * 0.5 * ease(clamp01((t - 0.25) * 2));
       cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.9, 0, w / 2, h * 0.9, fr + 1);
       cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, fade);
+      cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.95, 0.6, 0.6 * fade);
       cairo_pattern_add_color_stop_rgba(g, 1, look.light.r, look.light.g, look.light.b, 0);
       cairo_arc(cr, w / 2, h * 0.9, fr + 1, 0, 2 * M_PI);
       cairo_set_source(cr, g);
@@ -275,26 +291,27 @@ void drawBottleFull(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   const auto& tone = palette::bubble(p.integer("colour", 1));
   double w = c.width(), h = c.height(), t = p.progress();
-  double cx = w / 2, cy = h * 0.62;
+  double cx = w / 2, cy = h * 0.58;
   double fade = t < 0.6 ? 1.0 : 1.0 - (t - 0.6) / 0.4;
+  double reach = std::min(w, h) * 0.44;
   double grow = ease(clamp01(t * 1.5));
   // The bottle brims over: a glow, a ring, bubbles rising and sparkles.
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, w * 0.5 * grow + 1);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, reach * grow + 1);
   cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.85 * fade);
   cairo_pattern_add_color_stop_rgba(g, 0.4, tone.light.r, tone.light.g, tone.light.b, 0.7 * fade);
   cairo_pattern_add_color_stop_rgba(g, 1, tone.base.r, tone.base.g, tone.base.b, 0);
-  cairo_arc(cr, cx, cy, w * 0.5 * grow + 1, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, reach * grow + 1, 0, 2 * M_PI);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
   cairo_set_line_width(cr, 3 * (1 - t) + 0.5);
-  cairo_arc(cr, cx, cy, w * 0.1 + w * 0.38 * ease(t), 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, reach * (0.2 + 0.75 * ease(t)), 0, 2 * M_PI);
   setRgb(cr, tone.light, fade);
   cairo_stroke(cr);
   Rand rng(hashText("bottle") + p.integer("colour", 1));
   for (int i = 0; i < 8; ++i) {
-    double x = cx + rng.range(-w * 0.3, w * 0.3), speed = rng.range(0.5, 1.0), size = rng.range(2.5, 5.5);
-    double y = cy - t * h * 0.6 * speed;
+    double x = cx + rng.range(-w * 0.25, w * 0.25), speed = rng.range(0.5, 1.0), size = rng.range(2.5, 5.5);
+    double y = cy + rng.range(-h * 0.05, h * 0.25) - t * h * 0.55 * speed;
     cairo_arc(cr, x, y, size * (1 - t * 0.5), 0, 2 * M_PI);
     setRgb(cr, tone.light, fade);
     cairo_fill_preserve(cr);
@@ -303,7 +320,7 @@ void drawBottleFull(Canvas& c, const Params& p) {
     cairo_stroke(cr);
   }
   for (int i = 0; i < 5; ++i) {
-    double a = rng.range(0, 2 * M_PI), d = w * 0.42 * grow;
+    double a = rng.range(0, 2 * M_PI), d = reach * 0.9 * grow;
     double tw = std::fabs(std::sin((t * 3 + i) * M_PI));
     starPath(cr, cx + std::cos(a) * d, cy + std::sin(a) * d * 0.8, 6 * tw + 1, 1.5, 4);
     cairo_set_source_rgba(cr, 1, 1, 0.9, fade);
@@ -388,8 +405,13 @@ void drawWinBurst(Canvas& c, const Params& p) {
   cairo_rotate(cr, t * 0.6);
   drawRays(cr, 0, 0, w * 0.5 * ease(clamp01(t * 1.5)), 14, palette::gold, 0.8 * fade);
   cairo_restore(cr);
-  cairo_arc(cr, cx, cy, w * 0.12 * (1 + t), 0, 2 * M_PI);
-  cairo_set_source_rgba(cr, 1, 1, 0.9, fade);
+  double core = w * 0.16 * (1 + t);
+  cairo_pattern_t* cg = cairo_pattern_create_radial(cx, cy, 0, cx, cy, core);
+  cairo_pattern_add_color_stop_rgba(cg, 0, 1, 1, 0.95, fade);
+  cairo_pattern_add_color_stop_rgba(cg, 0.5, 1, 0.9, 0.45, 0.7 * fade);
+  cairo_pattern_add_color_stop_rgba(cg, 1, 1, 0.8, 0.2, 0);
+  cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
+  cairo_set_source(cr, cg);
   cairo_fill(cr);
   Rand rng(99);
   for (int i = 0; i < 16; ++i) {

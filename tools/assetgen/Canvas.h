@@ -74,7 +74,10 @@ void setRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
 // what lies below. `path` is a callable taking cairo_t*.
 template <class PathFn>
 void softShadow(Canvas& canvas, PathFn path, double blur, double dx, double dy, double alpha);
-void blurAlpha(Canvas& layer, int radius);  // three box passes, about a Gaussian
+void blurAlpha(Canvas& layer, int radius);
+// A coloured halo around what `path` strokes (or fills, when width is 0).
+template <class PathFn>
+void glow(Canvas& canvas, PathFn path, double width, Rgb colour, double blur, double alpha);  // three box passes, about a Gaussian
 void composite(Canvas& dst, Canvas& src, double x, double y, double alpha = 1.0);
 
 // A glossy sphere of a colour: the look every bubble shares.
@@ -108,6 +111,28 @@ void softShadow(Canvas& canvas, PathFn path, double blur, double dx, double dy, 
   cairo_fill(c);
   blurAlpha(layer, static_cast<int>(blur));
   composite(canvas, layer, dx - pad, dy - pad, alpha);
+}
+
+template <class PathFn>
+void glow(Canvas& canvas, PathFn path, double width, Rgb colour, double blur, double alpha) {
+  Canvas layer(canvas.width(), canvas.height());
+  cairo_t* c = layer.cr();
+  path(c);
+  cairo_set_source_rgba(c, 0, 0, 0, 1);
+  if (width > 0) {
+    cairo_set_line_width(c, width);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(c);
+  } else {
+    cairo_fill(c);
+  }
+  blurAlpha(layer, static_cast<int>(blur));
+  cairo_t* cr = canvas.cr();
+  cairo_save(cr);
+  setRgb(cr, colour, alpha);
+  cairo_mask_surface(cr, layer.surface(), 0, 0);
+  cairo_restore(cr);
 }
 
 }  // namespace assetgen
