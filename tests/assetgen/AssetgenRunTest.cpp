@@ -85,6 +85,20 @@ TEST_F(AssetgenRun, BadRecipesFailNamingTheFileAndTheFault) {
   }
 }
 
+TEST_F(AssetgenRun, LayoutsAndParticleDescriptionsAreCopiedVerbatimKeepingTheirPaths) {
+  fs::path assets = kWork / "assets", out = kWork / "out";
+  const std::string layout = "{\"name\": \"MainLayer\", \"children\": []}\n";
+  const std::string particle = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict/></plist>\n";
+  fs::create_directories(assets / "layouts/MainScene");
+  fs::create_directories(assets / "particles/phoenix");
+  std::ofstream(assets / "layouts/MainScene/MainLayer.json", std::ios::binary) << layout;
+  std::ofstream(assets / "particles/phoenix/trail.plist", std::ios::binary) << particle;
+  std::string err;
+  ASSERT_EQ(run("\"" + assets.string() + "\" \"" + out.string() + "\"", err), 0) << err;
+  EXPECT_EQ(readFile(out / "MainScene/MainLayer.json"), layout);
+  EXPECT_EQ(readFile(out / "Particle/phoenix/trail.plist"), particle);
+}
+
 TEST_F(AssetgenRun, ContactSheetDrawsASheet) {
   std::string err;
   fs::path out = kWork / "contact.png";

@@ -388,9 +388,9 @@ void drawCannonSmoke(Canvas& c, const Params& p) {
     cairo_fill(cr);
   }
   for (int i = 0; i < 5; ++i) {
-    double a = i * 1.3, d = w * 0.18 * grow;
-    puff(cr, w * 0.45 - grow * w * 0.12 + std::cos(a) * d, h / 2 + std::sin(a) * d * 0.8,
-         w * (0.12 + 0.14 * grow), std::max(0.0, fade));
+    double a = i * 1.3, d = w * 0.14 * grow;
+    puff(cr, w * 0.5 - grow * w * 0.08 + std::cos(a) * d, h / 2 + std::sin(a) * d * 0.7,
+         std::min(w, h) * (0.12 + 0.13 * grow), std::max(0.0, fade));
   }
 }
 
@@ -587,7 +587,7 @@ const bool registered = [] {
   registerKind("skill_use", drawSkillUse, 140, 180);
   registerKind("bottle_full", drawBottleFull, 110, 130);
   registerKind("pop", drawPop, 90, 90);
-  registerKind("cannon_smoke", drawCannonSmoke, 60, 60);
+  registerKind("cannon_smoke", drawCannonSmoke, 80, 64);
   registerKind("win_burst", drawWinBurst, 200, 200);
   registerKind("phoenix", drawPhoenix, 200, 180);
   registerKind("sparkle", drawSparkle, 40, 40);

@@ -126,7 +126,7 @@ void drawCharge(Canvas& c, const Params& p) {
   cairo_set_source_rgba(cr, 1, 1, 0.8, 0.95);
   cairo_stroke(cr);
   cairo_restore(cr);
-  double bx = cx + r * 0.52, by = cy + r * 0.5, s = r * 0.42;
+  double bx = cx + r * 0.5, by = cy + r * 0.42, s = r * 0.62;
   drawPotion(cr, bx, by, s, palette::bubble(colour).base);
 }
 
@@ -149,7 +149,7 @@ void drawKitten(Canvas& c, const Params& p) {
   setRgb(cr, tone.dark, 0.9);
   cairo_stroke(cr);
   drawPaw(cr, cx, cy + r * 0.18, r * 0.55, darker(tone.light, 0.05), 0.55);
-  drawMark(cr, colour, cx, cy - r * 0.55, r * 0.5, 1.0);
+  drawMark(cr, colour, cx, cy - r * 0.52, r * 0.58, 1.0);
   glint(cr, cx, cy, r, 0.9);
 }
 
