@@ -72,7 +72,11 @@ TEST_F(AssetgenRun, BadRecipesFailNamingTheFileAndTheFault) {
       {"sheets/Bad.json", R"({"frames": [{"name": "x.png", "kind": "bubble"}, )", "Bad.json"},
       {"sheets/Bad.json", R"({"frames": [{"name": "x_%s.png", "range": [1, 2], "kind": "bubble"}]})", "%d"},
       {"sheets/Bad.json", R"({"frames": [{"name": "x.png", "kind": "bubble", "size": [4096, 10]}]})", "size"},
+      {"sheets/Bad.json", R"({"frames": [{"name": "x.png", "kind": "bubble_special", "type": "banana"}]})", "banana"},
+      {"sheets/Bad.json", R"({"frames": [{"name": "x%d.png", "range": ["a", 2], "kind": "bubble"}]})", "type"},
+      {"images/bad.json", R"({"images": [{"name": "P/x.png", "kind": "glow", "colour": "red"}]})", "#rrggbb"},
       {"sounds/bad.json", R"({"effects": {"Sound/x": {"layers": [{"wave": "kazoo"}]}}})", "kazoo"},
+      {"fonts/bad.json", R"({"bitmapFonts": [{"chars": "0123"}]})", "fnt"},
   };
   for (const Case& c : cases) {
     fs::path assets = kWork / "assets";
@@ -82,6 +86,7 @@ TEST_F(AssetgenRun, BadRecipesFailNamingTheFileAndTheFault) {
     std::string err;
     EXPECT_NE(run("\"" + assets.string() + "\" \"" + (kWork / "out").string() + "\"", err), 0) << c.text;
     EXPECT_NE(err.find(c.expect), std::string::npos) << "error output \"" << err << "\" should mention " << c.expect;
+    EXPECT_NE(err.find(fs::path(c.file).filename().string()), std::string::npos) << err << " should name " << c.file;
   }
 }
 

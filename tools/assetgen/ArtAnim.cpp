@@ -106,17 +106,16 @@ void drawSkillStandby(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   std::string skill = p.str("skill", "fire");
   SkillLook look = skillLook(skill);
-  double cx = c.width() / 2.0, cy = c.height() / 2.0, r = 29;
+  // Same 60 x 60 box as every bubble, so children placed at the bubble's
+  // centre (30, 30) sit right; the halo breathes inside the box.
+  double cx = c.width() / 2.0, cy = c.height() / 2.0, r = std::min(cx, cy) - 1.5;
   double ph = p.loop(), wave = std::sin(ph * 2 * M_PI);
   // A soft halo that breathes with the loop.
-  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, c.width() / 2.0);
-  cairo_pattern_add_color_stop_rgba(halo, 0, look.light.r, look.light.g, look.light.b, 0.5 + 0.25 * wave);
-  cairo_pattern_add_color_stop_rgba(halo, 1, look.light.r, look.light.g, look.light.b, 0);
-  cairo_arc(cr, cx, cy, c.width() / 2.0, 0, 2 * M_PI);
-  cairo_set_source(cr, halo);
-  cairo_fill(cr);
-  cairo_pattern_destroy(halo);
   glossySphere(cr, cx, cy, r, look.base, look.light, look.dark);
+  cairo_arc(cr, cx, cy, r - 2.5, 0, 2 * M_PI);
+  setRgb(cr, look.light, 0.35 + 0.35 * wave);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
   if (skill == "fire") {
     fillFlame(cr, cx, cy + r * 0.55, r * 0.5, r * (1.05 + 0.08 * wave), std::sin(ph * 4 * M_PI) * 3, 1.0);
     for (int i = 0; i < 3; ++i) {
@@ -583,7 +582,7 @@ void drawMaskFrame(Canvas& c, const Params& p) {
 }
 
 const bool registered = [] {
-  registerKind("skill_standby", drawSkillStandby, 72, 72);
+  registerKind("skill_standby", drawSkillStandby, 60, 60);
   registerKind("skill_use", drawSkillUse, 140, 180);
   registerKind("bottle_full", drawBottleFull, 110, 130);
   registerKind("pop", drawPop, 90, 90);

@@ -337,7 +337,11 @@ void buildSheet(const nlohmann::json& recipe, const std::string& where, const st
   for (size_t i = 0; i < jobs.size(); ++i) pictures.emplace_back(1, 1);
   std::vector<Trim> trims(jobs.size());
   parallelFor(jobs.size(), threads, [&](size_t i) {
-    pictures[i] = renderPicture(jobs[i]);
+    try {
+      pictures[i] = renderPicture(jobs[i]);
+    } catch (const std::exception& e) {
+      throw std::runtime_error("frame \"" + jobs[i].name + "\": " + e.what());
+    }
     trims[i] = trimBox(pictures[i]);
   });
 

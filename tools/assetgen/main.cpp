@@ -64,6 +64,22 @@ void copyFile(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
+// Runs fn, making sure any error names the recipe it came from.
+template <class Fn>
+auto withFile(const fs::path& file, Fn fn) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    std::string what = e.what();
+    if (what.find(file.string()) != std::string::npos) throw;
+    throw std::runtime_error(file.string() + ": " + what);
+  }
+}
+
+std::function<void()> namedJob(const fs::path& file, std::function<void()> job) {
+  return [file, job = std::move(job)] { withFile(file, job); };
+}
+
 void runAll(const std::vector<std::function<void()>>& jobs, int threads) {
   std::atomic<size_t> next{0};
   std::mutex errorMutex;
@@ -99,20 +115,22 @@ void generate(const fs::path& assets, const fs::path& res) {
   for (const auto& file : filesUnder(assets / "sheets", ".json")) {
     fs::path rel = fs::relative(file, assets / "sheets");
     fs::path stem = res / rel.parent_path() / rel.stem();
-    assetgen::buildSheet(readJson(file), file.string(), stem.string(), threads);
+    withFile(file, [&] { assetgen::buildSheet(readJson(file), file.string(), stem.string(), threads); });
   }
 
   for (const auto& file : filesUnder(assets / "images", ".json")) {
-    nlohmann::json recipe = readJson(file);
-    auto pictures = std::make_shared<std::vector<PictureJob>>(
-        assetgen::expandPictures(recipe.value("images", nlohmann::json::array()), file.string()));
+    auto pictures = withFile(file, [&] {
+      nlohmann::json recipe = readJson(file);
+      return std::make_shared<std::vector<PictureJob>>(
+          assetgen::expandPictures(recipe.value("images", nlohmann::json::array()), file.string()));
+    });
     for (size_t i = 0; i < pictures->size(); ++i) {
-      jobs.push_back([pictures, i, res] {
+      jobs.push_back(namedJob(file, [pictures, i, res] {
         const PictureJob& job = (*pictures)[i];
         fs::path out = res / job.name;
         fs::create_directories(out.parent_path());
         assetgen::renderPicture(job).writePng(out.string());
-      });
+      }));
     }
   }
 
@@ -122,12 +140,12 @@ void generate(const fs::path& assets, const fs::path& res) {
     jobs.push_back([file, assets, res] { copyFile(file, res / fs::relative(file, assets / "layouts")); });
 
   for (const auto& file : filesUnder(assets / "fonts", ".json")) {
-    auto recipe = std::make_shared<nlohmann::json>(readJson(file));
-    for (auto& job : assetgen::fontJobs(*recipe, file.string(), res.string())) jobs.push_back(job);
+    auto fontJobs = withFile(file, [&] { return assetgen::fontJobs(readJson(file), file.string(), res.string()); });
+    for (auto& job : fontJobs) jobs.push_back(namedJob(file, job));
   }
   for (const auto& file : filesUnder(assets / "sounds", ".json")) {
-    auto recipe = std::make_shared<nlohmann::json>(readJson(file));
-    for (auto& job : assetgen::soundJobs(*recipe, file.string(), res.string())) jobs.push_back(job);
+    auto soundJobs = withFile(file, [&] { return assetgen::soundJobs(readJson(file), file.string(), res.string()); });
+    for (auto& job : soundJobs) jobs.push_back(namedJob(file, job));
   }
   runAll(jobs, threads);
 }
