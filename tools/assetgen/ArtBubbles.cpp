@@ -659,7 +659,6 @@ void drawTopLine(Canvas& c, const Params& p) {
 void drawSmokeCloud(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
-  Rand rng(hashText(p.str("name", "smoke")));
   auto puffs = [&](cairo_t* d, double grow) {
     Rand local(hashText(p.str("name", "smoke")));
     for (int i = 0; i < 14; ++i) {
@@ -678,7 +677,6 @@ void drawSmokeCloud(Canvas& c, const Params& p) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  (void)rng;
 }
 
 // Five cups with their points and the pegs between them, drawn around the

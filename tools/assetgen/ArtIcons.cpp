@@ -249,7 +249,6 @@ void drawEpisodeLock(Canvas& c, const Params& p) {
 void drawTopCloud(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
-  Rand rng(hashText("top_cloud"));
   auto puffs = [&](cairo_t* d, double dy) {
     Rand local(hashText("top_cloud"));
     cairo_rectangle(d, 0, 0, w, h * 0.45 + dy);
@@ -269,7 +268,6 @@ void drawTopCloud(Canvas& c, const Params& p) {
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
-  (void)rng;
 }
 
 // --------------------------------------------------------------- prizes

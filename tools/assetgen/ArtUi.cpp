@@ -318,12 +318,16 @@ void drawBottle(Canvas& c, const Params& p) {
   double w = c.width(), h = c.height(), cx = w / 2;
   const auto& tone = palette::bubble(p.integer("colour", p.integer("index", 1)));
   bool fill = p.str("part", "glass") == "fill";
-  double r = w * 0.4, by = h * 0.62;
+  double r = w * 0.42, by = h - w * 0.42 - 4;
+  // A round flask: a circle with a straight neck rising from its top.
   auto body = [&](cairo_t* d, double inset) {
+    double rr = r - inset, nw = w * 0.14 - inset * 0.5, top = h * 0.14 + inset;
+    double a = std::asin(std::min(0.95, nw / rr));
     cairo_new_sub_path(d);
-    cairo_arc(d, cx, by, r - inset, -M_PI * 0.32, M_PI * 1.32);
-    cairo_line_to(d, cx - w * 0.16 + inset, h * 0.14);
-    cairo_line_to(d, cx + w * 0.16 - inset, h * 0.14);
+    cairo_move_to(d, cx + nw, top);
+    cairo_line_to(d, cx + nw, by - rr * std::cos(a));
+    cairo_arc(d, cx, by, rr, -M_PI / 2 + a, 3 * M_PI / 2 - a);
+    cairo_line_to(d, cx - nw, top);
     cairo_close_path(d);
   };
   if (fill) {

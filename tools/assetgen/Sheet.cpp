@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -385,15 +386,21 @@ void buildSheet(const nlohmann::json& recipe, const std::string& where, const st
 
 namespace {
 
-bool parseInts(const std::string& text, std::vector<int>& out) {
+// Reads the integers of "{{x,y},{w,h}}"; anything malformed yields fewer
+// numbers, and the caller skips that frame.
+void parseInts(const std::string& text, std::vector<int>& out) {
   out.clear();
-  std::string cur;
-  for (char ch : text) {
-    if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '.') cur += ch;
-    else if (!cur.empty()) { out.push_back(static_cast<int>(std::lround(std::stod(cur)))); cur.clear(); }
+  const char* p = text.c_str();
+  while (*p) {
+    char* end = nullptr;
+    double v = std::strtod(p, &end);
+    if (end != p) {
+      out.push_back(static_cast<int>(std::lround(v)));
+      p = end;
+    } else {
+      ++p;
+    }
   }
-  if (!cur.empty()) out.push_back(static_cast<int>(std::lround(std::stod(cur))));
-  return true;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ std::vector<std::function<void()>> soundJobs(const nlohmann::json& recipe, const
 // Writes samples in [-1, 1] as a 16-bit PCM WAV file.
 void writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
 
-// Renders one effect recipe (exposed for the music voices, which reuse it).
+// Render one recipe to samples in [-1, 1] at `sampleRate`; `where` names it in errors.
 std::vector<float> renderEffect(const nlohmann::json& recipe, int sampleRate, const std::string& where);
 std::vector<float> renderTune(const nlohmann::json& recipe, int sampleRate, const std::string& where);
 
