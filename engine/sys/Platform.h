@@ -14,8 +14,8 @@ enum class Platform { Android, iPhone, iPad, Windows, Mac };
 Platform platform();
 void setPlatform(Platform p);
 
-// "Android", "iPhone", "iPad", "Windows" or "Mac".
-const char* platformName(Platform p);
+// "Android", "iPhone", "iPad", "Windows" or "Mac"; by default the running one.
+const char* platformName(Platform p = platform());
 // The platform of one of those names (any letter case); nothing for others.
 std::optional<Platform> parsePlatform(std::string_view text);
 

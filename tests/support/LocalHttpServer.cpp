@@ -136,10 +136,15 @@ void LocalHttpServer::acceptLoop() {
 }
 
 ScriptedResponse LocalHttpServer::answerFor(const ReceivedRequest& r) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& [key, response] : routes_)
-        if (key.first == r.method && key.second == r.path) return response;
-    if (fallback_) return fallback_(r);
+    std::function<ScriptedResponse(const ReceivedRequest&)> fallback;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, response] : routes_)
+            if (key.first == r.method && key.second == r.path) return response;
+        fallback = fallback_;
+    }
+    // Outside the lock: a fallback may look at what the server received.
+    if (fallback) return fallback(r);
     ScriptedResponse notFound;
     notFound.status = 404;
     notFound.reason = "Not Found";

@@ -18,8 +18,10 @@ TEST(Platform, NamesReadBackInAnyLetterCase) {
 TEST(Platform, ALinuxDesktopIsWindowsUntilToldOtherwise) {
     resetPlatformFacts();
     EXPECT_EQ(platform(), Platform::Windows);
+    EXPECT_STREQ(platformName(), "Windows");
     setPlatform(Platform::iPad);
     EXPECT_EQ(platform(), Platform::iPad);
+    EXPECT_STREQ(platformName(), "iPad");
     resetPlatformFacts();
     EXPECT_EQ(platform(), Platform::Windows);
 }
