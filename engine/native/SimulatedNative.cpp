@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-struct CallbackSpec {
+struct CallbackRule {
     enum class Target { Argument, EntryPoint, CallbackOf };
     Target target = Target::Argument;
     std::string name;                 // the entry point, or the "Class.method" of CallbackOf
@@ -29,7 +29,7 @@ struct CallbackSpec {
 struct Answer {
     bool ok = true;
     NativeValue result;
-    std::vector<CallbackSpec> callbacks;
+    std::vector<CallbackRule> callbacks;
 };
 
 struct Pending {
@@ -95,7 +95,7 @@ public:
         auto it = answers_.find(key);
         if (it == answers_.end()) return {};
         const Answer& a = it->second;
-        for (const auto& spec : a.callbacks) schedule(spec, c);
+        for (const auto& rule : a.callbacks) schedule(rule, c);
         return {a.ok, a.result};
     }
 
@@ -148,20 +148,20 @@ private:
                 return std::nullopt;
             }
             for (const auto& cb : *cbs) {
-                auto spec = parseCallback(key, cb);
-                if (!spec) return std::nullopt;
-                a.callbacks.push_back(std::move(*spec));
+                auto rule = parseCallback(key, cb);
+                if (!rule) return std::nullopt;
+                a.callbacks.push_back(std::move(*rule));
             }
         }
         return a;
     }
 
-    std::optional<CallbackSpec> parseCallback(const std::string& key, const json& j) const {
+    std::optional<CallbackRule> parseCallback(const std::string& key, const json& j) const {
         if (!j.is_object()) {
             warn(key, "each callback must be an object");
             return std::nullopt;
         }
-        CallbackSpec s;
+        CallbackRule s;
         auto text = j.find("text");
         if (text != j.end()) {
             if (!text->is_string()) {
@@ -190,14 +190,14 @@ private:
                 warn(key, "\"entryPoint\" must be a name");
                 return std::nullopt;
             }
-            s.target = CallbackSpec::Target::EntryPoint;
+            s.target = CallbackRule::Target::EntryPoint;
             s.name = ep->get<std::string>();
         } else if (of != j.end()) {
             if (!of->is_string() || of->get<std::string>().find('.') == std::string::npos) {
                 warn(key, "\"callbackOf\" must read \"Class.method\"");
                 return std::nullopt;
             }
-            s.target = CallbackSpec::Target::CallbackOf;
+            s.target = CallbackRule::Target::CallbackOf;
             s.name = of->get<std::string>();
         } else if (arg != j.end()) {
             if (arg->is_number_integer() && arg->get<std::int64_t>() >= 0 && arg->get<std::int64_t>() < 64) {
@@ -221,8 +221,8 @@ private:
         return nullptr;
     }
 
-    // The callback argument a spec names, or the call's only one.
-    const NativeCallback* argumentCallback(const CallbackSpec& s, const NativeCall& c) const {
+    // The callback argument a rule names, or the call's only one.
+    const NativeCallback* argumentCallback(const CallbackRule& s, const NativeCall& c) const {
         if (s.argIndex) {
             return *s.argIndex < static_cast<int>(c.args.size()) ? c.args[*s.argIndex].asCallback()
                                                                  : nullptr;
@@ -235,14 +235,14 @@ private:
         return firstCallback(c);
     }
 
-    void schedule(const CallbackSpec& s, const NativeCall& c) {
+    void schedule(const CallbackRule& s, const NativeCall& c) {
         Pending p;
         p.framesLeft = s.afterFrames;
         p.text = s.text;
         p.origin = c.key();
         switch (s.target) {
-            case CallbackSpec::Target::EntryPoint: p.entryPoint = s.name; break;
-            case CallbackSpec::Target::CallbackOf: {
+            case CallbackRule::Target::EntryPoint: p.entryPoint = s.name; break;
+            case CallbackRule::Target::CallbackOf: {
                 auto it = latest_.find(s.name);
                 if (it == latest_.end()) {
                     log::warn("%s: \"%s\" calls back the callback of %s, which was never given one",
@@ -252,7 +252,7 @@ private:
                 p.callback = it->second;
                 break;
             }
-            case CallbackSpec::Target::Argument: {
+            case CallbackRule::Target::Argument: {
                 const NativeCallback* cb = argumentCallback(s, c);
                 if (!cb) {
                     log::warn("%s: \"%s\" was called without the callback its answer calls back",

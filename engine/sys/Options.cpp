@@ -32,13 +32,13 @@ std::optional<std::string> applyFrame(Options& o, std::string_view v) {
     return std::nullopt;
 }
 
-struct Spec {
+struct OptionDef {
     std::string_view name;
     bool takesValue;
     std::function<std::optional<std::string>(Options&, std::string_view)> apply;
 };
 
-const Spec kSpecs[] = {
+const OptionDef kOptionDefs[] = {
     {"--frame", true, applyFrame},
     {"--headless", false, [](Options& o, std::string_view) -> std::optional<std::string> {
          o.headless = true;
@@ -103,17 +103,17 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             name = arg.substr(0, eq);
             inlineValue = arg.substr(eq + 1);
         }
-        const Spec* spec = nullptr;
-        for (const auto& s : kSpecs)
-            if (s.name == name) spec = &s;
-        if (!spec) {
+        const OptionDef* def = nullptr;
+        for (const auto& s : kOptionDefs)
+            if (s.name == name) def = &s;
+        if (!def) {
             result.error = arg.starts_with("-")
                                ? "unknown option '" + std::string(name) + "' (see --help)"
                                : "unexpected argument '" + std::string(arg) + "' (see --help)";
             return result;
         }
         std::string_view value;
-        if (spec->takesValue) {
+        if (def->takesValue) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < argc) {
@@ -130,7 +130,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
             result.error = std::string(name) + " takes no value";
             return result;
         }
-        if (auto err = spec->apply(result.options, value)) {
+        if (auto err = def->apply(result.options, value)) {
             result.error = std::string(name) + " '" + std::string(value) + "': " + *err;
             return result;
         }
