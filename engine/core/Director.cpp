@@ -5,6 +5,9 @@
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/native/Native.h"
+#include "engine/net/HttpClient.h"
+#include "engine/sys/Clock.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
@@ -121,11 +124,14 @@ void Director::runActions(float dt) {
 void Director::mainLoopStep() {
     applyPendingScene();
     ++frames_;
+    clock::advance(kFrameTime);  // moves only a fixed clock: game time, not wall time
     events_.dispatchQueued(running_.get());
     scheduler_.fireTimers(kFrameTime);
     runActions(kFrameTime);
     if (running_ && running_->getPhysics()) running_->getPhysics()->autoStep(kFrameTime);
     scheduler_.runUpdates(kFrameTime);
+    HttpClient::instance().poll();
+    native::poll();
     auto services = services_;
     for (auto& s : services) s.second();
     if (drawEveryFrame_) drawScene();

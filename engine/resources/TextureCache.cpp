@@ -1,6 +1,7 @@
 #include "engine/resources/TextureCache.h"
 
-#include "engine/sys/FileUtils.h"
+#include "engine/sys/Files.h"
+#include "engine/sys/Log.h"
 
 namespace engine {
 
@@ -12,7 +13,12 @@ TextureCache& TextureCache::instance() {
 TexturePtr TextureCache::addImage(const std::string& path) {
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second;
-    auto tex = Texture::loadFromFile(FileUtils::instance().fullPathFor(path));
+    std::string full = files::fullPathFor(path);
+    if (full.empty()) {
+        log::warn("texture cache: no picture '%s' in the search paths", path.c_str());
+        return nullptr;
+    }
+    auto tex = Texture::loadFromFile(full);
     if (tex) textures_[path] = tex;
     return tex;
 }

@@ -1,0 +1,159 @@
+#include "engine/sys/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+template <typename T>
+std::optional<T> parseNumber(std::string_view text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Frame sizes beyond this are typing mistakes, not devices.
+constexpr int kMaxFrameSide = 16384;
+
+std::optional<std::string> applyFrame(Options& o, std::string_view v) {
+    size_t x = v.find('x');
+    if (x == std::string_view::npos) return "expects WIDTHxHEIGHT, e.g. 1080x2340";
+    auto w = parseNumber<int>(v.substr(0, x));
+    auto h = parseNumber<int>(v.substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w > kMaxFrameSide || *h > kMaxFrameSide)
+        return "expects WIDTHxHEIGHT with sides from 1 to 16384, e.g. 1080x2340";
+    o.frameWidth = *w;
+    o.frameHeight = *h;
+    return std::nullopt;
+}
+
+struct OptionDef {
+    std::string_view name;
+    bool takesValue;
+    std::function<std::optional<std::string>(Options&, std::string_view)> apply;
+};
+
+const OptionDef kOptionDefs[] = {
+    {"--frame", true, applyFrame},
+    {"--headless", false, [](Options& o, std::string_view) -> std::optional<std::string> {
+         o.headless = true;
+         return std::nullopt;
+     }},
+    {"--frames", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseNumber<std::int64_t>(v);
+         if (!n || *n < 1) return "expects a whole number of frames, 1 or more";
+         o.frames = *n;
+         return std::nullopt;
+     }},
+    {"--script", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         o.script = v;
+         return std::nullopt;
+     }},
+    {"--screenshot", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         o.screenshot = v;
+         return std::nullopt;
+     }},
+    {"--data-dir", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         o.dataDir = v;
+         return std::nullopt;
+     }},
+    {"--platform", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto p = parsePlatform(v);
+         if (!p) return "expects one of Android, iPhone, iPad, Windows, Mac";
+         o.platform = *p;
+         return std::nullopt;
+     }},
+    {"--native-config", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         o.nativeConfig = v;
+         return std::nullopt;
+     }},
+    {"--seed", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto n = parseNumber<std::uint64_t>(v);
+         if (!n) return "expects a whole number from 0 to 18446744073709551615";
+         o.seed = *n;
+         return std::nullopt;
+     }},
+    {"--clock", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
+         auto t = parseNumber<double>(v);
+         if (!t || !std::isfinite(*t) || *t < 0)
+             return "expects seconds since the epoch (0 or more, fractions allowed)";
+         o.clock = *t;
+         return std::nullopt;
+     }},
+    {"--help", false, [](Options& o, std::string_view) -> std::optional<std::string> {
+         o.help = true;
+         return std::nullopt;
+     }},
+};
+
+}  // namespace
+
+OptionsResult parseOptions(int argc, const char* const* argv) {
+    OptionsResult result;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        const OptionDef* def = nullptr;
+        for (const auto& s : kOptionDefs)
+            if (s.name == name) def = &s;
+        if (!def) {
+            result.error = arg.starts_with("-")
+                               ? "unknown option '" + std::string(name) + "' (see --help)"
+                               : "unexpected argument '" + std::string(arg) + "' (see --help)";
+            return result;
+        }
+        std::string_view value;
+        if (def->takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                result.error = std::string(name) + " needs a value (see --help)";
+                return result;
+            }
+            if (value.empty()) {
+                result.error = std::string(name) + " needs a value (see --help)";
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = std::string(name) + " takes no value";
+            return result;
+        }
+        if (auto err = def->apply(result.options, value)) {
+            result.error = std::string(name) + " '" + std::string(value) + "': " + *err;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string optionsUsage(const char* program) {
+    std::string p = program ? program : "orbalon";
+    return "Usage: " + p + " [options]\n"
+           "  --frame WxH           frame size in pixels (default 720x1280)\n"
+           "  --headless            no window and no audio device\n"
+           "  --frames N            stop after N frames\n"
+           "  --script FILE         run the scripted input of FILE\n"
+           "  --screenshot FILE     write the last frame to FILE (PNG)\n"
+           "  --data-dir DIR        the writable directory (default ~/.local/share/orbalon)\n"
+           "  --platform NAME       behave as Android, iPhone, iPad, Windows or Mac\n"
+           "                        (default Windows)\n"
+           "  --native-config FILE  answers of the simulated native layer (JSON)\n"
+           "  --seed N              seed of the random generator\n"
+           "  --clock T             fix the device clock at T seconds since the epoch;\n"
+           "                        it then advances with game time only\n"
+           "  --help                this text\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/sys/Services.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/Audio.h"
+#include "engine/native/Native.h"
+#include "engine/net/HttpClient.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/sys/Clock.h"
+#include "engine/sys/Files.h"
+#include "engine/sys/Log.h"
+#include "engine/sys/Platform.h"
+#include "engine/sys/Random.h"
+
+namespace engine {
+
+void applyServiceOptions(const Options& o) {
+    if (!o.dataDir.empty()) files::setWritablePath(o.dataDir);
+
+    Platform p = o.platform.value_or(Platform::Windows);
+    setPlatform(p);
+    if (p == Platform::Windows) {
+        if (!o.nativeConfig.empty())
+            log::warn("--native-config is for the phone platforms and Mac; ignored on Windows");
+        native::useDesktop();
+    } else if (!o.nativeConfig.empty()) {
+        native::useSimulatedFromFile(o.nativeConfig);
+    } else {
+        native::useSimulated(nlohmann::json::object());
+    }
+
+    if (o.seed) Random::seed(*o.seed);
+    else Random::seedFromTime();
+
+    if (o.clock) clock::set(*o.clock);
+    else clock::useRealTime();
+
+    Audio::instance().open(o.headless);
+}
+
+void shutdownServices() {
+    HttpClient::instance().cancelAll();
+    KeyValueStore::instance().close();
+    Audio::instance().reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "Common/GlobalData.h"
+
+GlobalDataRecord GlobalData;
+
+void GlobalDataRecord::reset() {
+    clear();
+    OpenDlgList.clear();
+    UserAchievements.clear();
+    MapLock.clear();
+    UserFlag.reset();
+    UserFriendsList.clear();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Sprite shading: darkening, and back to the standard look.
+
+#include <memory>
+
+#include "engine/core/Sprite.h"
+
+namespace OpenGL {
+
+// Red, green and blue times 0.75, alpha kept.
+inline void setDark(const std::shared_ptr<engine::Sprite>& s) {
+    if (s) s->setEffect(engine::SpriteEffect::Dark);
+}
+inline void cancelDark(const std::shared_ptr<engine::Sprite>& s) {
+    if (s) s->setEffect(engine::SpriteEffect::Normal);
+}
+
+}  // namespace OpenGL

@@ -1,0 +1,45 @@
+#include "Lib/Settings.h"
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/sys/Files.h"
+#include "engine/sys/Log.h"
+
+namespace Settings {
+
+namespace {
+std::optional<std::map<std::string, std::string>> gFile;
+
+const std::map<std::string, std::string>& fileSettings() {
+    if (gFile) return *gFile;
+    gFile.emplace();
+    std::string path = engine::files::getWritablePath() + "settings.json";
+    auto text = engine::files::getStringFromFile(path);
+    if (!text) return *gFile;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        engine::log::warn("settings: '%s' is not a JSON object; using the defaults", path.c_str());
+        return *gFile;
+    }
+    for (auto& [k, v] : json.items()) {
+        if (v.is_string()) (*gFile)[k] = v.get<std::string>();
+        else engine::log::warn("settings: '%s' in '%s' is not a text; ignored", k.c_str(), path.c_str());
+    }
+    return *gFile;
+}
+}  // namespace
+
+std::string get(const std::string& name, const std::string& fallback) {
+    if (const char* env = std::getenv(("ORBALON_" + name).c_str())) return env;
+    auto& f = fileSettings();
+    auto it = f.find(name);
+    return it == f.end() ? fallback : it->second;
+}
+
+void reload() { gFile.reset(); }
+
+}  // namespace Settings

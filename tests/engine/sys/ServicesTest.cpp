@@ -1,0 +1,91 @@
+#include "engine/sys/Services.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/native/Native.h"
+#include "engine/sys/Clock.h"
+#include "engine/sys/Files.h"
+#include "engine/sys/Random.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+class Services : public ::testing::Test {
+protected:
+    void TearDown() override {
+        shutdownServices();
+        native::reset();
+        files::reset();
+        resetPlatformFacts();
+        clock::useRealTime();
+    }
+    testsupport::TempDir dir;
+};
+
+Options headless() {
+    Options o;
+    o.headless = true;
+    return o;
+}
+
+}  // namespace
+
+TEST_F(Services, TheOptionsConfigureEveryService) {
+    std::string config = dir.write("native.json", R"({"calls": {"AppActivity.getDeviceId": {"result": "sim-1"}}})");
+    Options o = headless();
+    o.dataDir = dir.file("data");
+    o.platform = Platform::Android;
+    o.nativeConfig = config;
+    o.seed = 42;
+    o.clock = 1700000000;
+    applyServiceOptions(o);
+
+    EXPECT_EQ(files::getWritablePath(), dir.file("data/"));
+    EXPECT_EQ(platform(), Platform::Android);
+    EXPECT_TRUE(native::isSimulated());
+    EXPECT_EQ(native::callStatic("AppActivity", "getDeviceId", "()Ljava/lang/String;").result.asText(), "sim-1");
+    EXPECT_EQ(Random::next(), 0x15780b2e0c2ec716ULL);
+    EXPECT_EQ(clock::now(), 1700000000.0);
+    EXPECT_FALSE(Audio::instance().hasDevice());
+}
+
+TEST_F(Services, EachPlatformGetsItsNativeLayer) {
+    struct Case {
+        std::optional<Platform> platform;
+        bool simulated;
+    } cases[] = {
+        {{}, false},
+        {Platform::Windows, false},
+        {Platform::Android, true},
+        {Platform::iPhone, true},
+        {Platform::iPad, true},
+        {Platform::Mac, true},
+    };
+    for (const auto& c : cases) {
+        Options o = headless();
+        o.platform = c.platform;
+        applyServiceOptions(o);
+        EXPECT_EQ(native::isSimulated(), c.simulated) << platformName(platform());
+        EXPECT_EQ(platform(), c.platform.value_or(Platform::Windows));
+    }
+}
+
+TEST_F(Services, ANativeConfigOnTheDesktopIsReportedAndUnused) {
+    Options o = headless();
+    o.nativeConfig = dir.write("native.json", "{}");
+    testsupport::LogCapture log;
+    applyServiceOptions(o);
+    EXPECT_FALSE(native::isSimulated());
+    EXPECT_TRUE(log.has(log::Level::Warn, {"--native-config"}));
+}
+
+TEST_F(Services, WithoutClockAndSeedTheRealTimeRules) {
+    clock::set(5);
+    applyServiceOptions(headless());
+    EXPECT_FALSE(clock::isFixed());
+    EXPECT_GT(clock::now(), 1.6e9);
+}
