@@ -150,6 +150,7 @@ void blit(SDL_Surface* line, TrueTypePicture& out, int x, int y) {
 
 bool renderTrueType(const std::string& utf8, const TrueTypeStyle& st, TrueTypePicture& out) {
     out = {};
+    if (utf8.empty()) return true;  // nothing to draw needs no font
     TTF_Font* font = openFont(st.fontFile, std::max(1, st.size), 0);
     if (!font) return false;
     TTF_Font* outlined = st.outline > 0 ? openFont(st.fontFile, std::max(1, st.size), st.outline) : nullptr;
