@@ -75,7 +75,10 @@ void TextureCache::workerLoop() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                SDL_TLSCleanup();  // SDL's per-thread error text of this thread
+                return;
+            }
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }

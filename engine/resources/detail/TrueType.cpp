@@ -100,8 +100,18 @@ std::vector<std::u32string> wrapLines(const std::u32string& text, float maxWidth
 
 namespace {
 
+// Open fonts live for the run and close at exit, before the font engine stops.
+struct OpenFonts {
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    ~OpenFonts() {
+        for (auto& [key, f] : fonts) TTF_CloseFont(f);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 TTF_Font* openFont(const std::string& file, int size, int outline) {
-    static std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    static OpenFonts open;
+    auto& fonts = open.fonts;
     static std::set<std::string> reported;
     auto key = std::make_tuple(file, size, outline);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -116,7 +126,7 @@ TTF_Font* openFont(const std::string& file, int size, int outline) {
         return nullptr;
     }
     if (outline > 0) TTF_SetFontOutline(f, outline);
-    fonts[key] = f;  // fonts live for the run
+    fonts[key] = f;
     return f;
 }
 

@@ -25,7 +25,7 @@ protected:
     }
     // Draws the running scene and reads it back (pixels of the 360 x 640 frame).
     engine::TexturePtr shot() {
-        std::string path = ::testing::TempDir() + "resources-shot.png";
+        std::string path = testsupport::freshDir("shot") + "frame.png";  // one per test: tests run in parallel
         EXPECT_TRUE(engine::Director::instance().saveScreenshot(path));
         auto t = engine::Texture::loadFromFile(path);
         EXPECT_TRUE(t);

@@ -1,6 +1,7 @@
 #include "ResourceTest.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/FrameQuad.h"
 #include "engine/sys/FileUtils.h"
 
 using namespace engine;
@@ -54,6 +55,42 @@ TEST_F(SpriteSheet, RotatedAndPlainFramesDrawTheSameUprightPicture) {
         EXPECT_EQ(at(t, left, c.y - 30), kBlue);
         EXPECT_EQ(at(t, right, c.y - 30), kWhite);
     }
+}
+
+// Draws a part of a frame into a rectangle, as widgets and skeletons do.
+class PartNode : public Node {
+public:
+    SpriteFramePtr frame;
+    Rect part, dest;
+    void draw(Renderer& r, const DrawState& s) override {
+        drawFramePart(r, frame->texture.get(), *frame, part, dest, s.transform, {255, 255, 255, 255});
+    }
+};
+
+TEST_F(SpriteSheet, PartsOfATurnedFrameLandUpright) {
+    std::string dir = testsupport::freshDir("sheet");
+    SpriteFrameCache::instance().addSpriteFramesWithFile(testsupport::writeSheet(dir, "ui", {
+        SheetFrame{.name = "turned.png", .w = 40, .h = 20, .colour = quadrants, .rotated = true}}));
+    scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+    auto whole = std::make_shared<PartNode>();
+    whole->frame = SpriteFrameCache::instance().getSpriteFrame("turned.png");
+    whole->part = {0, 0, 40, 20};
+    whole->dest = {100, 800, 240, 120};  // stretched six times
+    auto right = std::make_shared<PartNode>();
+    right->frame = whole->frame;
+    right->part = {20, 0, 20, 20};  // the right half: green over white
+    right->dest = {100, 300, 120, 120};
+    scene->addChild(whole);
+    scene->addChild(right);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(at(t, 130, 890), kRed);
+    EXPECT_EQ(at(t, 310, 890), kGreen);
+    EXPECT_EQ(at(t, 130, 830), kBlue);
+    EXPECT_EQ(at(t, 310, 830), kWhite);
+    EXPECT_EQ(at(t, 130, 390), kGreen);
+    EXPECT_EQ(at(t, 130, 330), kWhite);
+    EXPECT_EQ(at(t, 250, 390), (Color4B{0, 0, 0, 255}));
 }
 
 TEST_F(SpriteSheet, TrimmedFrameSitsAtItsOffsetInsideItsSourceSize) {

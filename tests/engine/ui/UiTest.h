@@ -57,7 +57,7 @@ protected:
         };
     }
     engine::TexturePtr shot() {
-        std::string path = ::testing::TempDir() + "ui-shot.png";
+        std::string path = testsupport::freshDir("shot") + "frame.png";  // one per test: tests run in parallel
         EXPECT_TRUE(engine::Director::instance().saveScreenshot(path));
         auto t = engine::Texture::loadFromFile(path);
         EXPECT_TRUE(t);
