@@ -44,7 +44,8 @@ struct ParticleSettings {
     float endSize = -1, endSizeVar = 0;  // -1: keep the start size
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;  // degrees, clockwise
     Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
-    Vec2 sourcePosition, positionVar;
+    Vec2 sourcePosition;  // becomes the node's first position
+    Vec2 positionVar;     // particles start this far around the node's origin
     // Gravity mode.
     Vec2 gravity;
     float speed = 0, speedVar = 0;

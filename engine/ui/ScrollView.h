@@ -58,11 +58,13 @@ public:
     float getScrolledPercentHorizontal() const;
     bool isScrolling() const { return dragging_ || autoScrolling_ || inertiaVelocity_ != Vec2{}; }
 
-    // The view's children live in the inner container.
+    // The view's children live in the inner container. These hide Node's
+    // own: through a plain Node pointer, use getInnerContainer().
     void addChild(const NodePtr& child) { inner_->addChild(child); }
     void addChild(const NodePtr& child, int z) { inner_->addChild(child, z); }
     void addChild(const NodePtr& child, int z, int tag) { inner_->addChild(child, z, tag); }
     void addChild(const NodePtr& child, int z, const std::string& name) { inner_->addChild(child, z, name); }
+    void removeChild(const NodePtr& child, bool cleanup = true) { inner_->removeChild(child, cleanup); }
     void removeAllChildren(bool cleanup = true) { inner_->removeAllChildren(cleanup); }
     const std::vector<NodePtr>& getChildren() const { return inner_->getChildren(); }
     size_t getChildrenCount() const { return inner_->getChildrenCount(); }
