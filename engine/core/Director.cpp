@@ -93,6 +93,10 @@ void Director::removeFrameService(int id) {
     std::erase_if(services_, [id](auto& s) { return s.first == id; });
 }
 
+bool Director::hasFrameService(int id) const {
+    return std::any_of(services_.begin(), services_.end(), [id](auto& s) { return s.first == id; });
+}
+
 void Director::registerActionNode(std::weak_ptr<Node> node) {
     auto n = node.lock();
     if (!n || n->actionRegisteredInternal()) return;

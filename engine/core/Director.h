@@ -61,6 +61,8 @@ public:
     // Called once per frame after the per-frame updates; answers an id.
     int addFrameService(std::function<void()> fn);
     void removeFrameService(int id);
+    // False once removed, or after reset().
+    bool hasFrameService(int id) const;
 
     // --- the loop ---
     void mainLoopStep();

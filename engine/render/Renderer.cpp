@@ -103,10 +103,24 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         ++drawCalls_;
         return;
     }
-    Vertex2D v[4];
+    // SDL's software renderer draws two triangles that form an upright
+    // rectangle as a plain copy, which loses a picture stored turned by 90
+    // degrees (its texture axes swapped against the quad's). Such quads go
+    // as four triangles around the centre, which it rasterises faithfully.
+    Vec2 du = uv[1] - uv[0];
+    bool turned = std::fabs(du.y) > std::fabs(du.x);
+    if (!turned) {
+        Vertex2D v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        drawTriangles(tex, v, 4, idx, 6, blend);
+        return;
+    }
+    Vertex2D v[5];
     for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
-    static const int idx[6] = {0, 1, 2, 2, 1, 3};
-    drawTriangles(tex, v, 4, idx, 6, blend);
+    v[4] = {(c[0] + c[3]) * 0.5f, color, (uv[0] + uv[3]) * 0.5f};
+    static const int fan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+    drawTriangles(tex, v, 5, fan, 12, blend);
 }
 
 void Renderer::applyClip() {

@@ -46,10 +46,11 @@ std::shared_ptr<Texture> Texture::fromSurface(void* s) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::loadFromFile(const std::string& path) {
+std::shared_ptr<Texture> Texture::loadFromFile(const std::string& path, std::string* error) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
-        log::warn("texture: cannot load '%s': %s", path.c_str(), IMG_GetError());
+        if (error) *error = IMG_GetError();
+        else log::warn("texture: cannot load '%s': %s", path.c_str(), IMG_GetError());
         return nullptr;
     }
     auto t = fromSurface(s);

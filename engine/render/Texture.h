@@ -14,8 +14,9 @@ namespace engine {
 
 class Texture {
 public:
-    // Nothing when the file is missing or not a picture; the reason is logged.
-    static std::shared_ptr<Texture> loadFromFile(const std::string& path);
+    // Nothing when the file is missing or not a picture; the reason is
+    // logged, or given in `error` instead when asked for.
+    static std::shared_ptr<Texture> loadFromFile(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba);
     // Takes an SDL_Surface* (any format); for engine modules that decode pictures.
     static std::shared_ptr<Texture> fromSurface(void* sdlSurface);

@@ -1,5 +1,9 @@
 #include "engine/resources/TextureCache.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Director.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Log.h"
 
@@ -10,17 +14,123 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-TexturePtr TextureCache::addImage(const std::string& path) {
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+TexturePtr TextureCache::addImage(const std::string& path, std::string* error) {
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second;
     std::string full = files::fullPathFor(path);
     if (full.empty()) {
-        log::warn("texture cache: no picture '%s' in the search paths", path.c_str());
+        std::string why = "no picture '" + path + "' in the search paths";
+        if (error) *error = why;
+        else log::warn("texture cache: %s", why.c_str());
         return nullptr;
     }
-    auto tex = Texture::loadFromFile(full);
+    auto tex = Texture::loadFromFile(full, error);
     if (tex) textures_[path] = tex;
     return tex;
+}
+
+void TextureCache::addImageAsync(const std::string& path, Callback callback) {
+    request(path, Waiter{std::move(callback), false, {}, 0});
+}
+
+void TextureCache::addImageAsync(const std::string& path, Callback callback, std::weak_ptr<const void> owner) {
+    request(path, Waiter{std::move(callback), true, std::move(owner), 0});
+}
+
+void TextureCache::request(const std::string& path, Waiter w) {
+    w.frame = Director::instance().getFrameCount();
+    ensureService();
+    if (auto cached = getTextureForKey(path)) {
+        ready_.push_back({cached, std::move(w)});
+        return;
+    }
+    auto& list = waiting_[path];
+    list.push_back(std::move(w));
+    if (list.size() > 1) return;  // already on its way
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({path, files::fullPathFor(path), generation_});
+        if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    }
+    wake_.notify_one();
+}
+
+size_t TextureCache::pendingAsyncLoads() const {
+    size_t n = ready_.size();
+    for (auto& [key, list] : waiting_) n += list.size();
+    return n;
+}
+
+void TextureCache::ensureService() {
+    auto& d = Director::instance();
+    if (serviceId_ && d.hasFrameService(serviceId_)) return;
+    serviceId_ = d.addFrameService([this] { deliver(); });
+}
+
+void TextureCache::workerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) {
+                SDL_TLSCleanup();  // SDL's per-thread error text of this thread
+                return;
+            }
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Done done{job.key, nullptr, {}, job.generation};
+        if (SDL_Surface* s = IMG_Load(job.fullPath.c_str())) {
+            done.texture = Texture::fromSurface(s);
+            SDL_FreeSurface(s);
+            if (!done.texture) done.error = "cannot convert the picture";
+        } else {
+            done.error = IMG_GetError();
+        }
+        std::lock_guard lock(mutex_);
+        done_.push_back(std::move(done));
+    }
+}
+
+void TextureCache::deliver() {
+    auto now = Director::instance().getFrameCount();
+    std::vector<Done> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(done_);
+    }
+    for (auto& d : finished) {
+        if (d.generation != generation_) continue;  // dropped by removeAll
+        auto it = waiting_.find(d.key);
+        if (d.texture) {
+            // A picture stored meanwhile under the same key wins.
+            auto [slot, inserted] = textures_.emplace(d.key, d.texture);
+            if (!inserted) d.texture = slot->second;
+        } else {
+            log::warn("texture: cannot load '%s' in the background: %s", d.key.c_str(), d.error.c_str());
+        }
+        if (it == waiting_.end()) continue;
+        for (auto& w : it->second) ready_.push_back({d.texture, std::move(w)});
+        waiting_.erase(it);
+    }
+    // Callbacks run in a frame after their request, never within it.
+    std::vector<Ready> due, later;
+    for (auto& r : ready_) (r.waiter.frame < now ? due : later).push_back(std::move(r));
+    ready_ = std::move(later);
+    for (auto& r : due) {
+        if (r.waiter.hasOwner && r.waiter.owner.expired()) continue;
+        if (r.waiter.callback) r.waiter.callback(r.texture);
+    }
 }
 
 void TextureCache::addTexture(const std::string& key, TexturePtr tex) {
@@ -33,6 +143,12 @@ TexturePtr TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
-void TextureCache::removeAll() { textures_.clear(); }
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    waiting_.clear();
+    ready_.clear();
+    ++generation_;
+}
 
 }  // namespace engine

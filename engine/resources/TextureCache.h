@@ -1,9 +1,18 @@
 #pragma once
 // Pictures by key. A key is usually the resource name the picture was loaded
 // from; any text key can hold a picture made in code or downloaded.
+// Everything here runs on the game thread; background loads decode on a
+// worker thread of the cache's own and complete on the game thread.
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -11,18 +20,76 @@ namespace engine {
 
 class TextureCache {
 public:
+    // Gets the picture, or nothing when it could not be loaded.
+    using Callback = std::function<void(const TexturePtr&)>;
+
     static TextureCache& instance();
+    ~TextureCache();
 
     // Loads once by resource name; nothing (and a warning) when missing.
-    TexturePtr addImage(const std::string& path);
+    // With `error`, the reason goes there instead of the log.
+    TexturePtr addImage(const std::string& path, std::string* error = nullptr);
+    // Loads in the background and stores the picture under `path`. The
+    // callback runs on the game thread, in a frame after this call (also when
+    // the picture is cached already), once, with nothing when the load
+    // failed. With an owner, a callback whose owner is gone by then is
+    // skipped. Needs the director's frame loop to be running.
+    void addImageAsync(const std::string& path, Callback callback);
+    void addImageAsync(const std::string& path, Callback callback, std::weak_ptr<const void> owner);
+    // Background loads whose callbacks have not run yet.
+    size_t pendingAsyncLoads() const;
+
     void addTexture(const std::string& key, TexturePtr tex);
     TexturePtr getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
+    // Also drops the callbacks of background loads under way.
     void removeAll();
     size_t size() const { return textures_.size(); }
 
 private:
+    struct Waiter {
+        Callback callback;
+        bool hasOwner = false;
+        std::weak_ptr<const void> owner;
+        unsigned long long frame = 0;  // the frame of the request
+    };
+    struct Job {
+        std::string key;
+        std::string fullPath;
+        unsigned generation = 0;
+    };
+    struct Done {
+        std::string key;
+        TexturePtr texture;
+        std::string error;
+        unsigned generation = 0;
+    };
+
+    TextureCache() = default;
+    void request(const std::string& path, Waiter w);
+    void ensureService();
+    void deliver();
+    void workerLoop();
+
     std::unordered_map<std::string, TexturePtr> textures_;
+
+    // Game-thread side of the background loads.
+    std::unordered_map<std::string, std::vector<Waiter>> waiting_;  // key -> callbacks
+    struct Ready {
+        TexturePtr texture;
+        Waiter waiter;
+    };
+    std::vector<Ready> ready_;  // finished; each runs in a frame after its request
+    unsigned generation_ = 1;
+    int serviceId_ = 0;
+
+    // Shared with the worker.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    bool stopping_ = false;
+    std::thread worker_;
 };
 
 }  // namespace engine

@@ -23,4 +23,18 @@ bool LogCapture::has(engine::log::Level atLeast, std::initializer_list<std::stri
     return false;
 }
 
+std::vector<std::string> LogCapture::warnings() const {
+    std::vector<std::string> out;
+    for (const auto& line : lines_)
+        if (static_cast<int>(line.level) <= static_cast<int>(engine::log::Level::Warn)) out.push_back(line.text);
+    return out;
+}
+
+size_t LogCapture::count(std::string_view text) const {
+    size_t n = 0;
+    for (const auto& w : warnings())
+        if (w.find(text) != std::string::npos) ++n;
+    return n;
+}
+
 }  // namespace testsupport

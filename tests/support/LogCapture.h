@@ -24,6 +24,10 @@ public:
     const std::vector<Line>& lines() const { return lines_; }
     // Whether some line of at least that severity contains every one of words.
     bool has(engine::log::Level atLeast, std::initializer_list<std::string_view> words) const;
+    // The warning and error lines only.
+    std::vector<std::string> warnings() const;
+    // How many warning or error lines contain the text.
+    size_t count(std::string_view text) const;
     void clear() { lines_.clear(); }
 
 private:
