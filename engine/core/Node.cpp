@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scheduler.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ NodePtr Node::create() { return std::make_shared<Node>(); }
 Node::Node() : orderOfArrival_(++gArrival) {}
 
 Node::~Node() {
+    if (physicsBody_) physicsBody_->detachNode();
     for (auto& c : children_) c->parent_ = nullptr;
     if (Director::exists()) {
         auto& s = Director::instance().getScheduler();
@@ -205,6 +207,7 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 l) const { return convertToWorldSpace(l + 
 
 void Node::onEnter() {
     running_ = true;
+    if (physicsBody_) physicsBody_->nodeEntered();
     auto copy = children_;
     for (auto& c : copy)
         if (c->parent_ == this && !c->running_) c->onEnter();
@@ -220,9 +223,22 @@ void Node::onExit() {
         cb();
     }
     running_ = false;
+    if (physicsBody_) physicsBody_->nodeExited();
     auto copy = children_;
     for (auto& c : copy)
         if (c->parent_ == this && c->running_) c->onExit();
+}
+
+// --- physics -----------------------------------------------------------------
+
+void Node::setPhysicsBody(std::shared_ptr<PhysicsBody> body) {
+    if (body == physicsBody_) return;
+    if (body && body->getNode()) body->getNode()->setPhysicsBody(nullptr);
+    if (physicsBody_) physicsBody_->detachNode();
+    physicsBody_ = std::move(body);
+    if (!physicsBody_) return;
+    physicsBody_->attachNode(this);
+    if (running_) physicsBody_->nodeEntered();
 }
 
 void Node::cleanup() {

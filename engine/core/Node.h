@@ -18,6 +18,7 @@ class Action;
 class Renderer;
 class TouchListener;
 class KeyListener;
+class PhysicsBody;
 using ActionPtr = std::shared_ptr<Action>;
 using NodePtr = std::shared_ptr<class Node>;
 using TimerId = long long;
@@ -182,6 +183,14 @@ public:
     const std::vector<std::shared_ptr<TouchListener>>& getTouchListeners() const { return touchListeners_; }
     const std::vector<std::shared_ptr<KeyListener>>& getKeyListeners() const { return keyListeners_; }
 
+    // --- physics ------------------------------------------------------------
+    // At most one body per node; the node shares its ownership. The body is
+    // in the physics world of the scene while the node runs in it (see
+    // PhysicsBody). A new body replaces the old one, which leaves the world;
+    // a body given to this node leaves the node that had it.
+    void setPhysicsBody(std::shared_ptr<PhysicsBody> body);
+    PhysicsBody* getPhysicsBody() const { return physicsBody_.get(); }
+
     // --- drawing ------------------------------------------------------------
     // Draws this node and its children. Subclasses usually override draw().
     virtual void visit(Renderer& r, const DrawState& parent);
@@ -230,6 +239,7 @@ private:
     std::vector<std::shared_ptr<KeyListener>> keyListeners_;
     std::function<void()> onEnterCallback_;
     std::function<void()> onExitCallback_;
+    std::shared_ptr<PhysicsBody> physicsBody_;
 };
 
 // True when the weakly held node still exists.
