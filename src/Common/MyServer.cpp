@@ -118,6 +118,10 @@ void sendSigned(const std::string& path, std::optional<std::string> body,
     engine::HttpClient::instance().send(std::move(r), std::move(done));
 }
 
+std::string failureOf(const HttpResponse& resp) {
+    return resp.ok ? "status " + std::to_string(resp.status) : std::string("no answer");
+}
+
 // The answer's JSON object, or nothing (logged) when it is none.
 std::optional<nlohmann::json> answerObject(const HttpResponse& resp, const char* what) {
     auto doc = engine::parseJson(resp.text(), what);
@@ -202,8 +206,8 @@ void MyServer::sendLogin(LoginCallback onDone) {
             if (onDone) onDone(result);
             return;
         }
-        Log::w("account service: login failed (%s)",
-               resp.ok ? ("status " + std::to_string(resp.status)).c_str() : resp.error.c_str());
+        // The transport's error names the host, a setting: only the status is told.
+        Log::w("account service: login failed (%s)", failureOf(resp).c_str());
         if (onDone) onDone(std::nullopt);
         Analytics::recEventValue("LoginServerFailed", resp.ok ? Value(static_cast<double>(resp.status)) : Value(0));
     });
@@ -212,8 +216,7 @@ void MyServer::sendLogin(LoginCallback onDone) {
 void MyServer::getAdConfig(ConfigCallback onConfig) {
     sendSigned("/user/getconfig", std::nullopt, [onConfig = std::move(onConfig)](const HttpResponse& resp) {
         if (!resp.ok || resp.status != 200) {
-            Log::w("account service: the ad configuration could not be fetched (%s)",
-                   resp.ok ? ("status " + std::to_string(resp.status)).c_str() : resp.error.c_str());
+            Log::w("account service: the ad configuration could not be fetched (%s)", failureOf(resp).c_str());
             if (onConfig) onConfig(std::nullopt);
             return;
         }

@@ -5,6 +5,7 @@
 // anew, and the desktop platform. asPlatform() switches to a phone (or Mac)
 // with the simulated native layer answering as given.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Platform.h"
+
+// Readable values in test failures.
+inline void PrintTo(const Value& v, std::ostream* os) {
+    *os << (v.isText() ? "\"" + v.describe() + "\"" : v.describe());
+}
 
 namespace testsupport {
 
