@@ -57,6 +57,18 @@ TEST_F(RemoteConfig, OnTheIPhoneTheCallbackIsRegisteredBeforeTheRequest) {
     EXPECT_EQ(targets(), answered());
 }
 
+TEST_F(RemoteConfig, ABrokenAnswerFromTheNativeLayerIsIgnored) {
+    asPlatform(Platform::iPhone,
+               {{"RemoteConfiguration.getRemoteConfiguration",
+                 {{"callbacks", {{{"callbackOf", "RemoteConfiguration.registerConfigCallback"},
+                                  {"text", R"({"AdStartLevel": 12, "OnSaleStartLevel": "soon"})"}}}}}}});
+    LogCapture log;
+    RemoteConfigManager::GetConfig();
+    step(1);
+    EXPECT_EQ(targets(), configured());
+    EXPECT_TRUE(log.has(engine::log::Level::Warn, {"OnSaleStartLevel"}));
+}
+
 TEST_F(RemoteConfig, FailedRequestsAndTheDesktopsKeepTheConfiguredValues) {
     LogCapture log;
     asPlatform(Platform::Android, {{"AppActivity.remoteConfig", {{"ok", false}}}});
