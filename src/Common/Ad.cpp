@@ -1,0 +1,123 @@
+#include "Common/Ad.h"
+
+#include "Common/ServiceLinks.h"
+#include "Conf/Config.h"
+#include "Lib/NativeBridge.h"
+#include "engine/core/Director.h"
+#include "engine/render/View.h"
+#include "engine/sys/Clock.h"
+
+namespace Ad {
+
+namespace {
+
+const char* const kShowFailed = "ShowInterstitial-->error";
+const char* const kBannerFailed = "ShowBanner--> error";
+const char* const kNativeAdFailed = "showNativeAd-->error";
+
+std::optional<bool> readiness(const char* method) {
+    if (!isAndroid()) return std::nullopt;
+    return androidBool(callAndroid(AndroidADManagerClass, method, "()Z"));
+}
+
+bool unityFirst(const char* orderKey) {
+    const Value& order = Config.get(orderKey);
+    return order.isText() && order.text() == "unity";
+}
+
+bool adsRemoved() { return ServiceLinks::userField("BuyNoads").isTrue(); }
+
+void adCall(const char* method, const char* signature = "()V", std::vector<engine::NativeValue> args = {},
+            const char* failure = kNativeAdFailed) {
+    if (isAndroid()) callAndroid(AndroidADManagerClass, method, signature, std::move(args), failure);
+}
+
+}  // namespace
+
+std::optional<bool> isGoogleAdAvailable() { return readiness("IsRewardVideoLoaded"); }
+std::optional<bool> isUnityAdAvailable() { return readiness("IsUnityAdAvailable"); }
+std::optional<bool> isFacebookAdAvailable() { return readiness("isFacebookAdAvailable"); }
+std::optional<bool> isIntertitialReady() { return readiness("isInterstitialReady"); }
+std::optional<bool> isUnityInterstitialReady() { return readiness("isUnityInterstitialReady"); }
+
+std::optional<bool> isVideoAdAvailable() {
+    if (!isAndroid()) return std::nullopt;
+    return isGoogleAdAvailable() == true || isUnityAdAvailable() == true || isFacebookAdAvailable() == true;
+}
+
+bool isRewardVideoCDTimeReached(const Value& kind) {
+    auto passed = [](const char* playTime, const char* coolDown) {
+        // An unset time stamp is -1: long enough ago.
+        double last = ServiceLinks::userField(playTime).number(-1);
+        return engine::clock::now() - last >= Config.num(coolDown);
+    };
+    if (kind.isText() && kind.text() == "Lottery")
+        return passed("LotteryRewardVideoPlayTM", "LOTTERY_REWARD_VIDEO_AD_CDTM");
+    if (kind.isText() && kind.text() == "NoLife")
+        return passed("LifeUseupRewardVideoPlayTM", "LIFEUSEUP_REWARD_VIDEO_AD_CDTM");
+    return kind.isNumber() && kind.number() == 3;
+}
+
+void ShowInterstitial(int placement) {
+    if (adsRemoved() || !isAndroid()) return;
+    const char* method = nullptr;
+    if (unityFirst("interstitialFirstCheck")) {
+        if (isUnityInterstitialReady() == true) method = "showUnityIntersititialAD";
+        else if (isIntertitialReady() == true) method = "showInterstitial";
+    } else {
+        if (isIntertitialReady() == true) method = "showInterstitial";
+        else if (isUnityInterstitialReady() == true) method = "showUnityIntersititialAD";
+    }
+    if (!method) method = "ShowFaceBookIntersitialAd";
+    adCall(method, "(I)V", {placement}, kShowFailed);
+}
+
+void ShowRewardVideo(std::function<void()> onReward, int placement) {
+    if (!isAndroid()) {
+        if (onReward) onReward();
+        return;
+    }
+    auto callback = onceCallback([onReward = std::move(onReward)](const std::string&) {
+        if (onReward) onReward();
+    });
+    const char* method = nullptr;
+    if (unityFirst("rewardFirstCheck")) {
+        if (isUnityAdAvailable() == true) method = "showUnityRewardAd";
+        else if (isGoogleAdAvailable() == true) method = "ShowRewardVideo";
+    } else {
+        if (isGoogleAdAvailable() == true) method = "ShowRewardVideo";
+        else if (isUnityAdAvailable() == true) method = "showUnityRewardAd";
+    }
+    if (!method) method = "ShowFaceBookRewardAd";
+    adCall(method, "(II)V", {callback, placement}, kShowFailed);
+}
+
+std::optional<bool> ShowBanner(bool bottom) {
+    if (!isAndroid() || adsRemoved()) return std::nullopt;
+    if (bottom) return callAndroid(AndroidADManagerClass, "showBannerAd_Bottom", "()V", {}, kBannerFailed).ok;
+    if (!CanShowTopBanner()) return false;
+    return callAndroid(AndroidADManagerClass, "showBannerAd", "()V", {}, kBannerFailed).ok;
+}
+
+void HideBanner(bool bottom) {
+    if (bottom) adCall("hideBannerAd_Bottom", "()V", {}, kBannerFailed);
+    else if (CanShowTopBanner()) adCall("hideBannerAd", "()V", {}, kBannerFailed);
+}
+
+bool CanShowTopBanner() {
+    auto& d = engine::Director::instance();
+    engine::Size frame = d.getView() ? d.getView()->getFrameSize() : d.displayConfig().frameSize;
+    if (frame.width <= 0) return false;
+    return static_cast<double>(frame.height) / frame.width >= 56.0 / 27.0;
+}
+
+void showNativeAd() { adCall("showNativeAd"); }
+void closeNativeAd() { adCall("closeNativeAd"); }
+void setJbuyNoAds(bool flag) { adCall("setBuyNoAds", "(Z)V", {flag}); }
+void showOpenAd() { adCall("showOpenVideo"); }
+
+void displayAdmobInterstitialAd(bool) {}
+void doDisplayAdmobInterstitialAd() {}
+void displayRewardVideoAd(const Value&, const std::function<void()>&) {}
+
+}  // namespace Ad

@@ -1,0 +1,270 @@
+#include "Common/MyServer.h"
+
+#include <cctype>
+#include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Common/Analytics.h"
+#include "Common/ServiceLinks.h"
+#include "Conf/Config.h"
+#include "Lib/DeviceQueries.h"
+#include "Lib/JsonNumber.h"
+#include "Lib/Log.h"
+#include "Lib/Settings.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/sys/Clock.h"
+#include "engine/sys/Json.h"
+#include "engine/sys/Md5.h"
+
+MyServer gMyServer;
+
+namespace {
+
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+// The base address that cannot be reached: the real one is a setting.
+const char* const kDefaultAccountService = "https://account.orbalon.invalid/api.php";
+const char* const kDefaultScoreHost = "scores.orbalon.invalid";
+const char* const kDefaultScorePort = "80";
+
+// HTTPS anywhere; plain HTTP only to this machine, where nothing crosses a
+// network. Settings are never logged, so neither is the address.
+bool acceptableBase(const std::string& base) {
+    constexpr std::string_view https = "https://", http = "http://";
+    if (base.starts_with(https)) return base.size() > https.size();
+    if (!base.starts_with(http)) return false;
+    std::string_view rest = std::string_view(base).substr(http.size());
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos) return false;
+    std::string_view host = authority;
+    if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+std::string encodeComponent(std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string formOf(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string out;
+    for (const auto& [k, v] : fields) {
+        if (!out.empty()) out += '&';
+        out += encodeComponent(k) + "=" + encodeComponent(v);
+    }
+    return out;
+}
+
+// A value as the score server stores it: the saved text of the value.
+std::string textOf(const Value& v) { return v.isNothing() ? std::string() : v.describe(); }
+
+nlohmann::json jsonOf(const Value& v) {
+    if (v.isBool()) return v.isTrue();
+    if (v.isNumber()) {
+        double d = v.number();
+        if (std::floor(d) == d && std::fabs(d) < 9e15) return static_cast<long long>(d);
+        return d;
+    }
+    if (v.isText()) return v.text();
+    return nullptr;
+}
+
+// Runs fn in the next frame, as a completion would.
+void later(std::function<void()> fn) {
+    engine::Director::instance().getScheduler().schedule([fn = std::move(fn)](float) { fn(); }, 0, 0);
+}
+
+// --- the account service ---
+
+void sendSigned(const std::string& path, std::optional<std::string> body,
+                std::function<void(const HttpResponse&)> done) {
+    const std::string base = Settings::get("ACCOUNT_SERVICE_URL", kDefaultAccountService);
+    if (!acceptableBase(base)) {
+        Log::w("account service: the setting ACCOUNT_SERVICE_URL is no HTTPS address; %s not sent", path.c_str());
+        later([done = std::move(done)] {
+            HttpResponse failed;
+            failed.error = "no usable account service address";
+            done(failed);
+        });
+        return;
+    }
+    const std::string appId = Settings::get("ACCOUNT_APP_ID", "");
+    const std::string secret = Settings::get("ACCOUNT_APP_SECRET", "");
+    const std::string timestamp = std::to_string(static_cast<long long>(std::floor(engine::clock::now())));
+    const std::string sign =
+        engine::md5Hex("x_token" + std::string() + "x_timestamp" + timestamp + "x_appid" + appId + "x_secret" + secret);
+
+    HttpRequest r;
+    r.method = "POST";
+    r.url = base + path;
+    r.headers = {{"appid", appId}, {"sign", sign}, {"timestamp", timestamp}};
+    if (body) r.headers.emplace_back("Content-Type", "application/json");
+    r.body = std::move(body);
+    engine::HttpClient::instance().send(std::move(r), std::move(done));
+}
+
+std::string failureOf(const HttpResponse& resp) {
+    return resp.ok ? "status " + std::to_string(resp.status) : std::string("no answer");
+}
+
+// The answer's JSON object, or nothing (logged) when it is none.
+std::optional<nlohmann::json> answerObject(const HttpResponse& resp, const char* what) {
+    auto doc = engine::parseJson(resp.text(), what);
+    if (doc && !doc->is_object()) {
+        Log::w("%s is not a JSON object", what);
+        return std::nullopt;
+    }
+    return doc;
+}
+
+// --- the score server ---
+
+bool uploadsOn() { return Config.get("UPLOAD_DATA").isTrue(); }
+
+// The player's social-network id as text; nothing (logged) without one.
+std::optional<std::string> idOf(const Value& id, const char* op) {
+    if (id.isText() && !id.text().empty()) return id.text();
+    if (id.isNumber()) return id.describe();
+    Log::w("score server: %s without a social-network id; not sent", op);
+    return std::nullopt;
+}
+
+std::string scoreUrl(const std::string& script) {
+    return "http://" + Settings::get("SCORE_SERVER_HOST", kDefaultScoreHost) + ":" +
+           Settings::get("SCORE_SERVER_PORT", kDefaultScorePort) + "/orbalon/" + script;
+}
+
+void scoreGet(const std::string& script, const std::vector<std::pair<std::string, std::string>>& query,
+              std::function<void(const HttpResponse&)> done = {}) {
+    HttpRequest r;
+    r.url = scoreUrl(script) + "?" + formOf(query);
+    engine::HttpClient::instance().send(std::move(r), [done = std::move(done)](const HttpResponse& resp) {
+        if (done) done(resp);
+    });
+}
+
+void scorePost(const std::string& script, const std::vector<std::pair<std::string, std::string>>& fields) {
+    HttpRequest r;
+    r.method = "POST";
+    r.url = scoreUrl(script);
+    r.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    r.body = formOf(fields);
+    engine::HttpClient::instance().send(std::move(r), [](const HttpResponse&) {});
+}
+
+void onProgressData(const HttpResponse& resp) {
+    if (!resp.ok || resp.status != 200) return;
+    if (resp.text() == "NoData") {
+        ServiceLinks::showFacebookConnectedDlg(false);
+        ServiceLinks::saveUserBool("ProgressSynced", true, true, true);
+        ServiceLinks::uploadData();
+        return;
+    }
+    // Anything but a record (an error page, a cut-off answer) is no saved
+    // progress: telling the player it was found, or uploading over it, would
+    // both be wrong.
+    auto record = answerObject(resp, "the score server's saved record");
+    if (!record) return;
+    ServiceLinks::showFacebookConnectedDlg(true);
+    std::optional<double> remoteLevel;
+    if (auto it = record->find("Level"); it != record->end()) remoteLevel = jsonNumber(*it);
+    const Value localLevel = ServiceLinks::userField("Level");
+    if (remoteLevel && (!localLevel.isNumber() || *remoteLevel > localLevel.number()))
+        ServiceLinks::restoreData(*record);
+    else
+        ServiceLinks::uploadData();
+    ServiceLinks::saveUserBool("ProgressSynced", true, true, true);
+}
+
+}  // namespace
+
+void MyServer::sendLogin(LoginCallback onDone) {
+    nlohmann::json body = nlohmann::json::object();
+    if (auto id = getDeviceId()) body["onlyid"] = *id;
+    sendSigned("/user/login", body.dump(), [onDone = std::move(onDone)](const HttpResponse& resp) {
+        if (resp.ok && resp.status == 200) {
+            std::optional<double> code;
+            if (auto doc = answerObject(resp, "the account service's login answer")) {
+                if (auto it = doc->find("code"); it != doc->end()) code = jsonNumber(*it);
+            }
+            int result = code == kLoginCodeKnown ? kLoginCodeKnown : 0;
+            if (onDone) onDone(result);
+            return;
+        }
+        // The transport's error names the host, a setting: only the status is told.
+        Log::w("account service: login failed (%s)", failureOf(resp).c_str());
+        if (onDone) onDone(std::nullopt);
+        Analytics::recEventValue("LoginServerFailed", resp.ok ? Value(static_cast<double>(resp.status)) : Value(0));
+    });
+}
+
+void MyServer::getAdConfig(ConfigCallback onConfig) {
+    sendSigned("/user/getconfig", std::nullopt, [onConfig = std::move(onConfig)](const HttpResponse& resp) {
+        if (!resp.ok || resp.status != 200) {
+            Log::w("account service: the ad configuration could not be fetched (%s)", failureOf(resp).c_str());
+            if (onConfig) onConfig(std::nullopt);
+            return;
+        }
+        auto doc = answerObject(resp, "the account service's configuration answer");
+        if (!doc) return;
+        auto code = doc->find("code");
+        if (code == doc->end() || !code->is_number() || code->get<double>() != 0) {
+            Log::w("account service: the configuration answer carries an error code; nothing applied");
+            return;
+        }
+        std::optional<nlohmann::json> data;
+        if (auto it = doc->find("data"); it != doc->end() && !it->is_null()) data = *it;
+        if (onConfig) onConfig(data);
+    });
+}
+
+void MyServer::submitScore(const Value& id, const Value& level, const Value& score) {
+    if (!uploadsOn()) return;
+    if (auto i = idOf(id, "submitScore"))
+        scoreGet("submit_score.php", {{"id", *i}, {"level", textOf(level)}, {"score", textOf(score)}});
+}
+
+void MyServer::submitLevel(const Value& id, const Value& level) {
+    if (!uploadsOn()) return;
+    if (auto i = idOf(id, "submitLevel")) scoreGet("submit_level.php", {{"id", *i}, {"level", textOf(level)}});
+}
+
+void MyServer::saveData(const Value& id, const Value& key, const Value& value) {
+    if (!uploadsOn()) return;
+    if (auto i = idOf(id, "saveData"))
+        scoreGet("save_data.php", {{"id", *i}, {"key", textOf(key)}, {"val", textOf(value)}});
+}
+
+void MyServer::saveAllData(const Value& id, const std::string& record) {
+    if (!uploadsOn()) return;
+    if (auto i = idOf(id, "saveAllData")) scorePost("save_all_data.php", {{"id", *i}, {"data", record}});
+}
+
+void MyServer::saveMultiData(const Value& id, const std::map<std::string, Value>& changes) {
+    if (!uploadsOn()) return;
+    auto i = idOf(id, "saveMultiData");
+    if (!i) return;
+    nlohmann::json data = nlohmann::json::object();
+    for (const auto& [k, v] : changes) data[k] = jsonOf(v);
+    scorePost("save_multi_data.php", {{"id", *i}, {"data", data.dump()}});
+}
+
+void MyServer::getProgressData(const Value& id) {
+    if (!uploadsOn()) return;
+    if (auto i = idOf(id, "getProgressData")) scoreGet("get_data.php", {{"id", *i}}, onProgressData);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The client of the game's two remote parties.
+//
+// The account service (every build): the login report when Play is tapped
+// on the title, and the ad configuration at the end of loading. Both are
+// POSTs to the service's base address (a setting, HTTPS; plain HTTP only to
+// this machine, for tests) plus the request's path, signed: the header
+// "sign" is the MD5 of "x_token" + "" + "x_timestamp" + time stamp +
+// "x_appid" + app id + "x_secret" + app secret, with the headers "appid"
+// and "timestamp" beside it. The secret never leaves the device and is
+// never logged; nor is the sign.
+//
+// The score and save server (plain HTTP, host and port settings, paths under
+// /orbalon/), keyed by the player's social-network id: every operation
+// returns at once and sends nothing unless UPLOAD_DATA of Config is true
+// (it is false as configured). Every value that goes into a URL or a form
+// body is percent-encoded.
+//
+// Settings: ACCOUNT_SERVICE_URL, ACCOUNT_APP_ID, ACCOUNT_APP_SECRET,
+// SCORE_SERVER_HOST, SCORE_SERVER_PORT (Settings::get). Answers run on the
+// game thread, in any order, also after the scene that asked is gone; the
+// client keeps no state between requests.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Lib/Value.h"
+
+class MyServer {
+public:
+    // The login's outcome: the answer's code when it is 9100002, 0 for any
+    // other answer with status 200, nothing when the request failed.
+    using LoginCallback = std::function<void(std::optional<int>)>;
+    // The configuration answer's `data`, or nothing when the request failed.
+    using ConfigCallback = std::function<void(const std::optional<nlohmann::json>&)>;
+
+    static constexpr int kLoginCodeKnown = 9100002;
+
+    // POST "/user/login" with the JSON body {"onlyid": device id} ({} where
+    // there is no device id). onDone runs once, whatever happens; a failed
+    // request also sends "LoginServerFailed" with its status (0 without one).
+    static void sendLogin(LoginCallback onDone = {});
+    // POST "/user/getconfig" without a body. onConfig gets `data` when the
+    // answer's code is the number 0, nothing when the request failed, and is
+    // not called at all for any other answer.
+    static void getAdConfig(ConfigCallback onConfig = {});
+
+    static void submitScore(const Value& id, const Value& level, const Value& score);
+    static void submitLevel(const Value& id, const Value& level);
+    static void saveData(const Value& id, const Value& key, const Value& value);
+    // record: the whole player record as JSON text.
+    static void saveAllData(const Value& id, const std::string& record);
+    // changes: the saved fields by name, sent as one JSON object.
+    static void saveMultiData(const Value& id, const std::map<std::string, Value>& changes);
+    // Asks for the saved record: "NoData" uploads this one; a record whose
+    // Level is above the player's replaces the player record, any other
+    // record is overwritten by an upload; either way ProgressSynced is saved.
+    static void getProgressData(const Value& id);
+    // Kept for its callers; sends nothing.
+    static void saveLevelData(const Value&, const Value&, const Value&) {}
+};
+
+// The one instance, made with the program; its operations are the class's.
+extern MyServer gMyServer;

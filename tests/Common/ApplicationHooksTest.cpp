@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "Common/ApplicationHooks.h"
+#include "ServicesFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+using engine::Platform;
+
+namespace {
+class Hooks : public testsupport::ServicesTest {};
+}  // namespace
+
+TEST_F(Hooks, PauseSavesTheQuitTimeSoThatItSurvivesAKill) {
+    engine::clock::set(kNow + 123.75);
+    OnApplicationPause();
+    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(kNow + 123));
+    EXPECT_EQ(storedAfterKill("LastQuitTM"), "1700000123");
+}
+
+TEST_F(Hooks, ResumeForgetsTheQuitTimeInMemoryOnly) {
+    OnApplicationPause();
+    asPlatform(Platform::iPhone);
+    OnApplicationResume();
+    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(-1));
+    EXPECT_EQ(nativeCalls(), std::vector<std::string>{"AppController.cancelLocalNotifi"});
+    EXPECT_EQ(storedAfterKill("LastQuitTM"), "1700000000") << "the next start still sees when the app was left";
+}
+
+TEST_F(Hooks, ResumeCancelsNotificationsOnlyOnTheIPhoneAndIPad) {
+    for (Platform p : {Platform::Android, Platform::Mac, Platform::Windows}) {
+        asPlatform(p);
+        OnApplicationResume();
+        EXPECT_TRUE(nativeCalls().empty()) << engine::platformName(p);
+    }
+    asPlatform(Platform::iPad);
+    OnApplicationResume();
+    EXPECT_EQ(nativeCalls(), std::vector<std::string>{"AppController.cancelLocalNotifi"});
+}
+
+TEST_F(Hooks, StopSendsTheFirstSessionOnceOnAndroid) {
+    ServiceLinks::setUserField("FirstTMCanSend", true);
+    ServiceLinks::setUserField("FirstLoginTM", kNow - 600);
+    ServiceLinks::setUserField("Level", 12);
+
+    asPlatform(Platform::iPhone);
+    OnApplicationStop();
+    EXPECT_TRUE(nativeCalls().empty());
+    EXPECT_TRUE(ServiceLinks::userField("FirstTMCanSend").isTrue());
+
+    asPlatform(Platform::Android);
+    OnApplicationStop();
+    OnApplicationStop();
+    auto events = callsTo("UmengHelper.umEvent");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].args[0].asText(), "FirstSessionPlayTime");
+    EXPECT_EQ(events[0].args[1].asInt(), 600);
+    EXPECT_EQ(events[1].args[0].asText(), "FirstSessionPlayLevel");
+    EXPECT_EQ(events[1].args[1].asInt(), 12);
+    EXPECT_TRUE(ServiceLinks::userField("FirstTMCanSend").isFalse());
+    EXPECT_EQ(engine::KeyValueStore::instance().getString("FirstTMCanSend"), "false");
+}
+
+TEST_F(Hooks, DestroySavesTheMapPositionFlushed) {
+    ServiceLinks::setUserField("MapX", 0);
+    ServiceLinks::setUserField("MapY", -5321.5);
+    OnApplicationDestroy();
+    EXPECT_EQ(storedAfterKill("MapX"), "0");
+    EXPECT_EQ(storedAfterKill("MapY"), "-5321.5");
+}
+
+TEST_F(Hooks, TheNativeLayerCallsTheHooksByName) {
+    registerApplicationHooks();
+    ServiceLinks::setUserField("MapY", -700);
+    EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationPause", ""));
+    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(kNow));
+    EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationResume", "ignored"));
+    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(-1));
+    EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationStop", ""));
+    EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationDestroy", ""));
+    EXPECT_EQ(storedAfterKill("MapY"), "-700");
+}
+
+TEST_F(Hooks, ClosingTheDesktopProgramSavesQuitTimeAndMapPosition) {
+    engine::Director::instance().reset();
+    ServiceLinks::setUserField("MapX", 0);
+    ServiceLinks::setUserField("MapY", -1440);
+    engine::RunConfig config;
+    config.headless = true;
+    config.frames = 600;  // a bound in case the signal never comes
+    int code = engine::Application::run(
+        config,
+        [] {
+            auto& d = engine::Director::instance();
+            d.createView("test");
+            d.runWithScene(engine::Scene::create());
+            d.getScheduler().schedule([](float) { std::raise(SIGTERM); }, 0, 0, 1.5f);
+        },
+        runQuitHooks);
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(engine::Director::instance().getFrameCount(), 600u) << "SIGTERM ended the run";
+    // The quit time is the device time at the end, 1.5 s of frames after the start.
+    EXPECT_EQ(storedAfterKill("LastQuitTM"), "1700000001");
+    EXPECT_EQ(storedAfterKill("MapY"), "-1440");
+}
