@@ -15,7 +15,9 @@ protected:
     void SetUp() override { startEngine({360, 640}); }  // half the design: one pixel is two units
     // Draws and reads back the frame.
     TexturePtr shot() {
-        std::string path = ::testing::TempDir() + "shot.png";
+        // One file per test: the suites run in parallel processes.
+        std::string path = ::testing::TempDir() + "shot_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
         EXPECT_TRUE(Director::instance().saveScreenshot(path));
         auto t = Texture::loadFromFile(path);
         EXPECT_TRUE(t);
