@@ -162,4 +162,29 @@ TEST_F(LoadingStepsTest, DeveloperSwitchesChangeTheRecordInMemoryOnly) {
     EXPECT_EQ(UserData.get("Gold"), Value(9999999));
 }
 
+TEST_F(LoadingStepsTest, WithSavingOffAnOldLayoutRecordIsReadOnceAndRewritten) {
+    for (auto [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"SAVE_DATA_EXIST", "true"}, {"Gold", "80"}, {"Level", "2"}, {"L1Passed", "true"}, {"L1Star", "2"},
+             {"L1HighScore", "500"}, {"L1Locked", "false"}, {"Achievement2_1Achieved", "true"}})
+        put(key, text);
+    GameSaver::flush();
+    restartWithoutFlush();
+    Config["SAVE_DATA"] = false;
+
+    PlayerRecordLoad r = loadPlayerRecord();
+    EXPECT_TRUE(r.firstRun) << "one more step";
+    EXPECT_EQ(r.currentLevel, 2);
+    EXPECT_EQ(UserData.get("Gold"), Value(80));
+    EXPECT_EQ(UserData.get("Life"), Value(5)) << "missing: the new record's value";
+    EXPECT_EQ(UserData.get("FirstEnter"), Value(false));
+    EXPECT_EQ(UserData.get("SendLifeStringListToday"), Value("null"));
+    EXPECT_TRUE(UserData.get("Achievement2_1Achieved").isTrue());
+    EXPECT_TRUE(gLevelList[1].passed);
+    EXPECT_EQ(gLevelList[1].star, 2);
+    EXPECT_EQ(UserData.get("StarNum"), Value(2));
+    EXPECT_EQ(onDisk("LevelData"), "1-1-2-500");
+    EXPECT_EQ(onDisk("SAVE_DATA_EXIST"), "false");
+    EXPECT_EQ(onDisk("Gold"), "80");
+}
+
 }  // namespace
