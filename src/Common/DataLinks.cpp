@@ -1,0 +1,3 @@
+#include "Common/DataLinks.h"
+
+DataLinksTable DataLinks;

@@ -1,0 +1,55 @@
+#include "Common/LifeManager.h"
+
+#include <cmath>
+
+#include "Common/DataLinks.h"
+#include "Common/TimeManager.h"
+#include "Common/UserData.h"
+#include "Conf/Config.h"
+#include "engine/core/Director.h"
+
+engine::TimerId LifeManager::timerId_ = 0;
+
+void LifeManager::StartUpdateLife() {
+    auto& scheduler = engine::Director::instance().getScheduler();
+    if (timerId_ && scheduler.isScheduled(timerId_)) return;
+    timerId_ = scheduler.schedule([](float) { UpdateLife(); }, 1.0f);
+}
+
+void LifeManager::addUserLife(long long n) {
+    double total = UserData.num("LifeTotal");
+    double life = UserData.num("Life") + static_cast<double>(n);
+    if (life >= total) life = total;
+    else if (life <= 0) life = 0;
+    UserData.saveInt("Life", "Life", life);
+}
+
+void LifeManager::UpdateLife() {
+    long long now = TimeManager::now();
+    if (UserData.on("UnlimitedLife")) {
+        double left = UserData.num("UnlimitedLifeTM") - (now - UserData.num("UnlimitedLifeStartTM"));
+        if (left > 0) return;  // no life comes back while unlimited lives run
+        UserData.saveBool("UnlimitedLife", "UnlimitedLife", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        UserData.saveInt("UnlimitedLifeTM", "UnlimitedLifeTM", -1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        // Saved through the boolean save like the flag; the text is "-1".
+        UserData.saveBool("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", -1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        addUserLife(static_cast<long long>(UserData.num("LifeTotal")));
+        UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", -1);
+        UserData.saveInt("Life", "Life", UserData.get("Life"));
+        if (DataLinks.currentSceneName && DataLinks.currentSceneName() == "WorldScene" &&
+            DataLinks.setUIUnlimitdLifeStatus)
+            DataLinks.setUIUnlimitdLifeStatus(false);
+        return;
+    }
+    if (UserData.num("Life") >= UserData.num("LifeTotal")) return;
+    double period = Config.num("LIFE_RECOVER_TM");
+    if (period <= 0) period = 1800;
+    double left = period - (now - UserData.num("LifeConsumeTime", -1));
+    if (left > 0) return;
+    // Every full period since the clock started; the part of a period beyond
+    // them is dropped, the next one starts at this tick.
+    auto n = static_cast<long long>(std::floor(std::fabs(left) / period)) + 1;
+    addUserLife(n);
+    UserData.saveInt("Life", "Life", UserData.get("Life"));
+    UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", static_cast<double>(now));
+}
