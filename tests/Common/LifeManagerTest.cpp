@@ -45,7 +45,9 @@ TEST_F(LifeManagerTest, ATickBringsBackEveryFullPeriodUpToTheTotal) {
         LifeManager::UpdateLife();
         EXPECT_EQ(UserData.get("Life"), Value(c.lifeAfter));
         EXPECT_EQ(UserData.get("LifeConsumeTime"), Value(c.clockRestarts ? static_cast<double>(now()) : start));
-        if (c.clockRestarts) EXPECT_EQ(onDisk("Life"), std::to_string(c.lifeAfter));
+        if (c.clockRestarts) {
+            EXPECT_EQ(onDisk("Life"), std::to_string(c.lifeAfter));
+        }
     }
     // No clock (-1) while lives are missing counts as a period long gone.
     setLives(1, -1);

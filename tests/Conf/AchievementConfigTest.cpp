@@ -23,7 +23,9 @@ TEST(AchievementConfig, EveryLadderClimbsAndRewardsSomethingTheGameKnows) {
             bool known = tier.Reward == "Life" || tier.Reward == "Diamond" ||
                          (boosters.find(tier.Reward) && boosters.find(tier.Reward)->Type != "Skill");
             EXPECT_TRUE(known) << tier.Reward;
-            if (tier.Reward == "Life") EXPECT_EQ(tier.RewardAmount, 1) << "lives come one at a time";
+            if (tier.Reward == "Life") {
+                EXPECT_EQ(tier.RewardAmount, 1) << "lives come one at a time";
+            }
             EXPECT_FALSE(tier.Name.empty());
         }
     }

@@ -75,7 +75,9 @@ TEST_F(LoadingStepsTest, ConsecutiveLoginDaysFollowTheLocalCalendar) {
         start();
         EXPECT_EQ(UserData.get("Attendence"), Value(v.attendence)) << "day " << v.day << " " << v.hour << "h";
         EXPECT_EQ(UserData.get("LastLoginTM"), Value(static_cast<double>(TimeManager::now())));
-        if (v.day == 4) EXPECT_EQ(TimeManager::dayNumber(UserData.integer("LoginStartTM")), TimeManager::dayNumber(TimeManager::now()));
+        if (v.day == 4) {
+            EXPECT_EQ(TimeManager::dayNumber(UserData.integer("LoginStartTM")), TimeManager::dayNumber(TimeManager::now()));
+        }
     }
     // The first day's level is reported once a day after the first login.
     EXPECT_EQ(events, std::vector<std::string>{"FirstDayPassLevelNum=1"});
