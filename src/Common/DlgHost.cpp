@@ -1,0 +1,128 @@
+#include "Common/DlgHost.h"
+
+#include "Common/PendingServices.h"
+#include "Common/SceneBase.h"
+#include "Conf/Config.h"
+#include "Lib/Log.h"
+#include "MaskLayer.h"
+#include "Widgets/InfoDlg.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/ui/Text.h"
+
+DlgHost::DlgHost(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
+
+void DlgHost::addDlgNest() {
+    ++dlgNest;
+    if (auto s = scene()) s->disableKeyboard();
+}
+
+void DlgHost::removeDlgNest() {
+    --dlgNest;
+    if (dlgNest < 0) Log::w("DlgHost: the open-dialog count fell to %d", dlgNest);
+    if (dlgNest == 0)
+        if (auto s = scene()) s->enableKeyboard();
+}
+
+void DlgHost::putMask(int z, bool swallow) {
+    if (maskLayer) return;
+    maskLayer = MaskLayer::create(static_cast<uint8_t>(Config.integer("BLACK_MASK_ALPHA")), swallow);
+    addChild(maskLayer, z);
+}
+
+void DlgHost::addBlackMask(bool swallow) { putMask(maskZOrder(), maskSwallows(swallow)); }
+
+void DlgHost::removeBlackMask() {
+    if (!maskLayer || dlgNest != 0) return;
+    maskLayer->removeFromParent();
+    maskLayer.reset();
+}
+
+void DlgHost::processDlgOut() {
+    if (restoreCount != 0) return;
+    removeDlgNest();
+    removeBlackMask();
+}
+
+void DlgHost::addRestore(const std::string& name) {
+    if (static_cast<int>(restoreDlgList.size()) <= restoreCount) restoreDlgList.resize(restoreCount + 1);
+    restoreDlgList[restoreCount] = name;
+    ++restoreCount;
+}
+
+void DlgHost::restoreDlg() {
+    if (restoreCount <= 0) {
+        processDlgOut();
+        return;
+    }
+    removeDlgNest();
+    removeDlgNest();
+    std::string name = restoreDlgList[restoreCount - 1];
+    --restoreCount;
+    if (!reopenDlg(name)) {
+        // Nothing reopens to hold the mask: close as a plain closing step.
+        removeBlackMask();
+    }
+}
+
+bool DlgHost::reopenDlg(const std::string& name) {
+    Log::w("DlgHost: no dialog \"%s\" to reopen on this screen", name.c_str());
+    return false;
+}
+
+void DlgHost::showInfoDlg(const std::string& text) {
+    if (!infoDlg) {
+        infoDlg = InfoDlg::create(scene_);
+        addChild(infoDlg, infoDlgZOrder());
+    }
+    infoDlg->show(text);
+}
+
+void DlgHost::showTip(const std::string& text) {
+    auto tip = engine::ui::Text::create(text, "Fonts/DejaVuSans-Bold.ttf", 34);
+    tip->setTextColor({255, 255, 255, 255});
+    tip->enableOutline({31, 58, 110, 255}, 3);
+    auto design = engine::Director::instance().getWinSize();
+    tip->setPosition(design.width / 2, design.height / 2);
+    tip->setOpacity(0);
+    tip->runAction(engine::Sequence::create({engine::FadeIn::create(0.2f), engine::DelayTime::create(1.2f),
+                                             engine::Spawn::create({engine::FadeOut::create(0.4f),
+                                                                    engine::MoveBy::create(0.4f, {0, 40})}),
+                                             engine::RemoveSelf::create()}));
+    addChild(tip, Config.integer("DLG_Z") + 1);
+}
+
+void DlgHost::notAvailable(const char* operation) const {
+    Log::w("DlgHost: %s is not available on this screen yet", operation);
+}
+
+void DlgHost::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
+void DlgHost::showBuyMultiBoosterDlg(const std::string&) { notAvailable("showBuyMultiBoosterDlg"); }
+void DlgHost::showBuyBoosterDlg(const std::string&) { notAvailable("showBuyBoosterDlg"); }
+void DlgHost::setBoosterNum(const std::string&) {}
+void DlgHost::setStartBoosterNum(const std::string&) {}
+
+void DlgHost::provideDiamond(int delta) {
+    PlayerRecord::saveGold(PlayerRecord::Gold() + delta);
+    setGold(PlayerRecord::Gold());
+}
+
+void DlgHost::setGold(int) {}
+
+void DlgHost::showPurchaseConnectDlg(std::function<void()> then) {
+    notAvailable("showPurchaseConnectDlg");
+    if (then) then();
+}
+
+void DlgHost::hidePurchaseConnectDlg(std::function<void()> then) {
+    notAvailable("hidePurchaseConnectDlg");
+    if (then) then();
+}
+
+void DlgHost::showPurchaseSuccessDlg() { notAvailable("showPurchaseSuccessDlg"); }
+void DlgHost::showPurchaseFailDlg() { notAvailable("showPurchaseFailDlg"); }
+void DlgHost::showRestoreSuccessDlg() { notAvailable("showRestoreSuccessDlg"); }
+void DlgHost::showRestoreFailDlg() { notAvailable("showRestoreFailDlg"); }
+void DlgHost::addWatchVideoMove() { notAvailable("addWatchVideoMove"); }
+void DlgHost::showSuperStreakDlg(const std::string&) { notAvailable("showSuperStreakDlg"); }
+void DlgHost::showTextTeachDlg(const std::string&) { notAvailable("showTextTeachDlg"); }

@@ -1,0 +1,21 @@
+#include "Common/RunGlobals.h"
+
+int gCurrentLevel = 1;
+std::shared_ptr<engine::Node> gMapNode;
+std::shared_ptr<engine::Node> gFBRankDlg;
+engine::Size gDesignSize{720, 1280};
+engine::Size gVisibleSize{720, 1280};
+engine::Vec2 gVisibleOrigin;
+engine::Vec2 gUpDlgPos{360, 1920};
+engine::Vec2 gLeftDlgPos{-360, 640};
+
+void resetRunGlobals() {
+    gCurrentLevel = 1;
+    gMapNode.reset();
+    gFBRankDlg.reset();
+    gDesignSize = {720, 1280};
+    gVisibleSize = {720, 1280};
+    gVisibleOrigin = {};
+    gUpDlgPos = {360, 1920};
+    gLeftDlgPos = {-360, 640};
+}

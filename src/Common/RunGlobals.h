@@ -1,0 +1,26 @@
+#pragma once
+// Run-wide globals that the loading sequence sets and every screen reads.
+
+#include <memory>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Node.h"
+
+// The level being entered or played.
+extern int gCurrentLevel;
+
+// The world-map node and the holder of the friends' ranking: built once by
+// the loading sequence and kept alive outside every scene for the run.
+extern std::shared_ptr<engine::Node> gMapNode;
+extern std::shared_ptr<engine::Node> gFBRankDlg;
+
+// Screen globals, in design units: the design size, the visible area under
+// the current fit, and where dialogs wait before they move in.
+extern engine::Size gDesignSize;
+extern engine::Size gVisibleSize;
+extern engine::Vec2 gVisibleOrigin;
+extern engine::Vec2 gUpDlgPos;
+extern engine::Vec2 gLeftDlgPos;
+
+// Back to the values before any loading (tests).
+void resetRunGlobals();

@@ -1,0 +1,39 @@
+#include "WorldScene/QuitGameDlg.h"
+
+#include "Common/Action.h"
+#include "Common/PendingServices.h"
+#include "Common/RunGlobals.h"
+#include "Lang/Language.h"
+
+std::shared_ptr<QuitGameDlg> QuitGameDlg::create(std::weak_ptr<SceneBase> scene) {
+    auto dlg = std::make_shared<QuitGameDlg>(std::move(scene));
+    dlg->init();
+    return dlg;
+}
+
+void QuitGameDlg::init() {
+    loadLayout("WorldScene/QuitGameDlg.csb");
+    layout_->setScale(GetDlgScale(sceneName()));
+    park(gUpDlgPos);
+    bindButton("BtnClose", &QuitGameDlg::closeClicked);
+    bindButton("QuitNo", &QuitGameDlg::closeClicked);
+    bindButton("QuitYes", &QuitGameDlg::quitClicked);
+    setLabel("Title", gLanguage["QuitGame"]);
+    setLabel("LabelPlayOn", gLanguage["PlayOn"]);
+    setLabel("LableQuit", gLanguage["Quit"]);
+}
+
+void QuitGameDlg::show() {
+    if (!beginShow()) return;
+    runAction(Action::getUpDlgInAction());
+}
+
+bool QuitGameDlg::hide() {
+    if (!beginHide()) return false;
+    runExit(Action::getUpDlgOutAction(), {});
+    return true;
+}
+
+void QuitGameDlg::quitClicked() {
+    if (hide()) QuitGame();
+}

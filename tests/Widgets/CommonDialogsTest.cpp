@@ -1,0 +1,227 @@
+// The message box, the reward box and the level's settings fan.
+#include "Common/Action.h"
+#include "Common/DlgBase.h"
+#include "Common/PendingServices.h"
+#include "Common/SceneSwitch.h"
+#include "GameScene/GameScene.h"
+#include "GameScene/GameSceneUI.h"
+#include "Lang/Language.h"
+#include "Lib/UILoader.h"
+#include "MainScene/MainScene.h"
+#include "MainScene/MainSceneUI.h"
+#include "MaskLayer.h"
+#include "SceneTest.h"
+#include "Widgets/InfoDlg.h"
+#include "Widgets/RewardDiamondDlg.h"
+#include "Widgets/SettingWidget.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+std::string textOf(const std::shared_ptr<engine::Node>& root, const char* name) {
+    auto t = std::dynamic_pointer_cast<engine::ui::Text>(UILoader::seekNodeByName(root, name));
+    return t ? t->getString() : "<missing>";
+}
+
+class TitleDialogs : public testsupport::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        run(MainScene::createScene());
+        ui = std::dynamic_pointer_cast<MainSceneUI>(rootLayer()->ui);
+    }
+    std::shared_ptr<MainSceneUI> ui;
+};
+
+TEST_F(TitleDialogs, TheMessageBoxShowsItsTextAndClosesByOk) {
+    ui->showInfoDlg(gLanguage["NetworkNotConnected"]);
+    wait(0.5);
+    auto box = ui->infoDlg->layout();
+    EXPECT_EQ(textOf(box, "InfoLabel"), gLanguage["NetworkNotConnected"]);
+    EXPECT_EQ(textOf(box, "LabelOk"), gLanguage["OK"]);
+    EXPECT_EQ(ui->infoDlg->getLocalZOrder(), 200);
+    tap(UILoader::seekNodeByName(box, "InfoDlgOkBtn"));
+    wait(0.5);
+    EXPECT_EQ(ui->dlgNest, 0);
+    EXPECT_FALSE(ui->maskLayer);
+}
+
+TEST_F(TitleDialogs, TheRewardBoxGrantsItsDiamondsOnceByEitherButton) {
+    PlayerRecord::saveGold(5);
+    for (const char* button : {"BtnClose", "BtnOk"}) {
+        ui->showWelcomeBackDlg(gLanguage["WelcomeBack"], gLanguage["WelcomeBackInfo"], 20);
+        wait(0.5);
+        auto box = ui->rewardDlg->layout();
+        EXPECT_EQ(textOf(box, "Title"), gLanguage["WelcomeBack"]);
+        EXPECT_EQ(textOf(box, "DiamondNum"), "+20");
+        tap(UILoader::seekNodeByName(box, button));
+        wait(0.25);
+        tap(UILoader::seekNodeByName(box, button));  // again, while it moves out
+        wait(0.5);
+        EXPECT_EQ(ui->dlgNest, 0) << button;
+        EXPECT_FALSE(ui->maskLayer) << button;
+    }
+    EXPECT_EQ(PlayerRecord::Gold(), 45);
+}
+
+// --- the settings fan -----------------------------------------------------------
+
+// The leave-the-level dialog stands in here as a plain dialog.
+class LeaveDlg : public DlgBase {
+public:
+    explicit LeaveDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
+    void show() {
+        if (!beginShow()) return;
+        runAction(Action::getUpDlgInAction());
+    }
+    void hide() {
+        if (beginHide()) runExit(Action::getUpDlgOutAction(), {});
+    }
+};
+
+class SettingsFan : public testsupport::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        SettingWidget::canEnterSetting = [this] { return idle; };
+        GameSceneUI::openQuitLevelDlg = [this](GameSceneUI& host) {
+            if (!leave) {
+                leave = std::make_shared<LeaveDlg>(host.scene());
+                host.addChild(leave, 200);
+            }
+            leave->show();
+        };
+        PlayerRecord::saveMusic(true);
+        PlayerRecord::saveSound(false);
+        enterLevel();
+    }
+    void TearDown() override {
+        SettingWidget::canEnterSetting = nullptr;
+        GameSceneUI::openQuitLevelDlg = nullptr;
+        SceneTest::TearDown();
+    }
+    void enterLevel() {
+        leave.reset();
+        SwitchScene("GameScene");
+        ASSERT_TRUE(stepUntilScene("GameScene"));
+        step();
+        ui = std::dynamic_pointer_cast<GameSceneUI>(rootLayer()->ui);
+        fan = ui->settingWidget;
+    }
+    std::shared_ptr<engine::ui::Button> button(const char* name) {
+        return UILoader::seek<engine::ui::Button>(fan->layout(), name);
+    }
+    void tapAndSettle(const char* name) {
+        tap(button(name));
+        wait(0.7);
+    }
+
+    bool idle = true;
+    std::shared_ptr<GameSceneUI> ui;
+    std::shared_ptr<SettingWidget> fan;
+    std::shared_ptr<LeaveDlg> leave;
+};
+
+TEST_F(SettingsFan, OpensOverItsOwnMaskShowingTheStoredSwitches) {
+    ASSERT_TRUE(fan);
+    EXPECT_EQ(fan->getLocalZOrder(), 102);
+    EXPECT_FALSE(fan->arch()->isVisible());
+    tapAndSettle("BtnSetting");
+    EXPECT_TRUE(fan->settingEnable);
+    EXPECT_TRUE(fan->arch()->isVisible());
+    ASSERT_TRUE(ui->maskLayer);
+    EXPECT_EQ(ui->maskLayer->getLocalZOrder(), 101);
+    EXPECT_TRUE(ui->maskLayer->isSwallowing());
+    EXPECT_FALSE(button("BtnSetting")->isBright());
+    EXPECT_TRUE(button("BtnMusic")->isBright());
+    EXPECT_FALSE(button("BtnSound")->isBright());
+    EXPECT_TRUE(button("BtnQuit")->isVisibleInTree());
+    tapAndSettle("BtnSetting");
+    EXPECT_FALSE(fan->settingEnable);
+    EXPECT_FALSE(ui->maskLayer);
+    EXPECT_TRUE(button("BtnSetting")->isBright());
+    EXPECT_FALSE(button("BtnQuit")->isVisibleInTree()) << "a folded fan's buttons take no touches";
+}
+
+TEST_F(SettingsFan, ATapOnTheDimmedAreaClosesIt) {
+    tapAndSettle("BtnSetting");
+    touch(Phase::Began, {500, 900});
+    touch(Phase::Ended, {500, 900});
+    wait(0.2);
+    EXPECT_FALSE(fan->settingEnable);
+    EXPECT_TRUE(button("BtnSetting")->isBright());
+    EXPECT_FALSE(ui->maskLayer);
+}
+
+TEST_F(SettingsFan, SwitchesSetTheVolumesAndAreSaved) {
+    auto& audio = engine::Audio::instance();
+    tapAndSettle("BtnSetting");
+    tapAndSettle("BtnSound");
+    EXPECT_EQ(audio.getEffectsVolume(), 1.f);
+    EXPECT_TRUE(PlayerRecord::Sound());
+    EXPECT_TRUE(button("BtnSound")->isBright());
+    tapAndSettle("BtnMusic");
+    EXPECT_EQ(audio.getMusicVolume(), 0.f);
+    EXPECT_FALSE(PlayerRecord::Music());
+    EXPECT_FALSE(button("BtnMusic")->isBright());
+    tapAndSettle("BtnMusic");
+    EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.92f);
+    EXPECT_TRUE(PlayerRecord::Music());
+    tapAndSettle("BtnSound");
+    EXPECT_EQ(audio.getEffectsVolume(), 0.f);
+    EXPECT_FALSE(PlayerRecord::Sound());
+}
+
+TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
+    tapAndSettle("BtnSetting");
+    auto fansMask = ui->maskLayer;
+    tapAndSettle("BtnQuit");
+    ASSERT_TRUE(leave);
+    EXPECT_TRUE(leave->isOpen());
+    EXPECT_FALSE(fan->settingEnable);
+    EXPECT_EQ(ui->maskLayer, fansMask) << "the leave dialog takes the fan's mask over";
+    EXPECT_EQ(ui->dlgNest, 1);
+    // The settings button stays above the dialogs: open the fan and quit again.
+    tapAndSettle("BtnSetting");
+    tapAndSettle("BtnQuit");
+    EXPECT_EQ(ui->dlgNest, 1) << "an open leave dialog is not opened a second time";
+    leave->hide();
+    wait(0.5);
+    EXPECT_EQ(ui->dlgNest, 0);
+    EXPECT_FALSE(ui->maskLayer) << "closing the leave dialog removes the mask";
+}
+
+TEST_F(SettingsFan, OnABusyBoardTheButtonIgnoresPressAndReleaseAndNeverKeepsTheLock) {
+    idle = false;
+    engine::Audio::instance().clearRecordedCalls();
+    tapAndSettle("BtnSetting");
+    EXPECT_FALSE(fan->settingEnable);
+    EXPECT_TRUE(engine::Audio::instance().recordedCalls().empty()) << "no sound";
+    EXPECT_TRUE(gButtonTouchable);
+    idle = true;
+    touch(Phase::Began, centreOf(button("BtnSetting")));
+    idle = false;  // busy again before the release
+    wait(0.3);
+    touch(Phase::Ended, centreOf(button("BtnSetting")));
+    wait(0.25);
+    EXPECT_FALSE(fan->settingEnable);
+    EXPECT_TRUE(gButtonTouchable);
+}
+
+TEST_F(SettingsFan, MovesIntoTheCornerOfWideAndTallFrames) {
+    struct Case {
+        engine::Size frame;
+        float x, y;
+    };
+    for (Case c : {Case{{768, 1024}, -120, 0}, Case{{720, 1080}, -75, 0}, Case{{720, 1280}, 0, 0},
+                   Case{{1080, 2340}, 0, -150}}) {
+        startScenes(c.frame);
+        enterLevel();
+        EXPECT_NEAR(fan->layout()->getPositionX(), c.x, 1e-3) << c.frame.width << "x" << c.frame.height;
+        EXPECT_NEAR(fan->layout()->getPositionY(), c.y, 1e-3) << c.frame.width << "x" << c.frame.height;
+    }
+}
+
+}  // namespace
