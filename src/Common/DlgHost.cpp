@@ -1,6 +1,6 @@
 #include "Common/DlgHost.h"
 
-#include "Common/PendingServices.h"
+#include "Common/UserData.h"
 #include "Common/SceneBase.h"
 #include "Conf/Config.h"
 #include "Lib/Log.h"
@@ -103,8 +103,8 @@ void DlgHost::setBoosterNum(const std::string&) {}
 void DlgHost::setStartBoosterNum(const std::string&) {}
 
 void DlgHost::provideDiamond(int delta) {
-    PlayerRecord::saveGold(PlayerRecord::Gold() + delta);
-    setGold(PlayerRecord::Gold());
+    UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + delta, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
+    setGold(UserData.get("Gold").toInt());
 }
 
 void DlgHost::setGold(int) {}

@@ -4,7 +4,7 @@
 
 #include "Common/Action.h"
 #include "Common/EngineHandles.h"
-#include "Common/PendingServices.h"
+#include "Common/Ad.h"
 #include "Common/RunGlobals.h"
 #include "LoadingScene/SwitchLoadingScene.h"
 #include "Lib/Log.h"
@@ -74,9 +74,9 @@ void SwitchScene(const std::string& name) {
     if (name == "GameScene") {
         if (r < kWide) SwitchToNoBorderMode();
         else SwitchToFixedHeightMode();
-        HideBanner(true);
+        Ad::HideBanner(true);
     } else {
-        if (name == "WorldScene") HideBanner();
+        if (name == "WorldScene") Ad::HideBanner();
         if (r <= kWide) SwitchToNoBorderMode();
         else SwitchToFixedHeightMode();
     }

@@ -1,7 +1,7 @@
 #include "Widgets/RewardDiamondDlg.h"
 
 #include "Common/Action.h"
-#include "Common/PendingServices.h"
+#include "Common/UserData.h"
 #include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 
@@ -33,6 +33,6 @@ void RewardDiamondDlg::collectClicked() {
     if (!beginHide()) return;
     // Flushed at once: a reward the player has seen must survive the app
     // being closed right after.
-    PlayerRecord::saveGold(PlayerRecord::Gold() + amount_);
+    UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + amount_, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
     runExit(Action::getUpDlgOutAction(), {});
 }

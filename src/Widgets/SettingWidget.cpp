@@ -1,7 +1,7 @@
 #include "Widgets/SettingWidget.h"
 
 #include "Common/Action.h"
-#include "Common/PendingServices.h"
+#include "Common/UserData.h"
 #include "Common/Res.h"
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
@@ -59,8 +59,8 @@ std::shared_ptr<GameSceneUI> SettingWidget::host() const {
 }
 
 void SettingWidget::open() {
-    if (btnMusic_) btnMusic_->setBright(PlayerRecord::Music());
-    if (btnSound_) btnSound_->setBright(PlayerRecord::Sound());
+    if (btnMusic_) btnMusic_->setBright(UserData.get("Music").flag(true));
+    if (btnSound_) btnSound_->setBright(UserData.get("Sound").flag(true));
     if (arch_) arch_->setVisible(true);
     if (auto h = host()) h->addBlackMaskWithZOrder(Config.integer("UI_ZORDER") + 1, true);
     if (arch_) arch_->gotoFrameAndPlay(kOpenFrom, kOpenTo, false);
@@ -92,18 +92,18 @@ void SettingWidget::closeSettingWidget() {
 
 void SettingWidget::soundBtnClicked() {
     auto& audio = engine::Audio::instance();
-    bool on = !PlayerRecord::Sound();
+    bool on = !UserData.get("Sound").flag(true);
     audio.setEffectsVolume(on ? 1.f : 0.f);
     if (btnSound_) btnSound_->setBright(on);
-    PlayerRecord::saveSound(on);
+    UserData.saveBool("Sound", "Sound", on, JF::UPLOAD_DATA, JF::FLUSH_DATA);
 }
 
 void SettingWidget::musicBtnClicked() {
     auto& audio = engine::Audio::instance();
-    bool on = !PlayerRecord::Music();
+    bool on = !UserData.get("Music").flag(true);
     audio.setMusicVolume(on ? kMusicOnVolume : 0.f);
     if (btnMusic_) btnMusic_->setBright(on);
-    PlayerRecord::saveMusic(on);
+    UserData.saveBool("Music", "Music", on, JF::UPLOAD_DATA, JF::FLUSH_DATA);
 }
 
 void SettingWidget::quitBtnClicked() {

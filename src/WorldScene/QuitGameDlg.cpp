@@ -1,7 +1,7 @@
 #include "WorldScene/QuitGameDlg.h"
 
 #include "Common/Action.h"
-#include "Common/PendingServices.h"
+#include "Lib/DeviceQueries.h"
 #include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 

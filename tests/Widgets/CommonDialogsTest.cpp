@@ -1,7 +1,7 @@
 // The message box, the reward box and the level's settings fan.
 #include "Common/Action.h"
 #include "Common/DlgBase.h"
-#include "Common/PendingServices.h"
+#include "Common/UserData.h"
 #include "Common/SceneSwitch.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
@@ -49,7 +49,7 @@ TEST_F(TitleDialogs, TheMessageBoxShowsItsTextAndClosesByOk) {
 }
 
 TEST_F(TitleDialogs, TheRewardBoxGrantsItsDiamondsOnceByEitherButton) {
-    PlayerRecord::saveGold(5);
+    UserData.saveInt("Gold", "Gold", 5, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
     for (const char* button : {"BtnClose", "BtnOk"}) {
         ui->showWelcomeBackDlg(gLanguage["WelcomeBack"], gLanguage["WelcomeBackInfo"], 20);
         wait(0.5);
@@ -63,7 +63,7 @@ TEST_F(TitleDialogs, TheRewardBoxGrantsItsDiamondsOnceByEitherButton) {
         EXPECT_EQ(ui->dlgNest, 0) << button;
         EXPECT_FALSE(ui->maskLayer) << button;
     }
-    EXPECT_EQ(PlayerRecord::Gold(), 45);
+    EXPECT_EQ(UserData.get("Gold").toInt(), 45);
 }
 
 // --- the settings fan -----------------------------------------------------------
@@ -93,8 +93,8 @@ protected:
             }
             leave->show();
         };
-        PlayerRecord::saveMusic(true);
-        PlayerRecord::saveSound(false);
+        UserData.saveBool("Music", "Music", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        UserData.saveBool("Sound", "Sound", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         enterLevel();
     }
     void TearDown() override {
@@ -160,18 +160,18 @@ TEST_F(SettingsFan, SwitchesSetTheVolumesAndAreSaved) {
     tapAndSettle("BtnSetting");
     tapAndSettle("BtnSound");
     EXPECT_EQ(audio.getEffectsVolume(), 1.f);
-    EXPECT_TRUE(PlayerRecord::Sound());
+    EXPECT_TRUE(UserData.get("Sound").flag(true));
     EXPECT_TRUE(button("BtnSound")->isBright());
     tapAndSettle("BtnMusic");
     EXPECT_EQ(audio.getMusicVolume(), 0.f);
-    EXPECT_FALSE(PlayerRecord::Music());
+    EXPECT_FALSE(UserData.get("Music").flag(true));
     EXPECT_FALSE(button("BtnMusic")->isBright());
     tapAndSettle("BtnMusic");
     EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.92f);
-    EXPECT_TRUE(PlayerRecord::Music());
+    EXPECT_TRUE(UserData.get("Music").flag(true));
     tapAndSettle("BtnSound");
     EXPECT_EQ(audio.getEffectsVolume(), 0.f);
-    EXPECT_FALSE(PlayerRecord::Sound());
+    EXPECT_FALSE(UserData.get("Sound").flag(true));
 }
 
 TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {

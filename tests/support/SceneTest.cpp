@@ -7,6 +7,8 @@
 #include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
+#include "Common/UserData.h"
+#include "engine/store/KeyValueStore.h"
 #include "Conf/Config.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -17,6 +19,10 @@ namespace testsupport {
 
 void SceneTest::startScenes(engine::Size frame) {
     startEngine(frame);
+    engine::files::setWritablePath(dataDir.path());
+    engine::KeyValueStore::instance().reset();
+    engine::KeyValueStore::instance().open(dataDir.file(engine::KeyValueStore::kFileName));
+    UserData.reset();
     Config.reset();
     AdConfig.reset();
     GlobalData.reset();
@@ -32,6 +38,12 @@ void SceneTest::startScenes(engine::Size frame) {
     gDesignSize = {720, 1280};
     gUpDlgPos = {360, 1920};
     gLeftDlgPos = {-360, 640};
+}
+
+void SceneTest::TearDown() {
+    HeadlessTest::TearDown();
+    engine::KeyValueStore::instance().reset();
+    UserData.reset();
 }
 
 void SceneTest::run(const std::shared_ptr<engine::Scene>& s) {

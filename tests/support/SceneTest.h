@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Headless.h"
+#include "TempDir.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Widget.h"
 
@@ -21,6 +22,7 @@ protected:
     using Phase = engine::EventDispatcher::Phase;
 
     void SetUp() override { startScenes({720, 1280}); }
+    void TearDown() override;
     void startScenes(engine::Size frame);
 
     // Runs the engine scene (as the loading screen does) and enters it.
@@ -40,6 +42,9 @@ protected:
     void backKey();
     // Seconds of game time (whole frames).
     void wait(double seconds);
+
+    // The writable directory of this test: a fresh store, an empty record.
+    TempDir dataDir;
 };
 
 }  // namespace testsupport
