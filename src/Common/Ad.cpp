@@ -1,6 +1,6 @@
 #include "Common/Ad.h"
 
-#include "Common/ServiceLinks.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Lib/NativeBridge.h"
 #include "engine/core/Director.h"
@@ -25,7 +25,7 @@ bool unityFirst(const char* orderKey) {
     return order.isText() && order.text() == "unity";
 }
 
-bool adsRemoved() { return ServiceLinks::userField("BuyNoads").isTrue(); }
+bool adsRemoved() { return UserData.get("BuyNoads").isTrue(); }
 
 void adCall(const char* method, const char* signature = "()V", std::vector<engine::NativeValue> args = {},
             const char* failure = kNativeAdFailed) {
@@ -48,7 +48,7 @@ std::optional<bool> isVideoAdAvailable() {
 bool isRewardVideoCDTimeReached(const Value& kind) {
     auto passed = [](const char* playTime, const char* coolDown) {
         // An unset time stamp is -1: long enough ago.
-        double last = ServiceLinks::userField(playTime).number(-1);
+        double last = UserData.get(playTime).number(-1);
         return engine::clock::now() - last >= Config.num(coolDown);
     };
     if (kind.isText() && kind.text() == "Lottery")

@@ -1,6 +1,6 @@
 #include "Common/Analytics.h"
 
-#include "Common/ServiceLinks.h"
+#include "Common/RunGlobals.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 #include "engine/sys/Files.h"
@@ -33,7 +33,7 @@ void Analytics::recStartLevel(const Value& level) {
 
 void Analytics::recFinishLevel(const Value&, const Value& score) {
     if (!isAndroid()) return;
-    auto l = wholeNumber(ServiceLinks::currentLevel(), "current level");
+    auto l = wholeNumber(Value(gCurrentLevel), "current level");
     auto s = wholeNumber(score, "score");
     if (l && s) send("recFinishLevel", "(II)V", {*l, *s});
 }

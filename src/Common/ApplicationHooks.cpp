@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Common/Analytics.h"
-#include "Common/ServiceLinks.h"
+#include "Common/UserData.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 #include "Lib/PushService.h"
@@ -15,27 +15,27 @@ double nowSeconds() { return std::floor(engine::clock::now()); }
 }  // namespace
 
 void OnApplicationPause(const std::string&) {
-    ServiceLinks::saveUserInt("LastQuitTM", nowSeconds(), /*flush*/ true);
+    UserData.saveInt("LastQuitTM", "LastQuitTM", nowSeconds(), JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
 }
 
 void OnApplicationResume(const std::string&) {
-    ServiceLinks::setUserField("LastQuitTM", -1);
+    UserData.set("LastQuitTM", -1);
     PushService::unRegisterAllNotifications();
 }
 
 void OnApplicationStop(const std::string&) {
-    if (!isAndroid() || !ServiceLinks::userField("FirstTMCanSend").isTrue()) return;
-    const Value firstLogin = ServiceLinks::userField("FirstLoginTM");
+    if (!isAndroid() || !UserData.get("FirstTMCanSend").isTrue()) return;
+    const Value firstLogin = UserData.get("FirstLoginTM");
     Value playTime = firstLogin.isNumber() ? Value(nowSeconds() - firstLogin.number()) : Value();
     Analytics::recEventValue("FirstSessionPlayTime", playTime);
-    Analytics::recEventValue("FirstSessionPlayLevel", ServiceLinks::userField("Level"));
-    ServiceLinks::saveUserBool("FirstTMCanSend", false, /*upload*/ false, /*flush*/ false);
+    Analytics::recEventValue("FirstSessionPlayLevel", UserData.get("Level"));
+    UserData.saveBool("FirstTMCanSend", "FirstTMCanSend", false, JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
 }
 
 void OnApplicationDestroy(const std::string&) {
     for (const char* key : {"MapX", "MapY"}) {
-        const Value v = ServiceLinks::userField(key);
-        if (v.isNumber()) ServiceLinks::saveNumberToStore(key, v.number());
+        const Value v = UserData.get(key);
+        if (v.isNumber()) GameSaver::saveFloat(key, v, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
         else Log::w("%s is %s, not a number; the stored map position stays", key, v.describe().c_str());
     }
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Common/Analytics.h"
-#include "Common/ServiceLinks.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Lib/DeviceQueries.h"
 #include "Lib/JsonNumber.h"
@@ -167,12 +167,30 @@ void scorePost(const std::string& script, const std::vector<std::pair<std::strin
     engine::HttpClient::instance().send(std::move(r), [](const HttpResponse&) {});
 }
 
+// The social-connect dialog of the running scene comes with the social
+// subsystem; until then the finding is only logged.
+void showFacebookConnectedDlg(bool found) {
+    Log::i("saved progress %s on the score server", found ? "found" : "not found");
+}
+
+// The record as the texts the store would hold; values of other kinds are
+// left for the restore to refuse.
+std::map<std::string, std::string> textsOf(const nlohmann::json& record) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, v] : record.items()) {
+        if (v.is_string()) texts[key] = v.get<std::string>();
+        else if (v.is_boolean()) texts[key] = v.get<bool>() ? "true" : "false";
+        else if (v.is_number()) texts[key] = GameSaver::textOf(Value(v.get<double>()));
+    }
+    return texts;
+}
+
 void onProgressData(const HttpResponse& resp) {
     if (!resp.ok || resp.status != 200) return;
     if (resp.text() == "NoData") {
-        ServiceLinks::showFacebookConnectedDlg(false);
-        ServiceLinks::saveUserBool("ProgressSynced", true, true, true);
-        ServiceLinks::uploadData();
+        showFacebookConnectedDlg(false);
+        UserData.saveBool("ProgressSynced", "ProgressSynced", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        UserData.uploadData();
         return;
     }
     // Anything but a record (an error page, a cut-off answer) is no saved
@@ -180,15 +198,15 @@ void onProgressData(const HttpResponse& resp) {
     // both be wrong.
     auto record = answerObject(resp, "the score server's saved record");
     if (!record) return;
-    ServiceLinks::showFacebookConnectedDlg(true);
+    showFacebookConnectedDlg(true);
     std::optional<double> remoteLevel;
     if (auto it = record->find("Level"); it != record->end()) remoteLevel = jsonNumber(*it);
-    const Value localLevel = ServiceLinks::userField("Level");
+    const Value localLevel = UserData.get("Level");
     if (remoteLevel && (!localLevel.isNumber() || *remoteLevel > localLevel.number()))
-        ServiceLinks::restoreData(*record);
+        UserData.restoreData(textsOf(*record));
     else
-        ServiceLinks::uploadData();
-    ServiceLinks::saveUserBool("ProgressSynced", true, true, true);
+        UserData.uploadData();
+    UserData.saveBool("ProgressSynced", "ProgressSynced", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ const TextTable& imageTable(Language language) {
 
 void SelectedTable::select(Language language) {
     language_ = language;
-    engine::log::info("selected table %s", table().name().c_str());
+    engine::log::debug("selected table %s", table().name().c_str());
 }
 
 // Constant-initialised, so they can be read from any static initialiser.

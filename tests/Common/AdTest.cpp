@@ -123,7 +123,7 @@ TEST_F(Ads, ReadinessIsTheNativeBooleanFalseOnFailureAndNothingForOtherAnswers) 
 }
 
 TEST_F(Ads, RemovedAdsStopBannersAndInterstitialsButNotVideosOrHiding) {
-    ServiceLinks::setUserField("BuyNoads", true);
+    UserData.set("BuyNoads", true);
     androidWithReady(true, false);
     Ad::ShowInterstitial(InterstitialPlace::NextLevel);
     EXPECT_EQ(Ad::ShowBanner(true), std::nullopt);
@@ -189,11 +189,11 @@ TEST_F(Ads, TheOtherAdCallsReachTheirMethods) {
 }
 
 TEST_F(Ads, VideoCoolDowns) {
-    ServiceLinks::setUserField("LotteryRewardVideoPlayTM", kNow - 86400);
+    UserData.set("LotteryRewardVideoPlayTM", kNow - 86400);
     EXPECT_TRUE(Ad::isRewardVideoCDTimeReached("Lottery")) << "exactly a day counts";
-    ServiceLinks::setUserField("LotteryRewardVideoPlayTM", kNow - 86399);
+    UserData.set("LotteryRewardVideoPlayTM", kNow - 86399);
     EXPECT_FALSE(Ad::isRewardVideoCDTimeReached("Lottery"));
-    ServiceLinks::setUserField("LifeUseupRewardVideoPlayTM", -1);
+    UserData.set("LifeUseupRewardVideoPlayTM", -1);
     EXPECT_TRUE(Ad::isRewardVideoCDTimeReached("NoLife"));
     EXPECT_TRUE(Ad::isRewardVideoCDTimeReached(3));
     EXPECT_FALSE(Ad::isRewardVideoCDTimeReached(4));

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(AnalyticsCalls, AndroidGetsEachEventByName) {
     asPlatform(Platform::Android);
-    ServiceLinks::setCurrentLevel(7);
+    gCurrentLevel = 7;
     Analytics::recStartLevel(5);
     Analytics::recFinishLevel(3, 1200);
     Analytics::recFailLevel(4);
@@ -59,7 +59,7 @@ TEST_F(AnalyticsCalls, MissingPartsSendNothing) {
 TEST_F(AnalyticsCalls, OtherPlatformsSendNothing) {
     for (Platform p : {Platform::iPhone, Platform::iPad, Platform::Mac, Platform::Windows}) {
         asPlatform(p);
-        ServiceLinks::setCurrentLevel(2);
+        gCurrentLevel = 2;
         Analytics::recStartLevel(2);
         Analytics::recFinishLevel(2, 10);
         Analytics::recFailLevel(2);

@@ -17,7 +17,7 @@ class Hooks : public testsupport::ServicesTest {};
 TEST_F(Hooks, PauseSavesTheQuitTimeSoThatItSurvivesAKill) {
     engine::clock::set(kNow + 123.75);
     OnApplicationPause();
-    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(kNow + 123));
+    EXPECT_EQ(UserData.get("LastQuitTM"), Value(kNow + 123));
     EXPECT_EQ(storedAfterKill("LastQuitTM"), "1700000123");
 }
 
@@ -25,7 +25,7 @@ TEST_F(Hooks, ResumeForgetsTheQuitTimeInMemoryOnly) {
     OnApplicationPause();
     asPlatform(Platform::iPhone);
     OnApplicationResume();
-    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(-1));
+    EXPECT_EQ(UserData.get("LastQuitTM"), Value(-1));
     EXPECT_EQ(nativeCalls(), std::vector<std::string>{"AppController.cancelLocalNotifi"});
     EXPECT_EQ(storedAfterKill("LastQuitTM"), "1700000000") << "the next start still sees when the app was left";
 }
@@ -42,14 +42,14 @@ TEST_F(Hooks, ResumeCancelsNotificationsOnlyOnTheIPhoneAndIPad) {
 }
 
 TEST_F(Hooks, StopSendsTheFirstSessionOnceOnAndroid) {
-    ServiceLinks::setUserField("FirstTMCanSend", true);
-    ServiceLinks::setUserField("FirstLoginTM", kNow - 600);
-    ServiceLinks::setUserField("Level", 12);
+    UserData.set("FirstTMCanSend", true);
+    UserData.set("FirstLoginTM", kNow - 600);
+    UserData.set("Level", 12);
 
     asPlatform(Platform::iPhone);
     OnApplicationStop();
     EXPECT_TRUE(nativeCalls().empty());
-    EXPECT_TRUE(ServiceLinks::userField("FirstTMCanSend").isTrue());
+    EXPECT_TRUE(UserData.get("FirstTMCanSend").isTrue());
 
     asPlatform(Platform::Android);
     OnApplicationStop();
@@ -60,13 +60,13 @@ TEST_F(Hooks, StopSendsTheFirstSessionOnceOnAndroid) {
     EXPECT_EQ(events[0].args[1].asInt(), 600);
     EXPECT_EQ(events[1].args[0].asText(), "FirstSessionPlayLevel");
     EXPECT_EQ(events[1].args[1].asInt(), 12);
-    EXPECT_TRUE(ServiceLinks::userField("FirstTMCanSend").isFalse());
+    EXPECT_TRUE(UserData.get("FirstTMCanSend").isFalse());
     EXPECT_EQ(engine::KeyValueStore::instance().getString("FirstTMCanSend"), "false");
 }
 
 TEST_F(Hooks, DestroySavesTheMapPositionFlushed) {
-    ServiceLinks::setUserField("MapX", 0);
-    ServiceLinks::setUserField("MapY", -5321.5);
+    UserData.set("MapX", 0);
+    UserData.set("MapY", -5321.5);
     OnApplicationDestroy();
     EXPECT_EQ(storedAfterKill("MapX"), "0");
     EXPECT_EQ(storedAfterKill("MapY"), "-5321.5");
@@ -74,11 +74,11 @@ TEST_F(Hooks, DestroySavesTheMapPositionFlushed) {
 
 TEST_F(Hooks, TheNativeLayerCallsTheHooksByName) {
     registerApplicationHooks();
-    ServiceLinks::setUserField("MapY", -700);
+    UserData.set("MapY", -700);
     EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationPause", ""));
-    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(kNow));
+    EXPECT_EQ(UserData.get("LastQuitTM"), Value(kNow));
     EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationResume", "ignored"));
-    EXPECT_EQ(ServiceLinks::userField("LastQuitTM"), Value(-1));
+    EXPECT_EQ(UserData.get("LastQuitTM"), Value(-1));
     EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationStop", ""));
     EXPECT_TRUE(engine::native::invokeEntryPoint("OnApplicationDestroy", ""));
     EXPECT_EQ(storedAfterKill("MapY"), "-700");
@@ -86,8 +86,8 @@ TEST_F(Hooks, TheNativeLayerCallsTheHooksByName) {
 
 TEST_F(Hooks, ClosingTheDesktopProgramSavesQuitTimeAndMapPosition) {
     engine::Director::instance().reset();
-    ServiceLinks::setUserField("MapX", 0);
-    ServiceLinks::setUserField("MapY", -1440);
+    UserData.set("MapX", 0);
+    UserData.set("MapY", -1440);
     engine::RunConfig config;
     config.headless = true;
     config.frames = 600;  // a bound in case the signal never comes

@@ -348,8 +348,9 @@ TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ServiceLinks::reset();
-        ServiceLinks::setUserField("Level", 10);
+        UserData.reset();
+        resetRunGlobals();
+        UserData.set("Level", 10);
         respond(c.response);
         const auto before = server.requests().size();
         MyServer::getProgressData(GlobalData.get("FacebookID"));
@@ -361,7 +362,7 @@ TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
         EXPECT_EQ(got[before].query, "id=fb-1");
         bool uploaded = got.size() > before + 1 && got.back().path == "/orbalon/save_all_data.php";
         EXPECT_EQ(uploaded, c.uploaded);
-        EXPECT_EQ(ServiceLinks::userField("Level").describe(), c.levelAfter);
-        EXPECT_EQ(ServiceLinks::userField("ProgressSynced").isTrue(), c.synced);
+        EXPECT_EQ(UserData.get("Level").describe(), c.levelAfter);
+        EXPECT_EQ(UserData.get("ProgressSynced").isTrue(), c.synced);
     }
 }

@@ -12,7 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Common/GlobalData.h"
-#include "Common/ServiceLinks.h"
+#include "Common/RunGlobals.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Headless.h"
 #include "Lang/Language.h"
@@ -47,7 +48,8 @@ protected:
         Config.reset();
         AdConfig.reset();
         GlobalData.reset();
-        ServiceLinks::reset();
+        UserData.reset();
+        resetRunGlobals();
         gLanguage.reset();
         gRes.reset();
     }
