@@ -30,7 +30,9 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
 std::shared_ptr<Texture> Texture::fromSurface(void* s) {
     auto* surface = static_cast<SDL_Surface*>(s);
     if (!surface) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // Pictures decoded as RGBA already (most PNGs) skip the conversion copy.
+    bool native = surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = native ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         log::warn("texture: cannot convert picture: %s", SDL_GetError());
         return nullptr;
@@ -42,7 +44,7 @@ std::shared_ptr<Texture> Texture::fromSurface(void* s) {
                static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     auto t = std::shared_ptr<Texture>(new Texture(rgba->w, rgba->h, std::move(px)));
-    SDL_FreeSurface(rgba);
+    if (!native) SDL_FreeSurface(rgba);
     return t;
 }
 

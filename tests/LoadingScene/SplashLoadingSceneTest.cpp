@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AppEntry.h"
+#include "Common/GameSaver.h"
+#include "Common/LevelManager.h"
+#include "LogCapture.h"
+#include "LoadingScene/LoadingLists.h"
+#include "LoadingScene/SplashLoadingScene.h"
+#include "ServicesFixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+
+using namespace engine;
+
+class Loading : public testsupport::ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        LevelManager::reset();
+        std::string res = ORBALON_RES_DIR;
+        files::addSearchPath(std::filesystem::path(res).parent_path().string());
+        files::addSearchPath(res);
+        Audio::instance().reset();
+    }
+    void TearDown() override {
+        LevelManager::reset();
+        ServicesTest::TearDown();
+    }
+
+    // Runs a loading screen until the title replaces it (or the frames run
+    // out) and answers the percentage shown after each counted step.
+    std::vector<int> load(int maxFrames = 200) {
+        auto scene = SplashLoadingScene::createScene();
+        layer = SplashLoadingScene::lastCreated();
+        Director::instance().replaceScene(scene);
+        std::vector<int> shown;
+        int counted = 0;
+        for (int i = 0; i < maxFrames; ++i) {
+            step();
+            auto l = layer.lock();
+            if (!l) break;  // replaced by the title
+            if (l->stepsDone() > counted) {
+                counted = l->stepsDone();
+                shown.push_back(l->shownPercent());
+            }
+            if (l->isDone() && runningName() != "SplashLoadingScene") break;
+        }
+        return shown;
+    }
+    std::string runningName() {
+        auto s = Director::instance().getRunningScene();
+        return s ? s->getName() : "";
+    }
+    std::vector<int> userLoadingEvents() {
+        std::vector<int> values;
+        for (auto& c : callsTo("UmengHelper.umEvent"))
+            if (c.args.size() == 2 && c.args[0].asText() == "UserLoading") values.push_back(*c.args[1].asInt());
+        return values;
+    }
+    std::weak_ptr<SplashLoadingScene> layer;
+};
+
+TEST_F(Loading, SavedGameTakes28StepsAndShowsEachPercentage) {
+    load();  // a first run makes the record
+    ASSERT_EQ(runningName(), "MainScene");
+    auto shown = load();
+    EXPECT_EQ(shown, (std::vector<int>{4,  8,  11, 15, 18, 22, 25, 29, 33, 36, 40, 43, 47, 50,
+                                       54, 58, 61, 65, 68, 72, 75, 79, 83, 86, 90, 93, 97, 100}));
+    EXPECT_EQ(runningName(), "MainScene");
+}
+
+TEST_F(Loading, FirstRunTakesOneStepMoreAndStaysAtAHundred) {
+    auto shown = load();
+    ASSERT_EQ(shown.size(), 29u);
+    EXPECT_EQ(shown[27], 100);
+    EXPECT_EQ(shown[28], 100);
+    EXPECT_EQ(runningName(), "MainScene");
+}
+
+TEST_F(Loading, UserLoadingIsSentAtTheQuartersWhileTheMapWasNeverEntered) {
+    asPlatform(Platform::Android);
+    load();
+    EXPECT_EQ(userLoadingEvents(), (std::vector<int>{25, 50, 75, 100}));  // not again after the 29th step
+    native::reset();
+    asPlatform(Platform::Android);
+    GameSaver::saveBool("FirstEnter", false);  // the map has been entered once
+    load();
+    EXPECT_TRUE(userLoadingEvents().empty());
+}
+
+TEST_F(Loading, OneStepAFrameInOrder) {
+    auto scene = SplashLoadingScene::createScene();
+    auto l = SplashLoadingScene::lastCreated().lock();
+    std::vector<std::pair<int, unsigned long long>> ran;
+    std::vector<SplashLoadingScene::Step> steps;
+    for (int i = 1; i <= 5; ++i)
+        steps.push_back([&ran, i] {
+            ran.push_back({i, Director::instance().getFrameCount()});
+            return true;
+        });
+    bool closed = false;
+    l->setStepsForTest(steps, [&] { closed = true; });
+    Director::instance().replaceScene(scene);
+    step(30);
+    ASSERT_EQ(ran.size(), 5u);
+    for (size_t i = 0; i < ran.size(); ++i) {
+        EXPECT_EQ(ran[i].first, static_cast<int>(i) + 1);
+        if (i) {
+            EXPECT_EQ(ran[i].second, ran[i - 1].second + 1);
+        }
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(l->stepsDone(), 5);
+}
+
+TEST_F(Loading, AFailedStepEndsTheLoadingAndTheScreenStays) {
+    auto scene = SplashLoadingScene::createScene();
+    auto l = SplashLoadingScene::lastCreated().lock();
+    int after = 0;
+    bool closed = false;
+    l->setStepsForTest({[] { return true; }, [] { return false; }, [&] { return ++after > 0; }}, [&] { closed = true; });
+    testsupport::LogCapture log;
+    Director::instance().replaceScene(scene);
+    step(30);
+    EXPECT_TRUE(l->isDone());
+    EXPECT_EQ(l->stepsDone(), 1);
+    EXPECT_EQ(after, 0);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(runningName(), "SplashLoadingScene");
+    EXPECT_EQ(log.count("step 2 failed"), 1u);
+}
+
+TEST_F(Loading, EveryPreloadIsCachedAfterwards) {
+    load();
+    ASSERT_EQ(runningName(), "MainScene");
+    for (auto& list : LoadingLists::particleImages())
+        for (auto& image : list) EXPECT_TRUE(TextureCache::instance().getTextureForKey(image)) << image;
+    for (auto& sheet : LoadingLists::sheets()) EXPECT_TRUE(SpriteFrameCache::instance().isSheetLoaded(sheet.plist));
+    for (auto& row : LoadingLists::animations()) {
+        auto anim = AnimationCache::instance().getAnimation(row.name);
+        ASSERT_TRUE(anim) << row.name;
+        EXPECT_EQ(anim->getFrameCount(), static_cast<size_t>(row.last - row.first + 1)) << row.name;
+        EXPECT_FLOAT_EQ(anim->getDelayPerFrame(), row.delay) << row.name;
+    }
+    std::vector<std::string> preloaded;
+    for (auto& c : Audio::instance().recordedCalls())
+        if (c.op == "preloadEffect") preloaded.push_back(c.path);
+    for (auto& list : LoadingLists::soundEffects())
+        for (auto& e : list) EXPECT_NE(std::find(preloaded.begin(), preloaded.end(), e), preloaded.end()) << e;
+}
+
+TEST_F(Loading, TheLanguageComesFromTheNativeAnswerOnIOSAndIsEnglishOnMac) {
+    struct Case {
+        Platform platform;
+        nlohmann::json answer;
+        Language expected;
+    };
+    const Case cases[] = {
+        {Platform::iPhone, {{"result", 1}}, Language::French},
+        {Platform::iPhone, {{"result", 2}}, Language::German},
+        {Platform::iPad, {{"result", 3}}, Language::Spanish},
+        {Platform::iPhone, {{"result", 4}}, Language::Portuguese},
+        {Platform::iPhone, {{"result", 9}}, Language::English},
+        {Platform::iPhone, {{"ok", false}}, Language::English},
+        {Platform::Mac, {{"result", 2}}, Language::English},  // step 2 chooses again on Mac
+    };
+    for (auto& c : cases) {
+        native::reset();
+        asPlatform(c.platform, {{"LanguageManager.judgeSelectedLanguage", c.answer}});
+        gLanguage.reset();
+        Director::instance().reset();
+        Director::instance().configureDisplay({true, {720, 1280}});
+        startGame();
+        step(10);  // past step 2
+        EXPECT_EQ(gLanguage.language(), c.expected) << engine::platformName(c.platform) << " " << c.answer.dump();
+        EXPECT_EQ(gRes.language(), c.expected);
+    }
+}
