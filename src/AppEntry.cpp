@@ -4,10 +4,6 @@
 #include <exception>
 #include <filesystem>
 
-#include "Common/Analytics.h"
-#include "Common/ApplicationHooks.h"
-#include "Common/DataLinks.h"
-#include "Common/MyServer.h"
 #include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
@@ -35,18 +31,6 @@ void initNativeStore() {
     callIOS("IAPHelper", "init", {{"product", NativeValue("BuyDiamond1")}}, "the native store did not start");
     callIOS("IAPHelper", "registerScriptHandler",
             {{"scriptHandler", NativeValue(NativeCallback([](const std::string&) {}))}});
-}
-
-// The game data's calls into the server client and analytics.
-void connectDataLinks() {
-    DataLinks.saveData = [](const std::string& id, const std::string& key, const std::string& value) {
-        MyServer::saveData(id, key, value);
-    };
-    DataLinks.saveAllData = [](const std::string& id, const std::string& record) { MyServer::saveAllData(id, record); };
-    DataLinks.recEventValue = [](const std::string& name, long long value) { Analytics::recEventValue(name, value); };
-    DataLinks.recEvent = [](const std::string& name, const std::string& key, const std::string& value) {
-        Analytics::recEvent(name, key, value);
-    };
 }
 
 }  // namespace
@@ -78,7 +62,6 @@ void startGame() {
     files::addSearchPath(res);
 
     Log::silenceDebug();
-    connectDataLinks();
 
     native::registerEntryPoint("__G__TRACKBACK__", [](const std::string& m) { __G__TRACKBACK__(m); });
     native::registerEntryPoint("StartLoading", [](const std::string&) {

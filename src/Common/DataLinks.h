@@ -1,7 +1,7 @@
 #pragma once
 // The game data's few calls into services that live elsewhere in the game:
 // the score server (MyServer), analytics, and the running scene and the map.
-// Each is a slot, filled once by the program's start-up with the real call;
+// Each is a slot holding the real call (reset() puts the real calls back);
 // an empty slot does nothing. Tests fill the slots to see what was asked.
 
 #include <functional>
@@ -31,7 +31,8 @@ struct DataLinksTable {
     // the live map and level scenes restore their progress.
     std::function<void(double h)> restoreProgress;
 
-    void reset() { *this = DataLinksTable(); }
+    DataLinksTable() { reset(); }
+    void reset();
 };
 
 extern DataLinksTable DataLinks;

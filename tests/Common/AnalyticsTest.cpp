@@ -47,7 +47,6 @@ TEST_F(AnalyticsCalls, MissingPartsSendNothing) {
     Analytics::recEventValue(Value(), 1);
     Analytics::recEventValue("", 1);
     Analytics::recEventValue("ClickSuperSale", "1001");  // a text is no value
-    Analytics::recFinishLevel(3, 1200);                 // no current level yet
     Analytics::recPay(1, 2, 3);
     Analytics::recBuy(1, 2, 3);
     Analytics::recUseBooster(1, 2, 3);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -360,7 +361,10 @@ TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
         ASSERT_GE(got.size(), before + 1);
         EXPECT_EQ(got[before].path, "/orbalon/get_data.php");
         EXPECT_EQ(got[before].query, "id=fb-1");
-        bool uploaded = got.size() > before + 1 && got.back().path == "/orbalon/save_all_data.php";
+        // The whole record goes up among the requests the answer sends (the
+        // synced flag's own single-key upload may come before or after it).
+        bool uploaded = std::any_of(got.begin() + static_cast<long>(before) + 1, got.end(),
+                                    [](const auto& r) { return r.path == "/orbalon/save_all_data.php"; });
         EXPECT_EQ(uploaded, c.uploaded);
         EXPECT_EQ(UserData.get("Level").describe(), c.levelAfter);
         EXPECT_EQ(UserData.get("ProgressSynced").isTrue(), c.synced);
