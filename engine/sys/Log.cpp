@@ -21,8 +21,7 @@ const char* tag(Level l) {
     return "?";
 }
 
-void vwrite(Level l, const char* fmt, va_list ap) {
-    if (static_cast<int>(l) > static_cast<int>(gLevel)) return;
+void format(Level l, const char* fmt, va_list ap) {
     va_list copy;
     va_copy(copy, ap);
     int n = vsnprintf(nullptr, 0, fmt, copy);
@@ -34,7 +33,14 @@ void vwrite(Level l, const char* fmt, va_list ap) {
     if (gSink) gSink(l, line);
     else fprintf(stderr, "[%s] %s\n", tag(l), line.c_str());
 }
+
+void vwrite(Level l, const char* fmt, va_list ap) {
+    if (static_cast<int>(l) > static_cast<int>(gLevel)) return;
+    format(l, fmt, ap);
+}
 }  // namespace
+
+void writeUnfiltered(Level l, const char* fmt, va_list ap) { format(l, fmt, ap); }
 
 void setLevel(Level level) { gLevel = level; }
 Level level() { return gLevel; }

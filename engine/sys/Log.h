@@ -3,6 +3,7 @@
 // level. Bad data from outside (files, servers, the store) is reported here
 // with the source named; nothing here ever throws.
 
+#include <cstdarg>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,9 @@ using Sink = std::function<void(Level, const std::string&)>;
 Sink setSink(Sink sink);
 
 void write(Level level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// For logs that filter by a level of their own: writes the line whatever
+// the engine's level.
+void writeUnfiltered(Level level, const char* fmt, va_list args);
 void error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void info(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

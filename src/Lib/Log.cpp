@@ -1,8 +1,6 @@
 #include "Lib/Log.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "Conf/Config.h"
 #include "engine/sys/Log.h"
@@ -16,19 +14,8 @@ bool gDebugSilenced = false;
 int configuredLevel() { return Config.get("LOG_LEVEL").isNumber() ? Config.integer("LOG_LEVEL") : 1; }
 
 void vprint(int threshold, engine::log::Level level, const char* fmt, va_list ap) {
-    if (configuredLevel() < threshold) return;
-    va_list copy;
-    va_copy(copy, ap);
-    int n = vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    if (n < 0) return;
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    vsnprintf(buf.data(), buf.size(), fmt, ap);
-    // The game decides what prints; the engine's own level must not hide it.
-    auto old = engine::log::level();
-    engine::log::setLevel(engine::log::Level::Verbose);
-    engine::log::write(level, "%s", buf.data());
-    engine::log::setLevel(old);
+    // The game's own level decides what prints; the engine's does not hide it.
+    if (configuredLevel() >= threshold) engine::log::writeUnfiltered(level, fmt, ap);
 }
 }  // namespace
 

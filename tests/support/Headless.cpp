@@ -1,5 +1,7 @@
 #include "Headless.h"
 
+#include "Fixtures.h"
+
 namespace testsupport {
 
 void HeadlessTest::startEngine(engine::Size frame, engine::ResolutionPolicy policy) {
@@ -9,6 +11,14 @@ void HeadlessTest::startEngine(engine::Size frame, engine::ResolutionPolicy poli
     d.createView("test").setDesignResolutionSize(720, 1280, policy);
     scene = engine::Scene::create();
     d.runWithScene(scene);
+}
+
+engine::TexturePtr HeadlessTest::screenshot() {
+    std::string path = freshDir("shot") + "frame.png";
+    EXPECT_TRUE(engine::Director::instance().saveScreenshot(path));
+    auto t = engine::Texture::loadFromFile(path);
+    EXPECT_TRUE(t);
+    return t;
 }
 
 void HeadlessTest::step(int n) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
 #include "engine/render/View.h"
 
 namespace testsupport {
@@ -20,6 +21,10 @@ protected:
 
     // Runs n frames of the loop.
     void step(int n = 1);
+
+    // Draws the running scene and reads the frame back, from a file of this
+    // test's own (the suites run in parallel).
+    engine::TexturePtr screenshot();
 
     std::shared_ptr<engine::Scene> scene;
 };

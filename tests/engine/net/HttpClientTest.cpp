@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
+
+#include "RefusingPort.h"
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -53,26 +55,7 @@ ScriptedResponse answer(int status, std::string reason, std::string body,
     return r;
 }
 
-// A port on 127.0.0.1 that refuses connections: bound but not listening.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using testsupport::RefusingPort;
 
 }  // namespace
 
@@ -95,7 +78,7 @@ TEST_F(Http, SuccessErrorStatusRefusalAndTimeoutEachCompleteExactlyOnce) {
     Case cases[] = {
         {"success", server.url("/ok"), true, 200, "OK", "hello", 0, {}},
         {"server error", server.url("/broken"), true, 500, "Internal Server Error", "{\"code\":1}", 0, {}},
-        {"refused", refusing.url(), false, 0, "", "", 0, {}},
+        {"refused", refusing.url("/"), false, 0, "", "", 0, {}},
         {"timeout", server.url("/slow"), false, 0, "", "", 0, {}},
     };
     const auto gameThread = std::this_thread::get_id();

@@ -13,16 +13,7 @@ using namespace engine;
 class HeadlessDraw : public testsupport::HeadlessTest {
 protected:
     void SetUp() override { startEngine({360, 640}); }  // half the design: one pixel is two units
-    // Draws and reads back the frame.
-    TexturePtr shot() {
-        // One file per test: the suites run in parallel processes.
-        std::string path = ::testing::TempDir() + "shot_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
-        EXPECT_TRUE(Director::instance().saveScreenshot(path));
-        auto t = Texture::loadFromFile(path);
-        EXPECT_TRUE(t);
-        return t;
-    }
+    TexturePtr shot() { return screenshot(); }
 };
 
 TEST_F(HeadlessDraw, ScreenshotShowsTheDrawnScene) {

@@ -23,14 +23,8 @@ protected:
         engine::TextureCache::instance().removeAll();
         engine::AnimationCache::instance().removeAll();
     }
-    // Draws the running scene and reads it back (pixels of the 360 x 640 frame).
-    engine::TexturePtr shot() {
-        std::string path = testsupport::freshDir("shot") + "frame.png";  // one per test: tests run in parallel
-        EXPECT_TRUE(engine::Director::instance().saveScreenshot(path));
-        auto t = engine::Texture::loadFromFile(path);
-        EXPECT_TRUE(t);
-        return t;
-    }
+    // Pixels of the 360 x 640 frame.
+    engine::TexturePtr shot() { return screenshot(); }
     // The frame pixel under a design point.
     static engine::Color4B at(const engine::TexturePtr& t, float x, float y) {
         return t->pixelAt(static_cast<int>(x / 2), static_cast<int>((1280 - y) / 2));
