@@ -14,6 +14,8 @@ std::optional<std::pair<std::string, int>> GenMapButtonPos::splitName(std::strin
     while (letters < name.size() && std::isalpha(static_cast<unsigned char>(name[letters]))) ++letters;
     std::string_view digits = name.substr(letters);
     if (letters == 0 || digits.empty() || digits.size() > 6) return std::nullopt;
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
     int number = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
@@ -22,12 +24,19 @@ std::optional<std::pair<std::string, int>> GenMapButtonPos::splitName(std::strin
 
 namespace {
 
-// Layout positions are single precision; the shortest text that reads back
-// as the same float keeps the table as the designer placed it.
+// Layout positions are single precision. A float whose exact value is short
+// to write is written exactly (27788.93359375); any other as the shortest
+// text that reads back as the same float (357.635), as the designer typed it.
 std::string number(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+    float f = static_cast<float>(v);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::fixed);
     std::string s(buf, ec == std::errc() ? end : buf);
+    size_t point = s.find('.');
+    if (point != std::string::npos && s.size() - point - 1 > 8) {
+        auto [end2, ec2] = std::to_chars(buf, buf + sizeof buf, f);
+        s.assign(buf, ec2 == std::errc() ? end2 : buf);
+    }
     if (s.find_first_of(".e") == std::string::npos) s += ".0";
     return s;
 }

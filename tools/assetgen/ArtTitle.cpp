@@ -86,18 +86,21 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
 
   // Bubbles drifting in the sky, clear of the logo and of Play.
   Rand r(hashText("title_backdrop"));
-  int placed = 0;
-  for (int tries = 0; placed < 26 && tries < 2000; ++tries) {
+  std::vector<std::tuple<double, double, double>> placed;
+  for (int tries = 0; placed.size() < 26 && tries < 4000; ++tries) {
     double rad = r.range(12, 34);
     double x = r.range(70, w - 70), y = r.range(60, playY - 460);
     if (std::abs(y - logoY) < 210 && std::abs(x - w / 2) < 330) continue;
+    bool apart = true;
+    for (auto [px, py, pr] : placed) apart = apart && std::hypot(x - px, y - py) > rad + pr + 40;
+    if (!apart) continue;
     int colour = 1 + static_cast<int>(r.uniform() * 5);
     double alpha = r.range(0.55, 0.95);
     cairo_push_group(cr);
     drawColourBubble(cr, x, y, rad, colour);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
-    ++placed;
+    placed.emplace_back(x, y, rad);
   }
 
   // Hills, far to near.
