@@ -1,9 +1,13 @@
 #pragma once
-// The title scene's root layer. For now it shows a plain backdrop, offers
-// the quit dialog on the back key and hosts the title's dialogs; the title
-// layout, Play and the welcome-back reward are added on top of it.
+// The title scene's root layer: the first screen after loading and the one
+// the map's back key returns to. Entering it builds the title (its `ui`),
+// listens to the back key (the quit dialog), pulses Play, plays the title
+// music, renews the games-service sign-in and gives the welcome-back reward
+// once per run.
 
 #include "Common/SceneBase.h"
+
+class MainSceneUI;
 
 class MainScene : public SceneBase {
 public:
@@ -11,6 +15,14 @@ public:
     MainScene();
 
     void onEnter() override;
+    // The title music stops.
+    void onExit() override;
+
+    // Both lay the title out again.
+    void processFacebookConnection() override;
+    void processFacebookDisconnection() override;
+
+    std::shared_ptr<MainSceneUI> titleUI() const;
 
 protected:
     std::shared_ptr<DlgHost> makeUI() override;
@@ -19,4 +31,12 @@ protected:
 
 private:
     void init();
+    // Once per run, for a player who was away for some days: the reward
+    // box with the diamonds of RecallReward for the reward day.
+    void giveWelcomeBackReward();
 };
+
+// The welcome-back gift for `daysAway` whole days away: the diamonds of
+// RecallReward of Config for the largest day of RecallRewardDays that is not
+// above daysAway + 1, or 0 when there is none.
+int WelcomeBackDiamonds(long long daysAway);

@@ -1,8 +1,72 @@
 #include "MainScene/MainSceneUI.h"
 
+#include <cmath>
+
+#include "Common/Action.h"
+#include "Common/Ad.h"
+#include "Common/Analytics.h"
+#include "Common/MyServer.h"
+#include "Common/SceneBase.h"
+#include "Common/SceneSwitch.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
+#include "Lang/Language.h"
+#include "Lib/DeviceQueries.h"
+#include "Lib/Handler.h"
+#include "Lib/Log.h"
+#include "Lib/NodeUtil.h"
+#include "Lib/UILoader.h"
 #include "Widgets/RewardDiamondDlg.h"
 #include "WorldScene/QuitGameDlg.h"
+#include "engine/core/Actions.h"
+#include "engine/sys/Clock.h"
+#include "engine/sys/Platform.h"
+#include "engine/sys/Random.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr float kPlayY = 240;
+
+void setText(const std::shared_ptr<engine::Node>& node, const std::string& text) {
+    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(node)) label->setString(text);
+}
+
+}  // namespace
+
+std::shared_ptr<MainSceneUI> MainSceneUI::create(std::weak_ptr<SceneBase> scene) {
+    auto ui = std::make_shared<MainSceneUI>(std::move(scene));
+    ui->init();
+    return ui;
+}
+
+void MainSceneUI::init() {
+    engine::Random::seed(static_cast<std::uint64_t>(engine::clock::now()));
+    mainNode = engine::ui::loadLayout(kLayout);
+    bottom = UILoader::seekNodeByName(mainNode, "bottom");
+    startBtn = UILoader::seek<engine::ui::Widget>(mainNode, "BtnStart");
+    connectFacebookBtn = UILoader::seek<engine::ui::Widget>(mainNode, "BtnConnectFacebook");
+    startLabel = UILoader::seekNodeByName(mainNode, "StartLabel");
+    connectFacebookLabel = UILoader::seekNodeByName(mainNode, "ConnectFacebookLabel");
+    connectReward = UILoader::seekNodeByName(mainNode, "ConnectReward");
+    waitingMark = UILoader::seekNodeByName(mainNode, "wifi_3");
+    if (!startBtn) Log::w("title: %s has no Play button \"BtnStart\"", kLayout);
+
+    SafeSetVisible(connectReward, false);
+    SafeSetVisible(waitingMark, false);
+    updateUIForFacebookStatus(false);
+    setText(startLabel, gLanguage["Start"]);
+    setText(connectFacebookLabel, gLanguage["Connect"]);
+    if (std::abs(GetFrameAspect() - 4.0 / 3.0) < 1e-6) mainNode->setPositionY(mainNode->getPositionY() - 50);
+
+    auto self = std::static_pointer_cast<MainSceneUI>(shared_from_this());
+    if (startBtn) Action::bindClick(startBtn, Handler(self, &MainSceneUI::startBtnClicked));
+    if (connectFacebookBtn) Action::bindClick(connectFacebookBtn, Handler(self, &MainSceneUI::connectFacebookClicked));
+
+    if (auto root = scene()) root->addChild(mainNode, 1);
+    mainNode->gotoFrameAndPlay(0, 100, true);
+}
 
 int MainSceneUI::infoDlgZOrder() const { return Config.integer("DLG_Z"); }
 
@@ -20,4 +84,66 @@ void MainSceneUI::showWelcomeBackDlg(const std::string& title, const std::string
         addChild(rewardDlg, Config.integer("DLG_Z"));
     }
     rewardDlg->show(title, text, diamonds);
+}
+
+void MainSceneUI::updateUIForFacebookStatus(bool) {
+    if (!startBtn) return;
+    startBtn->setPosition({startBtn->getPositionX(), kPlayY});
+    SafeSetVisible(connectFacebookBtn, false);
+    double r = GetFrameAspect();
+    if (r < 16.0 / 9.0) {
+        double f = (16.0 / 9.0 - r) / (4.0 / 9.0);
+        startBtn->setPosition({startBtn->getPositionX(), static_cast<float>(kPlayY + 150 * f)});
+        SafeSetPosition(connectFacebookBtn, {startBtn->getPositionX(), 200});
+    }
+}
+
+void MainSceneUI::showStartGameBtn() {
+    if (!startBtn) return;
+    startBtn->setVisible(true);
+    startBtn->stopAllActions();
+    startBtn->runAction(Action::getButtonStandbyAction());
+}
+
+void MainSceneUI::startBtnClicked() {
+    if (waitingMark && !waitingMark->isVisible()) {
+        waitingMark->setVisible(true);
+        waitingMark->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 360.f)));
+    }
+    std::weak_ptr<MainSceneUI> weak = std::static_pointer_cast<MainSceneUI>(shared_from_this());
+    MyServer::sendLogin([weak](std::optional<int>) {
+        // An answer that comes after the title is gone has nothing to do.
+        if (auto self = weak.lock()) self->onLoginAnswered();
+    });
+}
+
+void MainSceneUI::onLoginAnswered() {
+    // Only the first answer leads on; another would start a second change
+    // of scene from a title already on its way out.
+    if (leaving_) return;
+    leaving_ = true;
+    if (waitingMark) {
+        waitingMark->stopAllActions();
+        waitingMark->setVisible(false);
+    }
+    Ad::showOpenAd();
+    SwitchScene("WorldScene");
+    if (UserData.get("FirstClickLogin").isTrue()) {
+        UserData.saveBool("FirstClickLogin", "FirstClickLogin", false);
+        Analytics::recEventValue("FirstClickLogin", 1);
+    }
+}
+
+void MainSceneUI::connectFacebookClicked() {
+    auto p = engine::platform();
+    if (p != engine::Platform::Android && p != engine::Platform::iPhone && p != engine::Platform::iPad &&
+        p != engine::Platform::Mac)
+        return;
+    if (isNetworkConnected() != true) {
+        showInfoDlg(gLanguage["NetworkNotConnected"]);
+        return;
+    }
+    // The social login popups come with the social layer; the title never
+    // shows this button.
+    Log::w("title: the social login is not available here");
 }

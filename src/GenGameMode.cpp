@@ -1,0 +1,32 @@
+#include "GenGameMode.h"
+
+#include <string>
+
+#include "Conf/Config.h"
+#include "Lib/Log.h"
+#include "engine/sys/Files.h"
+
+std::map<int, nlohmann::json> GenGameMode::LevelTable;
+
+std::vector<int> GenGameMode::Generate() {
+    int total = Config.integer("LEVEL_TOTAL");
+    if (total <= 0) total = 615;
+    LevelTable.clear();
+    std::vector<int> stars;
+    int unread = 0;
+    for (int n = 1; n <= total; ++n) {
+        std::string name = "res/Levels/Level_" + std::to_string(n) + ".json";
+        auto text = engine::files::getStringFromFile(name);
+        nlohmann::json level = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!text || level.is_discarded() || !level.is_object()) {
+            if (unread++ < 5) Log::w("GenGameMode: %s is missing or no level file", name.c_str());
+            continue;
+        }
+        auto mode = level.find("GameMode");
+        if (mode != level.end() && mode->is_string() && mode->get<std::string>() == "Star") stars.push_back(n);
+        LevelTable[n] = std::move(level);
+    }
+    if (unread > 0) Log::w("GenGameMode: %d of %d level files could not be read", unread, total);
+    Log::i("GenGameMode: Star levels %s", nlohmann::json(stars).dump().c_str());
+    return stars;
+}

@@ -1,0 +1,257 @@
+// The title screen: its backdrop (sky, floating bubbles, hills) and the
+// game's name drawn as a logo of glossy bubble letters.
+#include "ArtCommon.h"
+
+#include <tuple>
+
+namespace assetgen {
+namespace {
+
+// A soft white cloud of overlapping puffs around (cx, cy).
+void cloud(Canvas& c, double cx, double cy, double w, double alpha, uint64_t seed) {
+  Rand r(seed);
+  auto puffs = [&](cairo_t* d) {
+    int n = 6;
+    for (int i = 0; i < n; ++i) {
+      double t = (i + 0.5) / n;
+      double x = cx - w / 2 + t * w;
+      double rad = w * (0.12 + 0.1 * std::sin(M_PI * t)) * r.range(0.85, 1.15);
+      cairo_new_sub_path(d);
+      cairo_arc(d, x, cy - rad * 0.35, rad, 0, 2 * M_PI);
+    }
+    roundedRect(d, cx - w / 2, cy - w * 0.08, w, w * 0.16, w * 0.08);
+  };
+  cairo_t* cr = c.cr();
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  softShadow(c, puffs, 8, 0, 6, 0.12 * alpha);
+  puffs(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - w * 0.3, 0, cy + w * 0.1);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, 0.86, 0.93, 1, alpha);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+// A band of hill from the left edge to the right, its top a sum of waves.
+void hill(cairo_t* cr, double w, double h, double top, double amp, double waves, double phase, Rgb light, Rgb dark) {
+  cairo_move_to(cr, 0, h);
+  for (int x = 0; x <= w; x += 4) {
+    double y = top - amp * std::sin(x / w * M_PI * waves + phase) - amp * 0.35 * std::sin(x / w * M_PI * waves * 2.3 + phase * 1.7);
+    cairo_line_to(cr, x, y);
+  }
+  cairo_line_to(cr, w, h);
+  cairo_close_path(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, top - amp * 1.4, 0, top + 260);
+  cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+// The title's backdrop, drawn for a layout that places its bottom edge 90
+// below the design's and covers the taller design heights above 1280.
+// Parameters: `logoY` (the logo's centre, pixels from the top), `playY`.
+void drawTitleBackdrop(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double w = c.width(), h = c.height();
+  double logoY = p.num("logoY", 730), playY = p.num("playY", 1370);
+
+  // Sky.
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.2, 0.5, 0.86);
+  cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.45, 0.74, 0.96);
+  cairo_pattern_add_color_stop_rgb(sky, 0.75, 0.78, 0.92, 1.0);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.9, 0.97, 1.0);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+
+  // Light behind the logo.
+  drawRays(cr, w / 2, logoY, h * 0.75, 18, palette::white, 0.10);
+  cairo_pattern_t* halo = cairo_pattern_create_radial(w / 2, logoY, 0, w / 2, logoY, 420);
+  cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.98, 0.85, 0.55);
+  cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.98, 0.85, 0);
+  cairo_set_source(cr, halo);
+  cairo_paint(cr);
+  cairo_pattern_destroy(halo);
+
+  // Clouds.
+  cloud(c, 120, logoY - 380, 260, 0.9, 1);
+  cloud(c, 600, logoY - 250, 300, 0.85, 2);
+  cloud(c, 90, logoY + 300, 240, 0.8, 3);
+  cloud(c, 640, logoY + 420, 220, 0.75, 4);
+  cloud(c, 380, logoY - 620, 280, 0.7, 5);
+
+  // Bubbles drifting in the sky, clear of the logo and of Play.
+  Rand r(hashText("title_backdrop"));
+  std::vector<std::tuple<double, double, double>> placed;
+  for (int tries = 0; placed.size() < 26 && tries < 4000; ++tries) {
+    double rad = r.range(12, 34);
+    double x = r.range(70, w - 70), y = r.range(60, playY - 460);
+    if (std::abs(y - logoY) < 210 && std::abs(x - w / 2) < 330) continue;
+    bool apart = true;
+    for (auto [px, py, pr] : placed) apart = apart && std::hypot(x - px, y - py) > rad + pr + 40;
+    if (!apart) continue;
+    int colour = 1 + static_cast<int>(r.uniform() * 5);
+    double alpha = r.range(0.55, 0.95);
+    cairo_push_group(cr);
+    drawColourBubble(cr, x, y, rad, colour);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    placed.emplace_back(x, y, rad);
+  }
+
+  // Hills, far to near.
+  double ground = playY - 290;
+  hill(cr, w, h, ground - 40, 46, 2.2, 0.6, {0.62, 0.86, 0.55}, {0.45, 0.74, 0.42});
+  hill(cr, w, h, ground + 70, 38, 1.6, 2.1, {0.46, 0.8, 0.36}, {0.3, 0.63, 0.27});
+  hill(cr, w, h, ground + 190, 26, 1.2, 4.0, {0.36, 0.72, 0.3}, {0.2, 0.5, 0.2});
+
+  // Bubble piles on the hills, the way the levels stack them.
+  auto pile = [&](double cx, double baseY, int rows, double rad, uint64_t seed) {
+    Rand pr(seed);
+    for (int row = 0; row < rows; ++row) {
+      int count = rows - row;
+      for (int i = 0; i < count; ++i) {
+        double x = cx + (i - (count - 1) / 2.0) * rad * 2;
+        double y = baseY - row * rad * 1.75;
+        drawColourBubble(cr, x, y, rad, 1 + static_cast<int>(pr.uniform() * 5));
+      }
+    }
+  };
+  pile(165, ground + 96, 3, 24, 11);
+  pile(560, ground + 150, 3, 22, 12);
+
+  // Flowers in the meadow.
+  Rand fr(hashText("title_flowers"));
+  for (int i = 0; i < 40; ++i) {
+    double x = fr.range(10, w - 10), y = fr.range(ground + 250, h - 10);
+    if (std::abs(y - playY) < 90 && std::abs(x - w / 2) < 220) continue;
+    double s = fr.range(4, 8);
+    Rgb petal = palette::bubble(1 + static_cast<int>(fr.uniform() * 5)).light;
+    for (int k = 0; k < 5; ++k) {
+      double a = k * 2 * M_PI / 5;
+      cairo_arc(cr, x + s * std::cos(a), y + s * std::sin(a), s * 0.75, 0, 2 * M_PI);
+      setRgb(cr, petal, 0.9);
+      cairo_fill(cr);
+    }
+    cairo_arc(cr, x, y, s * 0.55, 0, 2 * M_PI);
+    setRgb(cr, palette::gold);
+    cairo_fill(cr);
+  }
+}
+
+// The game's name as glossy bubble letters, each in a bubble colour, on a
+// gentle arch, with a white rim and a dark-blue outline. `text` (default
+// "Orbalon").
+void drawTitleLogo(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double w = c.width(), h = c.height();
+  std::string text = p.str("text", "Orbalon");
+  double size = p.num("fontSize", 150);
+
+  // Glyph advances at this size; shrink until the word fits.
+  selectFont(cr, true, size);
+  cairo_text_extents_t all;
+  cairo_text_extents(cr, text.c_str(), &all);
+  double maxW = w - 70;
+  if (all.x_advance > maxW) {
+    size *= maxW / all.x_advance;
+    selectFont(cr, true, size);
+    cairo_text_extents(cr, text.c_str(), &all);
+  }
+  struct Glyph {
+    std::string ch;
+    double x, y, rot;
+    int colour;
+  };
+  std::vector<Glyph> glyphs;
+  double x = (w - all.x_advance) / 2, baseline = h * 0.62 + size * 0.3;
+  int i = 0, n = static_cast<int>(text.size());
+  for (char ch : text) {
+    std::string s(1, ch);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    double t = n > 1 ? (static_cast<double>(i) / (n - 1)) * 2 - 1 : 0;  // -1 .. 1
+    double lift = (1 - t * t) * size * 0.16;
+    glyphs.push_back({s, x, baseline - lift, t * 0.12, 1 + i % 5});
+    x += e.x_advance;
+    ++i;
+  }
+  auto glyphPath = [&](cairo_t* d, const Glyph& g) {
+    cairo_save(d);
+    selectFont(d, true, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(d, g.ch.c_str(), &e);
+    double cx = g.x + e.x_bearing + e.width / 2;
+    cairo_translate(d, cx, g.y);
+    cairo_rotate(d, g.rot);
+    cairo_move_to(d, -e.x_bearing - e.width / 2, 0);
+    cairo_text_path(d, g.ch.c_str());
+    cairo_restore(d);
+  };
+  auto allPaths = [&](cairo_t* d) {
+    for (const auto& g : glyphs) glyphPath(d, g);
+  };
+
+  // Shadow, then the outline and the rim round every letter at once, so
+  // neighbouring letters share one outline.
+  softShadow(c, [&](cairo_t* d) {
+    allPaths(d);
+    cairo_set_line_width(d, size * 0.2);
+    cairo_set_line_join(d, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(d);
+  }, 10, 0, 10, 0.45);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  allPaths(cr);
+  setRgb(cr, palette::textBlue);
+  cairo_set_line_width(cr, size * 0.2);
+  cairo_stroke(cr);
+  allPaths(cr);
+  setRgb(cr, palette::white);
+  cairo_set_line_width(cr, size * 0.1);
+  cairo_stroke(cr);
+
+  for (const auto& g : glyphs) {
+    const auto& tone = palette::bubble(g.colour);
+    cairo_save(cr);
+    glyphPath(cr, g);
+    cairo_clip(cr);
+    double top = g.y - size * 0.78, bottom = g.y + size * 0.05;
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, top, 0, bottom);
+    cairo_pattern_add_color_stop_rgb(fill, 0, tone.light.r, tone.light.g, tone.light.b);
+    cairo_pattern_add_color_stop_rgb(fill, 0.55, tone.base.r, tone.base.g, tone.base.b);
+    cairo_pattern_add_color_stop_rgb(fill, 1, tone.dark.r, tone.dark.g, tone.dark.b);
+    cairo_set_source(cr, fill);
+    cairo_paint(cr);
+    cairo_pattern_destroy(fill);
+    // The gloss across the top of the letter.
+    cairo_save(cr);
+    cairo_translate(cr, g.x + size * 0.3, top + size * 0.2);
+    cairo_scale(cr, size * 0.45, size * 0.18);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+
+  // Small bubbles at the word's ends and a sparkle or two.
+  drawColourBubble(cr, w * 0.09, h * 0.22, 20, 3);
+  drawColourBubble(cr, w * 0.16, h * 0.1, 12, 5);
+  drawColourBubble(cr, w * 0.9, h * 0.2, 22, 2);
+  drawColourBubble(cr, w * 0.83, h * 0.08, 11, 4);
+  for (auto [sx, sy, sr] : {std::tuple{w * 0.3, h * 0.12, 10.0}, {w * 0.72, h * 0.1, 8.0}, {w * 0.52, h * 0.06, 6.0}}) {
+    starPath(cr, sx, sy, sr * 1.6, sr * 0.45, 4);
+    setRgb(cr, palette::white, 0.95);
+    cairo_fill(cr);
+  }
+}
+
+const bool registered = registerKind("title_backdrop", drawTitleBackdrop, 720, 1700) &&
+                        registerKind("title_logo", drawTitleLogo, 660, 360);
+
+}  // namespace
+}  // namespace assetgen
