@@ -20,6 +20,10 @@
 #include "Conf/AchievementConfig.h"
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
+#include "Conf/GameModes.h"
+#include "Conf/NotificationConfig.h"
+#include "Conf/StoryConfig.h"
+#include "Conf/TeachConfig.h"
 #include "Facebook/FacebookHelper.h"
 #include "Lib/DeviceQueries.h"
 #include "Lib/NativeBridge.h"
@@ -29,6 +33,7 @@
 #include "Lib/Log.h"
 #include "LoadingScene/LoadingLists.h"
 #include "LoadingScene/LoadingSteps.h"
+#include "LoadingScene/TableGenerators.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/resources/Animation.h"
@@ -285,9 +290,12 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
     });
     // 3: the configuration objects and the services.
     s.push_back([] {
+        gStoryConfig = StoryConfig::create();
         gAchievementConfig = AchievementConfig::create();
+        gTeachConfig = TeachConfig::create();
         gBoosterConfig = BoosterConfig::create();
         RemoteConfigManager::GetConfig();
+        GameModes.init();
         PushService::unRegisterAllNotifications();
         GlobalData["CurrentTimestamp"] = TimeManager::getNetworkTime();
         if (FacebookHelper::isFacebookLoggedIn() == true) {
@@ -321,8 +329,10 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         GlobalData.MapLock.assign(static_cast<size_t>(locks) + 2, {});  // entries 1..LockNum+1
         return true;
     });
-    // 16: the world-map node, kept for the run.
+    // 16: the developer generators (switched off), and the world-map node,
+    // kept for the run; the map's buttons come with the world map.
     s.push_back([] {
+        RunTableGenerators();
         gMapNode = Node::create();
         return true;
     });
@@ -342,8 +352,11 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         calculateAttendence();
         return true;
     });
-    // 20: the texts of the local notifications come with the game tables.
-    s.push_back([] { return true; });
+    // 20: the texts of the local notifications.
+    s.push_back([] {
+        NotificationConfig.init();
+        return true;
+    });
     s.push_back([] {
         LifeManager::StartUpdateLife();
         return true;

@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "AppEntry.h"
+#include "Common/LifeManager.h"
+#include "Common/Res.h"
+#include "Common/RunGlobals.h"
+#include "Conf/BoosterConfig.h"
+#include "Conf/GameModes.h"
+#include "Conf/NotificationConfig.h"
 #include "Common/GameSaver.h"
 #include "Common/LevelManager.h"
 #include "LogCapture.h"
@@ -71,6 +77,52 @@ TEST_F(Loading, SavedGameTakes28StepsAndShowsEachPercentage) {
     EXPECT_EQ(shown, (std::vector<int>{4,  8,  11, 15, 18, 22, 25, 29, 33, 36, 40, 43, 47, 50,
                                        54, 58, 61, 65, 68, 72, 75, 79, 83, 86, 90, 93, 97, 100}));
     EXPECT_EQ(runningName(), "MainScene");
+}
+
+TEST_F(Loading, TheStepsDoTheirWorkInOrder) {
+    // Each probe becomes true in the frame its step runs, before that step
+    // is counted: so the count then is the step's number less one.
+    struct Probe {
+        const char* what;
+        int step;
+        std::function<bool()> done;
+    };
+    auto sound = [](const std::string& path) {
+        for (auto& c : Audio::instance().recordedCalls())
+            if (c.op == "preloadEffect" && c.path == path) return true;
+        return false;
+    };
+    std::vector<Probe> probes = {
+        {"run state", 2, [] { return GlobalData.get("PurchasingStatus") == Value("NotPurchasing"); }},
+        {"booster table", 3, [] { return !gBoosterConfig.Booster.empty(); }},
+        {"game modes", 3, [] { return !GameModes.mods.empty(); }},
+        {"first particles", 4, [] { return TextureCache::instance().getTextureForKey("Particle/guangdian1.png") != nullptr; }},
+        {"last particles", 7, [] { return TextureCache::instance().getTextureForKey("Particle/ice_skill/snow.png") != nullptr; }},
+        {"level sheet", 8, [] { return SpriteFrameCache::instance().isSheetLoaded("Tex/gamesceneui.plist"); }},
+        {"map sheet", 9, [] { return SpriteFrameCache::instance().isSheetLoaded("Tex/stageui.plist"); }},
+        {"skills", 10, [] { return AnimationCache::instance().getAnimation("IceSkillUse") != nullptr; }},
+        {"pop", 11, [] { return AnimationCache::instance().getAnimation("BubbleRemove") != nullptr; }},
+        {"phoenix", 12, [] { return AnimationCache::instance().getAnimation("Phoenix") != nullptr; }},
+        {"masks", 13, [] { return AnimationCache::instance().getAnimation("sparkle") != nullptr; }},
+        {"level list", 14, [] { return gLevelList.size() == 615; }},
+        {"episode locks", 16, [] { return GlobalData.MapLock.size() == 40; }},  // a first run: 14a came between
+        {"map node", 17, [] { return gMapNode != nullptr; }},
+        {"ranking holder", 18, [] { return gFBRankDlg != nullptr; }},
+        {"notification texts", 21, [] { return !NotificationConfig.NotificationOneLifeContent.empty(); }},
+        {"lives timer", 22, [] { return LifeManager::timerId() != 0; }},
+        {"first sounds", 23, [&] { return sound(Res::CLICK_EFFECT); }},
+        {"last sounds", 29, [&] { return sound(Res::PhoenixLightEffect); }},
+    };
+    auto scene = SplashLoadingScene::createScene();
+    auto l = SplashLoadingScene::lastCreated().lock();
+    Director::instance().replaceScene(scene);
+    std::map<std::string, int> seenAt;
+    for (int i = 0; i < 100 && !l->isDone(); ++i) {
+        step();
+        for (auto& p : probes)
+            if (!seenAt.count(p.what) && p.done()) seenAt[p.what] = l->stepsDone() + 1;
+    }
+    for (auto& p : probes) EXPECT_EQ(seenAt[p.what], p.step) << p.what;
 }
 
 TEST_F(Loading, FirstRunTakesOneStepMoreAndStaysAtAHundred) {
