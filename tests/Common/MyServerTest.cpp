@@ -3,13 +3,9 @@
 
 #include "RefusingPort.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #include "Common/MyServer.h"
 #include "Common/SetGameStarted.h"

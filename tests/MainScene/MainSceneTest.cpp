@@ -14,6 +14,7 @@
 #include "LocalHttpServer.h"
 #include "MainScene/MainScene.h"
 #include "MainScene/MainSceneUI.h"
+#include "RefusingPort.h"
 #include "SceneTest.h"
 #include "Widgets/RewardDiamondDlg.h"
 #include "WorldScene/QuitGameDlg.h"
@@ -27,10 +28,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testsupport::EnvVar;
@@ -42,26 +39,7 @@ namespace {
 // 2026-03-10 12:00:00 UTC.
 constexpr double kNow = 1773144000;
 
-// A port on 127.0.0.1 that refuses connections: bound but not listening.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using testsupport::RefusingPort;
 
 class TitleTest : public testsupport::SceneTest {
 protected:

@@ -1,14 +1,10 @@
 #include "engine/net/HttpClient.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <gtest/gtest.h>
 
 #include "RefusingPort.h"
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #include "support/LocalHttpServer.h"
 
