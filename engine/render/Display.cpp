@@ -38,6 +38,16 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
         log::error("window: no video device: %s", SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing; a
+    // window nobody can see is no window, unless such a driver was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && SDL_strcmp(asked, driver) == 0)) {
+        log::error("window: no display to show it on");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     int fw = std::max(1, static_cast<int>(frame.width)), fh = std::max(1, static_cast<int>(frame.height));
     // Shown as large as fits the desktop's usable area, never larger than the frame.
     SDL_Rect usable{0, 0, fw, fh};
