@@ -26,7 +26,7 @@ std::vector<std::string> pattern_string_split(const std::string& text, const std
     std::vector<std::string> pieces;
     if (separator.empty()) return {text};
     size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, at + 1)) {
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
         pieces.push_back(text.substr(start, at - start));
         start = at + separator.size();
     }

@@ -17,7 +17,7 @@ bool tableContain(const std::vector<T>& list, const V& value) {
 // pieces never appear. Without separators, white space separates.
 std::vector<std::string> splitString(const std::string& text, const std::string& separators = "");
 
-// Cuts at every occurrence of the one-character separator; empty pieces
+// Cuts at every occurrence of the separator, left to right; empty pieces
 // are kept, and the text after the last separator is always the last piece.
 std::vector<std::string> pattern_string_split(const std::string& text, const std::string& separator);
 

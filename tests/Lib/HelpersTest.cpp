@@ -24,6 +24,10 @@ TEST(TableUtil, PatternSplitKeepsEmptyPieces) {
     EXPECT_EQ(pattern_string_split("a,", ","), (V{"a", ""}));
     EXPECT_EQ(pattern_string_split("abc", ","), (V{"abc"}));
     EXPECT_EQ(pattern_string_split("", ","), (V{""}));
+    // A longer separator is cut whole: the search goes on after it, so no
+    // piece overlaps a separator already taken.
+    EXPECT_EQ(pattern_string_split("a,,,b", ",,"), (V{"a", ",b"}));
+    EXPECT_EQ(pattern_string_split("x--y----z", "--"), (V{"x", "y", "", "z"}));
 }
 
 TEST(TableUtil, SubStringReadsDigitsBack) {
