@@ -1,13 +1,12 @@
 #include "engine/native/Native.h"
 
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/native/detail/NativeBackend.h"
+#include "engine/sys/Files.h"
 #include "engine/sys/Json.h"
 #include "engine/sys/Log.h"
 
@@ -90,15 +89,9 @@ void useSimulated(const nlohmann::json& settings, std::string_view source) {
 bool useSimulatedFromFile(const std::string& path) {
     // A path given by the person running the game: read as given, not
     // looked up among the resources.
-    std::optional<std::string> text;
-    if (std::ifstream in(path, std::ios::binary); in) {
-        std::ostringstream out;
-        out << in.rdbuf();
-        if (!in.bad()) text = std::move(out).str();
-    }
     std::optional<nlohmann::json> settings;
-    if (!text) log::warn("native settings '%s' cannot be read; no call will be answered", path.c_str());
-    else settings = parseJson(*text, path);
+    if (auto text = files::readFile(path)) settings = parseJson(*text, path);
+    else log::warn("native settings '%s' cannot be read; no call will be answered", path.c_str());
     useSimulated(settings ? *settings : nlohmann::json::object(), path);
     return settings.has_value();
 }

@@ -61,9 +61,10 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> readWhole(std::string_view name) {
-    std::string path = fullPathFor(name);
-    if (path.empty() || !isRegularFile(path)) return std::nullopt;
+}  // namespace
+
+std::optional<std::string> readFile(const std::string& path) {
+    if (!isRegularFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log::warn("cannot open '%s': %s", path.c_str(), std::strerror(errno));
@@ -77,8 +78,6 @@ std::optional<std::string> readWhole(std::string_view name) {
     }
     return std::move(out).str();
 }
-
-}  // namespace
 
 void addSearchPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -114,10 +113,14 @@ bool isFileExist(std::string_view name) {
     return !path.empty() && isRegularFile(path);
 }
 
-std::optional<std::string> getStringFromFile(std::string_view name) { return readWhole(name); }
+std::optional<std::string> getStringFromFile(std::string_view name) {
+    std::string path = fullPathFor(name);
+    if (path.empty()) return std::nullopt;
+    return readFile(path);
+}
 
 std::optional<std::vector<std::uint8_t>> getDataFromFile(std::string_view name) {
-    auto text = readWhole(name);
+    auto text = getStringFromFile(name);
     if (!text) return std::nullopt;
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }

@@ -43,6 +43,12 @@ bool isFileExist(std::string_view name);
 std::optional<std::string> getStringFromFile(std::string_view name);
 std::optional<std::vector<std::uint8_t>> getDataFromFile(std::string_view name);
 
+// The whole file at path as given, for files named by the person running
+// the game (--native-config): no search and no format mapping, and a
+// relative path is taken from the working directory. Nothing when it is
+// missing or no regular file; nothing and a warning when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+
 // The writable directory, always ending in '/'. Created on demand; when that
 // fails the error is logged once and the path is still answered.
 std::string getWritablePath();

@@ -225,6 +225,7 @@ TEST_F(Native, AMissingOrBrokenSettingsFileAnswersNothingButStillRecords) {
     } cases[] = {
         {"missing", dir.file("none.json")},
         {"not JSON", dir.write("broken.json", "{\"calls\": ")},
+        {"a folder", dir.path()},
     };
     for (const auto& c : cases) {
         LogCapture log;

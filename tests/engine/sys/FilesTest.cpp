@@ -86,6 +86,20 @@ TEST_F(Files, AbsolutePathsSkipTheSearch) {
     EXPECT_EQ(*data, (std::vector<std::uint8_t>{'a', 0, 'b'}));
 }
 
+TEST_F(Files, AFileNamedOnTheCommandLineIsReadAsGiven) {
+    dir.write("res/only-in-res.json", "a resource");
+    files::addSearchPath(dir.file("res"));
+    std::string path = dir.write("given/answers.mp3", "as given");
+    EXPECT_EQ(files::readFile(path), "as given");
+    EXPECT_EQ(files::getStringFromFile(path), std::nullopt) << "as a resource the name is mapped to .wav";
+    EXPECT_EQ(files::readFile("only-in-res.json"), std::nullopt) << "the working directory, not the search paths";
+
+    LogCapture log;
+    EXPECT_EQ(files::readFile(dir.file("given/missing.json")), std::nullopt);
+    EXPECT_EQ(files::readFile(dir.file("given")), std::nullopt) << "a folder is no file";
+    EXPECT_TRUE(log.warnings().empty()) << "a missing file is no error here";
+}
+
 TEST_F(Files, TheWritableDirectoryComesFromTheOptionAndIsMadeOnDemand) {
     std::string wanted = dir.file("deep/data");
     files::setWritablePath(wanted);
