@@ -20,6 +20,8 @@ const std::map<std::string, std::string>& fileSettings() {
     std::string path = engine::files::getWritablePath() + "settings.json";
     auto text = engine::files::getStringFromFile(path);
     if (!text) return *gFile;
+    // Not engine::parseJson: the parser's message quotes the text around
+    // the fault, and this file holds secrets.
     auto json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_object()) {
         engine::log::warn("settings: '%s' is not a JSON object; using the defaults", path.c_str());
