@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/sys/Text.h"
+
 namespace engine {
 
 namespace {
@@ -18,16 +20,6 @@ constexpr Named kNames[] = {
     {Platform::Android, "Android"}, {Platform::iPhone, "iPhone"}, {Platform::iPad, "iPad"},
     {Platform::Windows, "Windows"}, {Platform::Mac, "Mac"},
 };
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // "fr_FR.UTF-8" -> "fr", "pt-BR" -> "pt"; "C", "POSIX" and anything that is
 // not two or three letters -> nothing.

@@ -1,7 +1,6 @@
 #include "LocalHttpServer.h"
 
 #include <arpa/inet.h>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <netinet/in.h>
@@ -10,19 +9,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "engine/sys/Text.h"
+
 namespace testsupport {
 
 namespace {
 
 constexpr std::size_t kMaxRequestBytes = 16 * 1024 * 1024;
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -60,7 +53,7 @@ void sendAll(int fd, const std::string& data) {
 
 std::optional<std::string> ReceivedRequest::header(std::string_view name) const {
     for (const auto& [k, v] : headers)
-        if (equalsIgnoreCase(k, name)) return v;
+        if (engine::equalsIgnoreCase(k, name)) return v;
     return std::nullopt;
 }
 
@@ -180,7 +173,7 @@ void LocalHttpServer::serve(int fd) {
         if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
             std::string name(trim(line.substr(0, colon)));
             std::string value(trim(line.substr(colon + 1)));
-            if (equalsIgnoreCase(name, "Content-Length")) contentLength = std::strtoull(value.c_str(), nullptr, 10);
+            if (engine::equalsIgnoreCase(name, "Content-Length")) contentLength = std::strtoull(value.c_str(), nullptr, 10);
             r.headers.emplace_back(std::move(name), std::move(value));
         }
         pos = end + 2;
