@@ -38,40 +38,41 @@ struct OptionDef {
     std::function<std::optional<std::string>(Options&, std::string_view)> apply;
 };
 
+// An option without a value: present means on.
+OptionDef flag(std::string_view name, bool Options::*field) {
+    return {name, false, [field](Options& o, std::string_view) -> std::optional<std::string> {
+                o.*field = true;
+                return std::nullopt;
+            }};
+}
+
+// An option whose value is a file or folder name, kept as given.
+OptionDef path(std::string_view name, std::string Options::*field) {
+    return {name, true, [field](Options& o, std::string_view v) -> std::optional<std::string> {
+                o.*field = v;
+                return std::nullopt;
+            }};
+}
+
 const OptionDef kOptionDefs[] = {
     {"--frame", true, applyFrame},
-    {"--headless", false, [](Options& o, std::string_view) -> std::optional<std::string> {
-         o.headless = true;
-         return std::nullopt;
-     }},
+    flag("--headless", &Options::headless),
     {"--frames", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto n = parseNumber<std::int64_t>(v);
          if (!n || *n < 1) return "expects a whole number of frames, 1 or more";
          o.frames = *n;
          return std::nullopt;
      }},
-    {"--script", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
-         o.script = v;
-         return std::nullopt;
-     }},
-    {"--screenshot", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
-         o.screenshot = v;
-         return std::nullopt;
-     }},
-    {"--data-dir", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
-         o.dataDir = v;
-         return std::nullopt;
-     }},
+    path("--script", &Options::script),
+    path("--screenshot", &Options::screenshot),
+    path("--data-dir", &Options::dataDir),
     {"--platform", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto p = parsePlatform(v);
          if (!p) return "expects one of Android, iPhone, iPad, Windows, Mac";
          o.platform = *p;
          return std::nullopt;
      }},
-    {"--native-config", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
-         o.nativeConfig = v;
-         return std::nullopt;
-     }},
+    path("--native-config", &Options::nativeConfig),
     {"--seed", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto n = parseNumber<std::uint64_t>(v);
          if (!n) return "expects a whole number from 0 to 18446744073709551615";
@@ -85,10 +86,7 @@ const OptionDef kOptionDefs[] = {
          o.clock = *t;
          return std::nullopt;
      }},
-    {"--help", false, [](Options& o, std::string_view) -> std::optional<std::string> {
-         o.help = true;
-         return std::nullopt;
-     }},
+    flag("--help", &Options::help),
 };
 
 }  // namespace
@@ -114,14 +112,8 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
         }
         std::string_view value;
         if (def->takesValue) {
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                result.error = std::string(name) + " needs a value (see --help)";
-                return result;
-            }
+            if (inlineValue) value = *inlineValue;
+            else if (i + 1 < argc) value = argv[++i];
             if (value.empty()) {
                 result.error = std::string(name) + " needs a value (see --help)";
                 return result;
