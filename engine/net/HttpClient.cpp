@@ -133,7 +133,6 @@ void HttpClient::start(HttpRequest request, Callback callback,
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
 
     if (r.method == "GET" && !r.body) {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
