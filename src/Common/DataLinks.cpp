@@ -16,9 +16,6 @@ void DataLinksTable::reset() {
     };
     saveAllData = [](const std::string& id, const std::string& record) { MyServer::saveAllData(id, record); };
     recEventValue = [](const std::string& name, long long value) { Analytics::recEventValue(name, value); };
-    recEvent = [](const std::string& name, const std::string& key, const std::string& value) {
-        Analytics::recEvent(name, key, value);
-    };
     currentSceneName = [] {
         auto scene = gCurrentScene.lock();
         return scene ? scene->name : std::string();

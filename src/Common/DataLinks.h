@@ -15,8 +15,6 @@ struct DataLinksTable {
     std::function<void(const std::string& id, const std::string& record)> saveAllData;
     // Analytics::recEventValue (name, value).
     std::function<void(const std::string& name, long long value)> recEventValue;
-    // Analytics::recEvent (name, key, value).
-    std::function<void(const std::string& name, const std::string& key, const std::string& value)> recEvent;
 
     // The name of gCurrentScene ("MainScene", "WorldScene", "GameScene"),
     // or empty when there is none.

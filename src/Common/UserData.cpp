@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Common/AchievementManager.h"
+#include "Common/Analytics.h"
 #include "Common/DataLinks.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
@@ -407,7 +408,7 @@ bool UserDataRecord::restoreKey(const std::string& key, const std::string& text)
 
 void UserDataRecord::restoreData(const std::map<std::string, std::string>& record) {
     if (!Config.on("RESTORE_DATA")) return;
-    if (DataLinks.recEvent) DataLinks.recEvent("RestoreData", "Time", "1");
+    Analytics::recEvent("RestoreData", "Time", "1");
     int skipped = 0;
     for (const auto& [key, text] : record)
         if (!restoreKey(key, text)) ++skipped;
