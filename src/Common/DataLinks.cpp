@@ -2,8 +2,6 @@
 
 #include "Common/Analytics.h"
 #include "Common/MyServer.h"
-#include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
 
 DataLinksTable DataLinks;
 
@@ -16,10 +14,6 @@ void DataLinksTable::reset() {
     };
     saveAllData = [](const std::string& id, const std::string& record) { MyServer::saveAllData(id, record); };
     recEventValue = [](const std::string& name, long long value) { Analytics::recEventValue(name, value); };
-    currentSceneName = [] {
-        auto scene = gCurrentScene.lock();
-        return scene ? scene->name : std::string();
-    };
     // The map's HUD and the map node come with the world map; until then
     // setUIUnlimitdLifeStatus, levelButtonMapY and restoreProgress stay empty.
 }

@@ -16,9 +16,6 @@ struct DataLinksTable {
     // Analytics::recEventValue (name, value).
     std::function<void(const std::string& name, long long value)> recEventValue;
 
-    // The name of gCurrentScene ("MainScene", "WorldScene", "GameScene"),
-    // or empty when there is none.
-    std::function<std::string()> currentSceneName;
     // setUIUnlimitdLifeStatus of the ui of gCurrentScene (the map's HUD).
     std::function<void(bool on)> setUIUnlimitdLifeStatus;
 

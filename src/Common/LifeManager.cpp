@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Common/DataLinks.h"
+#include "Common/SceneBase.h"
+#include "Common/SceneSwitch.h"
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
@@ -36,8 +38,8 @@ void LifeManager::UpdateLife() {
         addUserLife(static_cast<long long>(UserData.num("LifeTotal")));
         UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", -1);
         UserData.saveInt("Life", "Life", UserData.get("Life"));
-        if (DataLinks.currentSceneName && DataLinks.currentSceneName() == "WorldScene" &&
-            DataLinks.setUIUnlimitdLifeStatus)
+        auto scene = gCurrentScene.lock();
+        if (scene && scene->name == "WorldScene" && DataLinks.setUIUnlimitdLifeStatus)
             DataLinks.setUIUnlimitdLifeStatus(false);
         return;
     }

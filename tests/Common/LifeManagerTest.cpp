@@ -76,9 +76,10 @@ TEST_F(LifeManagerTest, TheTimerBringsLivesBackWhileTheGameRuns) {
 }
 
 TEST_F(LifeManagerTest, UnlimitedLivesEndByFillingTheLivesAndClearingTheClocks) {
-    for (const char* scene : {"WorldScene", "GameScene"}) {
+    for (const char* scene : {"WorldScene", "GameScene", ""}) {  // "": no running scene
         SCOPED_TRACE(scene);
-        sceneName = scene;
+        if (*scene) runningScene(scene);
+        else gCurrentScene.reset();
         hudCalls.clear();
         UserData["UnlimitedLife"] = true;
         UserData["UnlimitedLifeStartTM"] = static_cast<double>(now()) - 3600;
