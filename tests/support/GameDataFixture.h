@@ -104,6 +104,9 @@ protected:
     // A root layer that stands in for a scene: only its name and what it is
     // asked are real.
     struct StandInScene : SceneBase {
+        int restores = 0;  // restoreProgress calls
+        void restoreProgress() override { ++restores; }
+
     protected:
         std::shared_ptr<DlgHost> makeUI() override { return nullptr; }
     };
