@@ -1,6 +1,5 @@
 #include "Common/AchievementManager.h"
 
-#include "Common/DataLinks.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
 #include "Common/LifeManager.h"
@@ -108,9 +107,7 @@ void AchievementManager::SaveInt(std::string_view name, int value, int kind, int
     SqliteManager::update2("AchievementData", name, value, kind, tier);
     std::string field = flagField(kind, tier, name);
     UserData[field] = (value == 1);
-    const Value& id = GlobalData.get("FacebookID");
-    if (upload && !id.isNothing() && DataLinks.saveData)
-        DataLinks.saveData(id.describe(), field, value == 1 ? "true" : "false");
+    if (upload) GameSaver::mirror(field, value == 1 ? "true" : "false");
 }
 
 double AchievementManager::SelectInt(std::string_view name, int kind, int tier) {
