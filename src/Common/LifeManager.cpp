@@ -37,7 +37,6 @@ void LifeManager::UpdateLife() {
         UserData.saveBool("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", -1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         addUserLife(static_cast<long long>(UserData.num("LifeTotal")));
         UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", -1);
-        UserData.saveInt("Life", "Life", UserData.get("Life"));
         auto scene = gCurrentScene.lock();
         if (scene && scene->name == "WorldScene" && DataLinks.setUIUnlimitdLifeStatus)
             DataLinks.setUIUnlimitdLifeStatus(false);
@@ -52,6 +51,5 @@ void LifeManager::UpdateLife() {
     // them is dropped, the next one starts at this tick.
     auto n = static_cast<long long>(std::floor(std::fabs(left) / period)) + 1;
     addUserLife(n);
-    UserData.saveInt("Life", "Life", UserData.get("Life"));
     UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", static_cast<double>(now));
 }
