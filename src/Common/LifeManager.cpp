@@ -50,6 +50,9 @@ void LifeManager::UpdateLife() {
     // Every full period since the clock started; the part of a period beyond
     // them is dropped, the next one starts at this tick.
     auto n = static_cast<long long>(std::floor(std::fabs(left) / period)) + 1;
+    // The new period's start goes to the disk in the same commit as the
+    // lives: a process killed between two commits would give them twice.
+    UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", static_cast<double>(now), JF::UPLOAD_DATA,
+                     JF::NO_FLUSH_DATA);
     addUserLife(n);
-    UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", static_cast<double>(now));
 }

@@ -47,6 +47,7 @@ TEST_F(LifeManagerTest, ATickBringsBackEveryFullPeriodUpToTheTotal) {
         EXPECT_EQ(UserData.get("LifeConsumeTime"), Value(c.clockRestarts ? static_cast<double>(now()) : start));
         if (c.clockRestarts) {
             EXPECT_EQ(onDisk("Life"), std::to_string(c.lifeAfter));
+            EXPECT_EQ(onDisk("LifeConsumeTime"), std::to_string(now()));
         }
     }
     // No clock (-1) while lives are missing counts as a period long gone.
