@@ -49,6 +49,7 @@ protected:
         gAchievementConfig = AchievementConfig::create();
         UserData.reset();
         LevelManager::reset();
+        gCurrentScene.reset();
         DataLinks.reset();
         DataLinks.saveData = [this](const std::string& id, const std::string& key, const std::string& value) {
             uploads.push_back(id + ":" + key + "=" + value);
