@@ -9,8 +9,7 @@
 std::map<int, nlohmann::json> GenGameMode::LevelTable;
 
 std::vector<int> GenGameMode::Generate() {
-    int total = Config.integer("LEVEL_TOTAL");
-    if (total <= 0) total = 615;
+    int total = Config.levelTotal();
     LevelTable.clear();
     std::vector<int> stars;
     int unread = 0;

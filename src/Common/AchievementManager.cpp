@@ -1,6 +1,5 @@
 #include "Common/AchievementManager.h"
 
-#include "Common/DataLinks.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
 #include "Common/LifeManager.h"
@@ -9,6 +8,19 @@
 #include "Conf/AchievementConfig.h"
 #include "Conf/BoosterConfig.h"
 #include "Lib/Log.h"
+
+namespace {
+
+// This run's state of tier t of kind k, or null when there is none (it is
+// never made here).
+AchievementState* stateOf(int kind, int t) {
+    auto k = GlobalData.UserAchievements.find(kind);
+    if (k == GlobalData.UserAchievements.end()) return nullptr;
+    auto s = k->second.find(t);
+    return s == k->second.end() ? nullptr : &s->second;
+}
+
+}  // namespace
 
 std::string AchievementManager::flagField(int kind, int tier, std::string_view name) {
     return "Achievement" + std::to_string(kind) + "_" + std::to_string(tier) + std::string(name);
@@ -55,10 +67,8 @@ int AchievementManager::getAchievementAchievedNum() {
     for (int k = 1; k <= gAchievementConfig.kindCount(); ++k) {
         int t = static_cast<int>(UserData.integer("Achievement" + std::to_string(k)));
         if (!gAchievementConfig.tier(k, t)) continue;
-        auto kind = GlobalData.UserAchievements.find(k);
-        if (kind == GlobalData.UserAchievements.end()) continue;
-        auto state = kind->second.find(t);
-        if (state != kind->second.end() && state->second.achieved && !state->second.rewarded) ++n;
+        const AchievementState* state = stateOf(k, t);
+        if (state && state->achieved && !state->rewarded) ++n;
     }
     return n;
 }
@@ -67,14 +77,7 @@ AchievementClaim AchievementManager::claimReward(int kind, int t) {
     AchievementClaim claim;
     std::string tierField = "Achievement" + std::to_string(kind);
     const AchievementTier* tier = gAchievementConfig.tier(kind, t);
-    AchievementState* state = nullptr;
-    if (tier && UserData.integer(tierField) == t) {
-        auto k = GlobalData.UserAchievements.find(kind);
-        if (k != GlobalData.UserAchievements.end()) {
-            auto s = k->second.find(t);
-            if (s != k->second.end()) state = &s->second;
-        }
-    }
+    AchievementState* state = tier && UserData.integer(tierField) == t ? stateOf(kind, t) : nullptr;
     if (!state || !state->achieved || state->rewarded) {
         Log::w("Achievement %d tier %d is not claimable now", kind, t);
         return claim;
@@ -108,9 +111,7 @@ void AchievementManager::SaveInt(std::string_view name, int value, int kind, int
     SqliteManager::update2("AchievementData", name, value, kind, tier);
     std::string field = flagField(kind, tier, name);
     UserData[field] = (value == 1);
-    const Value& id = GlobalData.get("FacebookID");
-    if (upload && !id.isNothing() && DataLinks.saveData)
-        DataLinks.saveData(id.describe(), field, value == 1 ? "true" : "false");
+    if (upload) GameSaver::mirror(field, value == 1 ? "true" : "false");
 }
 
 double AchievementManager::SelectInt(std::string_view name, int kind, int tier) {

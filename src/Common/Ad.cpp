@@ -32,6 +32,23 @@ void adCall(const char* method, const char* signature = "()V", std::vector<engin
     if (isAndroid()) callAndroid(AndroidADManagerClass, method, signature, std::move(args), failure);
 }
 
+// A network's readiness question and its show method.
+struct Network {
+    std::optional<bool> (*ready)();
+    const char* show;
+};
+
+// The show method of the first ready network, Unity or Google first as
+// orderKey of Config says; Facebook's when neither is ready.
+const char* firstReady(const char* orderKey, Network google, Network unity, const char* facebook) {
+    const bool unityLeads = unityFirst(orderKey);
+    const Network& first = unityLeads ? unity : google;
+    const Network& second = unityLeads ? google : unity;
+    if (first.ready() == true) return first.show;
+    if (second.ready() == true) return second.show;
+    return facebook;
+}
+
 }  // namespace
 
 std::optional<bool> isGoogleAdAvailable() { return readiness("IsRewardVideoLoaded"); }
@@ -60,15 +77,9 @@ bool isRewardVideoCDTimeReached(const Value& kind) {
 
 void ShowInterstitial(int placement) {
     if (adsRemoved() || !isAndroid()) return;
-    const char* method = nullptr;
-    if (unityFirst("interstitialFirstCheck")) {
-        if (isUnityInterstitialReady() == true) method = "showUnityIntersititialAD";
-        else if (isIntertitialReady() == true) method = "showInterstitial";
-    } else {
-        if (isIntertitialReady() == true) method = "showInterstitial";
-        else if (isUnityInterstitialReady() == true) method = "showUnityIntersititialAD";
-    }
-    if (!method) method = "ShowFaceBookIntersitialAd";
+    const char* method = firstReady("interstitialFirstCheck", {isIntertitialReady, "showInterstitial"},
+                                    {isUnityInterstitialReady, "showUnityIntersititialAD"},
+                                    "ShowFaceBookIntersitialAd");
     adCall(method, "(I)V", {placement}, kShowFailed);
 }
 
@@ -80,15 +91,8 @@ void ShowRewardVideo(std::function<void()> onReward, int placement) {
     auto callback = onceCallback([onReward = std::move(onReward)](const std::string&) {
         if (onReward) onReward();
     });
-    const char* method = nullptr;
-    if (unityFirst("rewardFirstCheck")) {
-        if (isUnityAdAvailable() == true) method = "showUnityRewardAd";
-        else if (isGoogleAdAvailable() == true) method = "ShowRewardVideo";
-    } else {
-        if (isGoogleAdAvailable() == true) method = "ShowRewardVideo";
-        else if (isUnityAdAvailable() == true) method = "showUnityRewardAd";
-    }
-    if (!method) method = "ShowFaceBookRewardAd";
+    const char* method = firstReady("rewardFirstCheck", {isGoogleAdAvailable, "ShowRewardVideo"},
+                                    {isUnityAdAvailable, "showUnityRewardAd"}, "ShowFaceBookRewardAd");
     adCall(method, "(II)V", {callback, placement}, kShowFailed);
 }
 

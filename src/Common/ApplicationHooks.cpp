@@ -1,21 +1,15 @@
 #include "Common/ApplicationHooks.h"
 
-#include <cmath>
-
 #include "Common/Analytics.h"
+#include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 #include "Lib/PushService.h"
 #include "engine/native/Native.h"
-#include "engine/sys/Clock.h"
-
-namespace {
-double nowSeconds() { return std::floor(engine::clock::now()); }
-}  // namespace
 
 void OnApplicationPause(const std::string&) {
-    UserData.saveInt("LastQuitTM", "LastQuitTM", nowSeconds(), JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
+    UserData.saveInt("LastQuitTM", "LastQuitTM", TimeManager::now(), JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
 }
 
 void OnApplicationResume(const std::string&) {
@@ -26,7 +20,8 @@ void OnApplicationResume(const std::string&) {
 void OnApplicationStop(const std::string&) {
     if (!isAndroid() || !UserData.get("FirstTMCanSend").isTrue()) return;
     const Value firstLogin = UserData.get("FirstLoginTM");
-    Value playTime = firstLogin.isNumber() ? Value(nowSeconds() - firstLogin.number()) : Value();
+    const double now = static_cast<double>(TimeManager::now());
+    Value playTime = firstLogin.isNumber() ? Value(now - firstLogin.number()) : Value();
     Analytics::recEventValue("FirstSessionPlayTime", playTime);
     Analytics::recEventValue("FirstSessionPlayLevel", UserData.get("Level"));
     UserData.saveBool("FirstTMCanSend", "FirstTMCanSend", false, JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);

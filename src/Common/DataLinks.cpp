@@ -2,27 +2,14 @@
 
 #include "Common/Analytics.h"
 #include "Common/MyServer.h"
-#include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
 
 DataLinksTable DataLinks;
 
 void DataLinksTable::reset() {
     setUIUnlimitdLifeStatus = {};
-    levelButtonMapY = {};
-    restoreProgress = {};
     saveData = [](const std::string& id, const std::string& key, const std::string& value) {
         MyServer::saveData(id, key, value);
     };
     saveAllData = [](const std::string& id, const std::string& record) { MyServer::saveAllData(id, record); };
     recEventValue = [](const std::string& name, long long value) { Analytics::recEventValue(name, value); };
-    recEvent = [](const std::string& name, const std::string& key, const std::string& value) {
-        Analytics::recEvent(name, key, value);
-    };
-    currentSceneName = [] {
-        auto scene = gCurrentScene.lock();
-        return scene ? scene->name : std::string();
-    };
-    // The map's HUD and the map node come with the world map; until then
-    // setUIUnlimitdLifeStatus, levelButtonMapY and restoreProgress stay empty.
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The game data's few calls into services that live elsewhere in the game:
-// the score server (MyServer), analytics, and the running scene and the map.
-// Each is a slot holding the real call (reset() puts the real calls back);
-// an empty slot does nothing. Tests fill the slots to see what was asked.
+// The game data's calls that tests watch: the score server's uploads, the
+// analytics events and the map's HUD. Each is a slot holding the real call
+// (reset() puts the real calls back); an empty slot does nothing.
+//
+// The uploads and events stay slots although their services exist: in this
+// configuration the services drop them (uploads are off in Config, analytics
+// speaks only on Android), and tests must see what the game data asked, at
+// once and in order. The HUD slot stays empty until the map's HUD exists.
 
 #include <functional>
-#include <optional>
 #include <string>
 
 struct DataLinksTable {
@@ -15,21 +18,9 @@ struct DataLinksTable {
     std::function<void(const std::string& id, const std::string& record)> saveAllData;
     // Analytics::recEventValue (name, value).
     std::function<void(const std::string& name, long long value)> recEventValue;
-    // Analytics::recEvent (name, key, value).
-    std::function<void(const std::string& name, const std::string& key, const std::string& value)> recEvent;
 
-    // The name of gCurrentScene ("MainScene", "WorldScene", "GameScene"),
-    // or empty when there is none.
-    std::function<std::string()> currentSceneName;
     // setUIUnlimitdLifeStatus of the ui of gCurrentScene (the map's HUD).
     std::function<void(bool on)> setUIUnlimitdLifeStatus;
-
-    // After a progress restore: the height on the map of a level's button
-    // (its y in LvBtnInfo less ButtonMapOffset of Map), nothing when unknown.
-    std::function<std::optional<double>(int level)> levelButtonMapY;
-    // After a progress restore: the map node preloads around height h, then
-    // the live map and level scenes restore their progress.
-    std::function<void(double h)> restoreProgress;
 
     DataLinksTable() { reset(); }
     void reset();

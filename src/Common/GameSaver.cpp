@@ -49,13 +49,16 @@ std::optional<bool> GameSaver::boolOf(std::string_view text) {
     return std::nullopt;
 }
 
+void GameSaver::mirror(std::string_view key, const std::string& text) {
+    const Value& id = GlobalData.get("FacebookID");
+    // MyServer sends nothing while uploads are switched off in Config.
+    if (!id.isNothing() && DataLinks.saveData) DataLinks.saveData(id.describe(), std::string(key), text);
+}
+
 void GameSaver::saveBool(std::string_view key, const Value& value, Upload upload, SkipFlush skipFlush) {
     std::string text = textOf(value);
-    const Value& id = GlobalData.get("FacebookID");
-    // Mirrored before the store is written; MyServer sends nothing while
-    // uploads are switched off in Config.
-    if (upload == Upload::Yes && !id.isNothing() && DataLinks.saveData)
-        DataLinks.saveData(id.describe(), std::string(key), text);
+    // Mirrored before the store is written.
+    if (upload == Upload::Yes) mirror(key, text);
     store(key, text, skipFlush);
 }
 

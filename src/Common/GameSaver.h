@@ -63,6 +63,10 @@ public:
 
     static void flush();
 
+    // The single-key upload to the score server, while a social login
+    // exists (FacebookID of GlobalData); nothing without one.
+    static void mirror(std::string_view key, const std::string& text);
+
     // The stored text of a value (nothing is the empty text).
     static std::string textOf(const Value& value);
     // The strict reads of a stored text, shared with the level record.

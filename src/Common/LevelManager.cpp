@@ -12,11 +12,6 @@ std::vector<LevelRecordEntry> LevelManager::levelDataList_;
 
 namespace {
 
-int levelTotal() {
-    int total = Config.integer("LEVEL_TOTAL");
-    return total > 0 ? total : 615;
-}
-
 std::string joinEntries(const std::vector<std::string>& pieces) {
     std::string out;
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -39,7 +34,7 @@ void LevelManager::reset() {
 }
 
 void LevelManager::initLevelList() {
-    int total = levelTotal();
+    int total = Config.levelTotal();
     gLevelList.resize(total);
     bool openAll = Config.on("OPEN_ALL_LEVEL");
     for (int i = 1; i <= total; ++i) {
@@ -77,7 +72,7 @@ LevelRecordEntry LevelManager::GetLevelDataByLevel(int level) {
 void LevelManager::loadLevelList() {
     UserData["StarNum"] = 0;
     LevelDataTidy();
-    int total = levelTotal();
+    int total = Config.levelTotal();
     if (gLevelList.size() != total) gLevelList.resize(total);
     bool openAll = Config.on("OPEN_ALL_LEVEL");
     double stars = 0;
@@ -98,7 +93,7 @@ void LevelManager::loadLevelList() {
 
 void LevelManager::loadLevelListFromXml(int currentLevel) {
     UserData["StarNum"] = 0;
-    int total = levelTotal();
+    int total = Config.levelTotal();
     if (gLevelList.size() != total) initLevelList();
     double stars = 0;
     int last = std::min(currentLevel, total);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Common/DataLinks.h"
+#include "Common/SceneBase.h"
+#include "Common/SceneSwitch.h"
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
@@ -35,9 +37,8 @@ void LifeManager::UpdateLife() {
         UserData.saveBool("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", -1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         addUserLife(static_cast<long long>(UserData.num("LifeTotal")));
         UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", -1);
-        UserData.saveInt("Life", "Life", UserData.get("Life"));
-        if (DataLinks.currentSceneName && DataLinks.currentSceneName() == "WorldScene" &&
-            DataLinks.setUIUnlimitdLifeStatus)
+        auto scene = gCurrentScene.lock();
+        if (scene && scene->name == "WorldScene" && DataLinks.setUIUnlimitdLifeStatus)
             DataLinks.setUIUnlimitdLifeStatus(false);
         return;
     }
@@ -49,7 +50,9 @@ void LifeManager::UpdateLife() {
     // Every full period since the clock started; the part of a period beyond
     // them is dropped, the next one starts at this tick.
     auto n = static_cast<long long>(std::floor(std::fabs(left) / period)) + 1;
+    // The new period's start goes to the disk in the same commit as the
+    // lives: a process killed between two commits would give them twice.
+    UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", static_cast<double>(now), JF::UPLOAD_DATA,
+                     JF::NO_FLUSH_DATA);
     addUserLife(n);
-    UserData.saveInt("Life", "Life", UserData.get("Life"));
-    UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", static_cast<double>(now));
 }

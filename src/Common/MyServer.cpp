@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common/Analytics.h"
+#include "Common/GameSaver.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Lib/DeviceQueries.h"
@@ -69,9 +70,6 @@ std::string formOf(const std::vector<std::pair<std::string, std::string>>& field
     }
     return out;
 }
-
-// A value as the score server stores it: the saved text of the value.
-std::string textOf(const Value& v) { return v.isNothing() ? std::string() : v.describe(); }
 
 nlohmann::json jsonOf(const Value& v) {
     if (v.isBool()) return v.isTrue();
@@ -254,18 +252,20 @@ void MyServer::getAdConfig(ConfigCallback onConfig) {
 void MyServer::submitScore(const Value& id, const Value& level, const Value& score) {
     if (!uploadsOn()) return;
     if (auto i = idOf(id, "submitScore"))
-        scoreGet("submit_score.php", {{"id", *i}, {"level", textOf(level)}, {"score", textOf(score)}});
+        scoreGet("submit_score.php",
+                 {{"id", *i}, {"level", GameSaver::textOf(level)}, {"score", GameSaver::textOf(score)}});
 }
 
 void MyServer::submitLevel(const Value& id, const Value& level) {
     if (!uploadsOn()) return;
-    if (auto i = idOf(id, "submitLevel")) scoreGet("submit_level.php", {{"id", *i}, {"level", textOf(level)}});
+    if (auto i = idOf(id, "submitLevel"))
+        scoreGet("submit_level.php", {{"id", *i}, {"level", GameSaver::textOf(level)}});
 }
 
 void MyServer::saveData(const Value& id, const Value& key, const Value& value) {
     if (!uploadsOn()) return;
     if (auto i = idOf(id, "saveData"))
-        scoreGet("save_data.php", {{"id", *i}, {"key", textOf(key)}, {"val", textOf(value)}});
+        scoreGet("save_data.php", {{"id", *i}, {"key", GameSaver::textOf(key)}, {"val", GameSaver::textOf(value)}});
 }
 
 void MyServer::saveAllData(const Value& id, const std::string& record) {

@@ -4,14 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include "Common/AchievementManager.h"
+#include "Common/Analytics.h"
 #include "Common/DataLinks.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
 #include "Common/RateManager.h"
+#include "Common/SceneBase.h"
+#include "Common/SceneSwitch.h"
 #include "Common/TimeManager.h"
 #include "Conf/AchievementConfig.h"
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
+#include "Conf/MapButtonPos.h"
 #include "Lib/Log.h"
 
 UserDataRecord UserData;
@@ -407,7 +411,7 @@ bool UserDataRecord::restoreKey(const std::string& key, const std::string& text)
 
 void UserDataRecord::restoreData(const std::map<std::string, std::string>& record) {
     if (!Config.on("RESTORE_DATA")) return;
-    if (DataLinks.recEvent) DataLinks.recEvent("RestoreData", "Time", "1");
+    Analytics::recEvent("RestoreData", "Time", "1");
     int skipped = 0;
     for (const auto& [key, text] : record)
         if (!restoreKey(key, text)) ++skipped;
@@ -439,10 +443,12 @@ void UserDataRecord::restoreData(const std::map<std::string, std::string>& recor
     GameSaver::saveBool("SAVE_DATA_EXIST", true, JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
     GameSaver::flush();
 
+    // The map is placed to show the restored level. The map node has nothing
+    // to preload yet; once it draws the map it preloads around h here.
     double h = 0;
-    if (DataLinks.levelButtonMapY)
-        if (auto y = DataLinks.levelButtonMapY(level)) h = *y;
+    if (auto button = LvBtnInfo.find(level); button != LvBtnInfo.end()) h = button->second.y - ButtonMapOffset;
     saveFloat("MapX", "MapX", 0);
     saveFloat("MapY", "MapY", -h);
-    if (DataLinks.restoreProgress) DataLinks.restoreProgress(h);
+    // Only the map and the level override it; at most one of them runs.
+    if (auto scene = gCurrentScene.lock()) scene->restoreProgress();
 }

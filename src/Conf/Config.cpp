@@ -56,7 +56,7 @@ void ConfigTable::reset() {
     c["INIT_MAP_Y"] = 0;
     c["LIFE_TOTAL"] = 5;
     c["LIFE_RECOVER_TM"] = 1800;
-    c["LEVEL_TOTAL"] = 615;
+    c["LEVEL_TOTAL"] = kLevelTotal;
 
     // Feature start levels.
     c["LOTTERY_START_LEVEL"] = 1;

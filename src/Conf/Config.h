@@ -56,6 +56,14 @@ public:
     int integer(std::string_view key) const { return get(key).toInt(); }
     bool on(std::string_view key) const { return get(key).isTrue(); }
 
+    static constexpr int kLevelTotal = 615;
+    // LEVEL_TOTAL; kLevelTotal while the table is not built, so that tables
+    // sized by the level count never come out empty.
+    int levelTotal() const {
+        int total = integer("LEVEL_TOTAL");
+        return total > 0 ? total : kLevelTotal;
+    }
+
     std::vector<ShopRow> Shop;
     std::vector<int> RecallRewardDays;
     std::map<int, int> RecallReward;

@@ -17,8 +17,7 @@ const std::vector<int>& GameModesTable::starLevels() {
 }
 
 void GameModesTable::init() {
-    int total = Config.integer("LEVEL_TOTAL");
-    if (total <= 0) total = 615;
+    int total = Config.levelTotal();
     mods.assign(static_cast<size_t>(total) + 1, "Pet");
     mods[0].clear();
     for (int level : starLevels())

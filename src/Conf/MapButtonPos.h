@@ -23,6 +23,10 @@ struct CloudPos {
 
 // By level number, 1 to LEVEL_TOTAL.
 extern std::map<int, MapBtnRow> LvBtnInfo;
+// How far above the screen's bottom edge a level's button stands when the
+// map is placed to show that level: the map y that shows level l is
+// -(y of l's button - ButtonMapOffset).
+inline constexpr double ButtonMapOffset = 211.8;
 // By lock number, 1 to 38; lock n stands on the road after level
 // 45 + 15 (n - 1).
 extern std::map<int, MapBtnRow> LockBtnInfo;

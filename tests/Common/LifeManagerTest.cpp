@@ -47,6 +47,7 @@ TEST_F(LifeManagerTest, ATickBringsBackEveryFullPeriodUpToTheTotal) {
         EXPECT_EQ(UserData.get("LifeConsumeTime"), Value(c.clockRestarts ? static_cast<double>(now()) : start));
         if (c.clockRestarts) {
             EXPECT_EQ(onDisk("Life"), std::to_string(c.lifeAfter));
+            EXPECT_EQ(onDisk("LifeConsumeTime"), std::to_string(now()));
         }
     }
     // No clock (-1) while lives are missing counts as a period long gone.
@@ -76,9 +77,10 @@ TEST_F(LifeManagerTest, TheTimerBringsLivesBackWhileTheGameRuns) {
 }
 
 TEST_F(LifeManagerTest, UnlimitedLivesEndByFillingTheLivesAndClearingTheClocks) {
-    for (const char* scene : {"WorldScene", "GameScene"}) {
+    for (const char* scene : {"WorldScene", "GameScene", ""}) {  // "": no running scene
         SCOPED_TRACE(scene);
-        sceneName = scene;
+        if (*scene) runningScene(scene);
+        else gCurrentScene.reset();
         hudCalls.clear();
         UserData["UnlimitedLife"] = true;
         UserData["UnlimitedLifeStartTM"] = static_cast<double>(now()) - 3600;

@@ -164,6 +164,9 @@ TEST_F(UserDataTest, RestoreTakesOnlyTheRecordsOwnKeysWithValuesOfTheirKind) {
     UserData.init();
     LevelManager::initLevelList();
     GameSaver::flush();
+    UserData.saveFloat("MapX", "MapX", 55);
+    UserData.saveFloat("MapY", "MapY", -9000);
+    StandInScene& map = runningScene("WorldScene");
     testsupport::LogCapture log;
     UserData.restoreData({
         {"Level", "4"},
@@ -211,6 +214,13 @@ TEST_F(UserDataTest, RestoreTakesOnlyTheRecordsOwnKeysWithValuesOfTheirKind) {
     EXPECT_EQ(UserData.get("StarNum"), Value(5));
     EXPECT_EQ(onDisk("FirstEnter"), "false");
     EXPECT_EQ(onDisk("SAVE_DATA_EXIST"), "true");
+
+    // The map is placed to show level 4 (its button at y 257.1734) and the
+    // running map is told to enter anew.
+    EXPECT_EQ(UserData.get("MapX"), Value(0));
+    EXPECT_DOUBLE_EQ(UserData.num("MapY"), -(257.1734 - 211.8));
+    EXPECT_EQ(onDisk("MapY"), GameSaver::textOf(UserData.get("MapY")));
+    EXPECT_EQ(map.restores, 1);
 
     // The level record is rewritten in level order, so the next start reads
     // the restored progress.

@@ -41,6 +41,12 @@ TEST_F(GameTables, LevelModesAreTheStarListAndPetElsewhere) {
     EXPECT_EQ(modes.mode(616), "");
     modes.init();
     EXPECT_EQ(modes.mods.size(), 616u) << "a second init builds the same table";
+
+    Config.clear();  // not built yet: the configured level count all the same
+    modes.init();
+    EXPECT_EQ(modes.mods.size(), 616u);
+    EXPECT_EQ(modes.mode(567), "Star");
+    Config.reset();
 }
 
 TEST_F(GameTables, LessonsAreFoundByTheLevelAsText) {

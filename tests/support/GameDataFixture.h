@@ -1,8 +1,9 @@
 #pragma once
 // A clean game-data world for one test: a headless engine, a fresh store in
 // a temporary writable directory, the configuration and language tables
-// built, an empty player record and level list, a fixed clock, and the
-// links to the neighbouring services recording what they were asked.
+// built, an empty player record and level list, a fixed clock, no running
+// scene, and the links to the neighbouring services recording what they
+// were asked.
 
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "Common/DataLinks.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
+#include "Common/SceneBase.h"
+#include "Common/SceneSwitch.h"
 #include "Common/UserData.h"
 #include "Conf/AchievementConfig.h"
 #include "Conf/BoosterConfig.h"
@@ -46,6 +49,7 @@ protected:
         gAchievementConfig = AchievementConfig::create();
         UserData.reset();
         LevelManager::reset();
+        gCurrentScene.reset();
         DataLinks.reset();
         DataLinks.saveData = [this](const std::string& id, const std::string& key, const std::string& value) {
             uploads.push_back(id + ":" + key + "=" + value);
@@ -56,7 +60,6 @@ protected:
         DataLinks.recEventValue = [this](const std::string& name, long long value) {
             events.push_back(name + "=" + std::to_string(value));
         };
-        DataLinks.currentSceneName = [this] { return sceneName; };
         DataLinks.setUIUnlimitdLifeStatus = [this](bool on) { hudCalls.push_back(on); };
     }
 
@@ -65,6 +68,8 @@ protected:
         engine::files::reset();
         engine::clock::useRealTime();
         DataLinks.reset();
+        gCurrentScene.reset();
+        standIn.reset();
         UserData.reset();
         GlobalData.reset();
         LevelManager::reset();
@@ -97,9 +102,27 @@ protected:
         LevelManager::reset();
     }
 
+    // A root layer that stands in for a scene: only its name and what it is
+    // asked are real.
+    struct StandInScene : SceneBase {
+        int restores = 0;  // restoreProgress calls
+        void restoreProgress() override { ++restores; }
+
+    protected:
+        std::shared_ptr<DlgHost> makeUI() override { return nullptr; }
+    };
+    // Makes a stand-in of that name the running scene (gCurrentScene) until
+    // the next call or the end of the test.
+    StandInScene& runningScene(const std::string& name) {
+        standIn = std::make_shared<StandInScene>();
+        standIn->name = name;
+        gCurrentScene = standIn;
+        return *standIn;
+    }
+
     TempDir dir;
     EnvVar tz{"TZ", "UTC"};
-    std::string sceneName = "WorldScene";
+    std::shared_ptr<StandInScene> standIn;
     std::vector<std::string> uploads;
     std::vector<std::string> wholeUploads;
     std::vector<std::string> events;
