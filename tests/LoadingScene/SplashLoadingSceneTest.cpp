@@ -27,6 +27,13 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         LevelManager::reset();
+        // What earlier tests of this process loaded or built must not count.
+        TextureCache::instance().removeAll();
+        SpriteFrameCache::instance().removeAll();
+        AnimationCache::instance().removeAll();
+        gBoosterConfig = {};
+        GameModes.mods.clear();
+        NotificationConfig = {};
         std::string res = ORBALON_RES_DIR;
         files::addSearchPath(std::filesystem::path(res).parent_path().string());
         files::addSearchPath(res);
@@ -109,7 +116,7 @@ TEST_F(Loading, TheStepsDoTheirWorkInOrder) {
         {"map node", 17, [] { return gMapNode != nullptr; }},
         {"ranking holder", 18, [] { return gFBRankDlg != nullptr; }},
         {"notification texts", 21, [] { return !NotificationConfig.NotificationOneLifeContent.empty(); }},
-        {"lives timer", 22, [] { return LifeManager::timerId() != 0; }},
+        {"lives timer", 22, [] { return Director::instance().getScheduler().isScheduled(LifeManager::timerId()); }},
         {"first sounds", 23, [&] { return sound(Res::CLICK_EFFECT); }},
         {"last sounds", 29, [&] { return sound(Res::PhoenixLightEffect); }},
     };
