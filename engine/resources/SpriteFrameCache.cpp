@@ -37,10 +37,8 @@ std::vector<std::pair<std::string, SpriteFramePtr>> readSpriteSheet(const std::s
         }
         texName = directoryOf(plist) + file;
     }
-    auto& textures = TextureCache::instance();
-    TexturePtr tex = textures.getTextureForKey(texName);
     std::string error;
-    if (!tex) tex = textures.addImage(texName, &error);
+    TexturePtr tex = TextureCache::instance().addImage(texName, &error);
     if (!tex) {
         log::warn("sprite sheet: '%s' has no picture '%s' (%s)", plist.c_str(), texName.c_str(), error.c_str());
         return out;

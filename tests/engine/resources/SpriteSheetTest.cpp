@@ -153,3 +153,15 @@ TEST_F(SpriteSheet, PvrTextureNameLoadsThePngAndRemovalForgetsTheSheetsFrames) {
     EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrame("x.png"));
     EXPECT_FALSE(SpriteFrameCache::instance().isSheetLoaded(plist));
 }
+
+TEST_F(SpriteSheet, SheetMayTakeItsPictureFromATextureKey) {
+    std::string dir = testsupport::freshDir("keyed");
+    std::string plist = testsupport::writeSheet(dir, "ui", {SheetFrame{.name = "x.png", .w = 1, .h = 1,
+                                                                      .colour = testsupport::solid(kRed)}});
+    auto pic = Texture::fromPixels(2, 1, {0, 0, 255, 255, 0, 0, 255, 255});
+    TextureCache::instance().addTexture("downloaded-sheet", pic);
+    testsupport::LogCapture log;
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile(plist, "downloaded-sheet"), 1u);
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_EQ(SpriteFrameCache::instance().getSpriteFrame("x.png")->texture, pic);
+}
