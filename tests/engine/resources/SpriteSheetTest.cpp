@@ -165,3 +165,17 @@ TEST_F(SpriteSheet, SheetMayTakeItsPictureFromATextureKey) {
     EXPECT_TRUE(log.warnings().empty());
     EXPECT_EQ(SpriteFrameCache::instance().getSpriteFrame("x.png")->texture, pic);
 }
+
+TEST_F(SpriteSheet, SheetNamingNoPictureUsesThePictureOfItsStemBesideIt) {
+    std::string dir = testsupport::freshDir("unnamed.v2");  // a dot in the folder is not the extension
+    std::string plist = testsupport::writeSheet(dir, "ui", {SheetFrame{.name = "x.png", .w = 1, .h = 1,
+                                                                      .colour = testsupport::solid(kRed)}});
+    std::string text = *files::getStringFromFile(plist);
+    const std::string named = "<key>textureFileName</key><string>ui.png</string>";
+    ASSERT_NE(text.find(named), std::string::npos);
+    text.erase(text.find(named), named.size());
+    testsupport::writeText(plist, text);
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile(plist), 1u);
+    EXPECT_EQ(SpriteFrameCache::instance().getSpriteFrame("x.png")->texture,
+              TextureCache::instance().getTextureForKey(dir + "ui.png"));
+}
