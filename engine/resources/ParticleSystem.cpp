@@ -84,7 +84,9 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     if (!s.textureFile.empty() && files::isFileExist(s.textureFile)) {
         std::string error;
         p->texture_ = TextureCache::instance().addImage(s.textureFile, &error);
-        if (!p->texture_) log::warn("particles: '%s' names a damaged picture '%s'", plistFile.c_str(), error.c_str());
+        if (!p->texture_)
+            log::warn("particles: '%s' names a damaged picture '%s' (%s)", plistFile.c_str(), s.textureFile.c_str(),
+                      error.c_str());
     }
     return p;
 }
