@@ -147,7 +147,7 @@ private:
     }
 
     NodePtr makeNode(const Json& n);
-    void applyCommon(const Json& n, Node& node, const std::string& type);
+    void applyCommon(const Json& n, Node& node);
     void configure(const Json& n, Node& node, const std::string& type);
     void readTimeline(const Json& t, LayoutNode& root);
 
@@ -200,7 +200,7 @@ NodePtr Builder::makeNode(const Json& n) {
         type = "Node";
     }
     configure(n, *node, type);
-    applyCommon(n, *node, type);
+    applyCommon(n, *node);
     auto kids = n.find("children");
     if (kids != n.end()) {
         if (!kids->is_array()) {
@@ -216,7 +216,7 @@ NodePtr Builder::makeNode(const Json& n) {
     return node;
 }
 
-void Builder::applyCommon(const Json& n, Node& node, const std::string& type) {
+void Builder::applyCommon(const Json& n, Node& node) {
     std::string name;
     if (string(n, "name", name)) node.setName(name);
     float f = 0;
@@ -227,7 +227,6 @@ void Builder::applyCommon(const Json& n, Node& node, const std::string& type) {
     // Sizes of text widgets are their text boxes; the others take them as content sizes.
     if (size(n, "size", s)) {
         if (auto* t = dynamic_cast<Text*>(&node)) t->setTextAreaSize(s);
-        else if (auto* sv = dynamic_cast<ScrollView*>(&node)) sv->setContentSize(s);
         else node.setContentSize(s);
     }
     if (vec2(n, "position", v)) node.setPosition(v);
@@ -253,7 +252,6 @@ void Builder::applyCommon(const Json& n, Node& node, const std::string& type) {
         if (boolean(n, "enabled", b)) w->setEnabled(b);
         if (boolean(n, "bright", b)) w->setBright(b);
     }
-    (void)type;
 }
 
 void Builder::configure(const Json& n, Node& node, const std::string& type) {
@@ -483,7 +481,7 @@ std::shared_ptr<LayoutNode> Builder::build(const Json& doc) {
     std::string type = "Node";
     if (string(doc, "type", type) && type != "Node")
         log::warn("layout '%s': the root is always a plain node (not '%s')", file_.c_str(), type.c_str());
-    applyCommon(doc, *root, "Node");
+    applyCommon(doc, *root);
     auto kids = doc.find("children");
     if (kids != doc.end()) {
         if (!kids->is_array()) bad(doc, "children", "a list");
