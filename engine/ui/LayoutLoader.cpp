@@ -147,6 +147,7 @@ private:
     }
 
     NodePtr makeNode(const Json& n);
+    void addChildren(const Json& n, Node& parent);
     void applyCommon(const Json& n, Node& node);
     void configure(const Json& n, Node& node, const std::string& type);
     void readTimeline(const Json& t, LayoutNode& root);
@@ -201,19 +202,18 @@ NodePtr Builder::makeNode(const Json& n) {
     }
     configure(n, *node, type);
     applyCommon(n, *node);
-    auto kids = n.find("children");
-    if (kids != n.end()) {
-        if (!kids->is_array()) {
-            bad(n, "children", "a list");
-        } else {
-            // A scroll view's children go into its inner container.
-            Node* parent = node.get();
-            if (auto* sv = dynamic_cast<ScrollView*>(node.get())) parent = sv->getInnerContainer().get();
-            for (auto& c : *kids)
-                if (auto child = makeNode(c)) parent->addChild(child);
-        }
-    }
+    // A scroll view's children go into its inner container.
+    auto* sv = dynamic_cast<ScrollView*>(node.get());
+    addChildren(n, sv ? *sv->getInnerContainer() : *node);
     return node;
+}
+
+void Builder::addChildren(const Json& n, Node& parent) {
+    auto kids = n.find("children");
+    if (kids == n.end()) return;
+    if (!kids->is_array()) return bad(n, "children", "a list");
+    for (auto& c : *kids)
+        if (auto child = makeNode(c)) parent.addChild(child);
 }
 
 void Builder::applyCommon(const Json& n, Node& node) {
@@ -482,13 +482,7 @@ std::shared_ptr<LayoutNode> Builder::build(const Json& doc) {
     if (string(doc, "type", type) && type != "Node")
         log::warn("layout '%s': the root is always a plain node (not '%s')", file_.c_str(), type.c_str());
     applyCommon(doc, *root);
-    auto kids = doc.find("children");
-    if (kids != doc.end()) {
-        if (!kids->is_array()) bad(doc, "children", "a list");
-        else
-            for (auto& c : *kids)
-                if (auto child = makeNode(c)) root->addChild(child);
-    }
+    addChildren(doc, *root);
     auto t = doc.find("timeline");
     if (t != doc.end()) readTimeline(*t, *root);
     if (root->hasTimeline()) root->applyFrame(0);
