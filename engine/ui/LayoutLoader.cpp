@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -26,6 +27,22 @@ using Json = nlohmann::json;
 // A layout may include others, which may include others; a loop of
 // includes stops here.
 constexpr int kMaxIncludeDepth = 8;
+
+// A layout file's top object; nothing when the file is missing or damaged,
+// and `why` then says which.
+std::optional<Json> readLayoutFile(const std::string& name, std::string& why) {
+    auto text = files::getStringFromFile(name);
+    if (!text) {
+        why = "missing";
+        return std::nullopt;
+    }
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        why = "damaged (not a JSON object)";
+        return std::nullopt;
+    }
+    return doc;
+}
 
 class Builder {
 public:
@@ -184,14 +201,12 @@ NodePtr Builder::makeNode(const Json& n) {
             log::warn("layout '%s': including '%s' goes too deep (a loop of includes?)", file_.c_str(), file.c_str());
             node = LayoutNode::create();
         } else {
-            auto text = files::getStringFromFile(file);
-            Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-            if (!text || doc.is_discarded() || !doc.is_object()) {
-                log::warn("layout '%s': included '%s' is %s", file_.c_str(), file.c_str(),
-                          text ? "damaged" : "missing");
-                node = LayoutNode::create();
+            std::string why;
+            if (auto doc = readLayoutFile(file, why)) {
+                node = Builder(file, depth_ + 1).build(*doc);
             } else {
-                node = Builder(file, depth_ + 1).build(doc);
+                log::warn("layout '%s': included '%s' is %s", file_.c_str(), file.c_str(), why.c_str());
+                node = LayoutNode::create();
             }
         }
     } else {
@@ -492,29 +507,19 @@ std::shared_ptr<LayoutNode> Builder::build(const Json& doc) {
 }  // namespace
 
 std::shared_ptr<LayoutNode> loadLayout(const std::string& name) {
-    auto text = files::getStringFromFile(name);
-    if (!text) {
-        log::warn("layout: cannot read '%s' (%s)", name.c_str(), files::fullPathFor(name).c_str());
-        auto empty = LayoutNode::create();
-        empty->setFile(name);
-        return empty;
+    std::string why;
+    if (auto doc = readLayoutFile(name, why)) {
+        try {
+            return Builder(name, 0).build(*doc);
+        } catch (const std::exception& e) {
+            // Values are type-checked as they are read; this is a last guard.
+            why = std::string("damaged (") + e.what() + ")";
+        }
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::warn("layout: '%s' is damaged (not a JSON object)", name.c_str());
-        auto empty = LayoutNode::create();
-        empty->setFile(name);
-        return empty;
-    }
-    try {
-        return Builder(name, 0).build(doc);
-    } catch (const std::exception& e) {
-        // Values are type-checked as they are read; this is a last guard.
-        log::warn("layout: '%s' is damaged (%s)", name.c_str(), e.what());
-        auto empty = LayoutNode::create();
-        empty->setFile(name);
-        return empty;
-    }
+    log::warn("layout: '%s' is %s", name.c_str(), why.c_str());
+    auto empty = LayoutNode::create();
+    empty->setFile(name);
+    return empty;
 }
 
 NodePtr seekNodeByName(const NodePtr& root, const std::string& name) {
