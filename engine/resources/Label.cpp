@@ -69,7 +69,9 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = {std::max(0.f, width), std::max(0.f, height)};
+    Size d{std::max(0.f, width), std::max(0.f, height)};
+    if (d == dimensions_) return;  // a sized Text gives its box again after every change
+    dimensions_ = d;
     refresh();
 }
 
