@@ -33,6 +33,7 @@ public:
     const BMGlyph* glyph(uint32_t codepoint) const;
     float kerning(uint32_t first, uint32_t second) const;
     const TexturePtr& page(int i) const;
+    int pageCount() const { return static_cast<int>(pages_.size()); }
 
 private:
     float lineHeight_ = 0, base_ = 0;

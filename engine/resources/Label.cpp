@@ -69,7 +69,9 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 }
 
 void Label::setDimensions(float width, float height) {
-    dimensions_ = {std::max(0.f, width), std::max(0.f, height)};
+    Size d{std::max(0.f, width), std::max(0.f, height)};
+    if (d == dimensions_) return;  // a sized Text gives its box again after every change
+    dimensions_ = d;
     refresh();
 }
 
@@ -233,10 +235,10 @@ void Label::draw(Renderer& r, const DrawState& s) {
     // One batch per page picture.
     std::vector<Vertex2D> v;
     std::vector<int> idx;
-    int pages = kind_ == Kind::Bitmap ? 64 : 1;
+    int pages = kind_ == Kind::Bitmap ? (bmFont_ ? bmFont_->pageCount() : 0) : 1;
     for (int page = 0; page < pages; ++page) {
-        const Texture* tex = kind_ == Kind::Bitmap ? (bmFont_ ? bmFont_->page(page).get() : nullptr) : charMap_.get();
-        if (!tex) break;
+        const Texture* tex = kind_ == Kind::Bitmap ? bmFont_->page(page).get() : charMap_.get();
+        if (!tex) continue;
         float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
         v.clear();
         idx.clear();

@@ -84,7 +84,9 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     if (!s.textureFile.empty() && files::isFileExist(s.textureFile)) {
         std::string error;
         p->texture_ = TextureCache::instance().addImage(s.textureFile, &error);
-        if (!p->texture_) log::warn("particles: '%s' names a damaged picture '%s'", plistFile.c_str(), error.c_str());
+        if (!p->texture_)
+            log::warn("particles: '%s' names a damaged picture '%s' (%s)", plistFile.c_str(), s.textureFile.c_str(),
+                      error.c_str());
     }
     return p;
 }
@@ -134,6 +136,12 @@ float ParticleSystem::spread(float value, float variance) {
     return value + variance * d(rng_);
 }
 
+Color4F ParticleSystem::spread(Color4F value, Color4F variance) {
+    // Braced lists are evaluated in order: the draws stay r, g, b, a.
+    return {clamp01(spread(value.r, variance.r)), clamp01(spread(value.g, variance.g)),
+            clamp01(spread(value.b, variance.b)), clamp01(spread(value.a, variance.a))};
+}
+
 Vec2 ParticleSystem::currentOrigin() const {
     switch (positionType_) {
         case ParticlePositionType::Free: return convertToWorldSpace({0, 0});
@@ -148,10 +156,8 @@ void ParticleSystem::emitOne() {
     p.life = std::max(1e-4f, spread(s.life, s.lifeVar));
     p.pos = {spread(0, s.positionVar.x), spread(0, s.positionVar.y)};
     p.origin = currentOrigin();
-    Color4F start{clamp01(spread(s.startColor.r, s.startColorVar.r)), clamp01(spread(s.startColor.g, s.startColorVar.g)),
-                  clamp01(spread(s.startColor.b, s.startColorVar.b)), clamp01(spread(s.startColor.a, s.startColorVar.a))};
-    Color4F end{clamp01(spread(s.endColor.r, s.endColorVar.r)), clamp01(spread(s.endColor.g, s.endColorVar.g)),
-                clamp01(spread(s.endColor.b, s.endColorVar.b)), clamp01(spread(s.endColor.a, s.endColorVar.a))};
+    Color4F start = spread(s.startColor, s.startColorVar);
+    Color4F end = spread(s.endColor, s.endColorVar);
     p.color = start;
     p.deltaColor = {(end.r - start.r) / p.life, (end.g - start.g) / p.life, (end.b - start.b) / p.life,
                     (end.a - start.a) / p.life};

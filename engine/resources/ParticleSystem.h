@@ -115,6 +115,7 @@ private:
     };
     void emitOne();
     float spread(float value, float variance);
+    Color4F spread(Color4F value, Color4F variance);  // each component clamped to 0..1
     Vec2 currentOrigin() const;
 
     ParticleSettings settings_;

@@ -11,33 +11,45 @@ namespace engine {
 namespace {
 constexpr float kEps = 1e-5f;
 
-// The keyed pair at time t: before the first key its value, after the last
-// the last one's, linear (or held) between.
-void sample(const std::vector<SkeletonKey>& keys, float t, float& a, float& b) {
-    if (t <= keys.front().time) { a = keys.front().a; b = keys.front().b; return; }
-    if (t >= keys.back().time) { a = keys.back().a; b = keys.back().b; return; }
+// The last key at or before t (the first key before any).
+template <class K>
+size_t keyBefore(const std::vector<K>& keys, float t) {
     size_t i = 0;
     while (i + 1 < keys.size() && keys[i + 1].time <= t) ++i;
-    const SkeletonKey& k0 = keys[i];
-    const SkeletonKey& k1 = keys[i + 1];
+    return i;
+}
+
+// The keys around t and the share of the way from one to the other: before
+// the first key its value, after the last the last one's, linear (or held)
+// between.
+template <class K>
+struct KeySpan {
+    const K& from;
+    const K& to;
+    float f;
+};
+template <class K>
+KeySpan<K> spanAt(const std::vector<K>& keys, float t) {
+    if (t <= keys.front().time) return {keys.front(), keys.front(), 0};
+    if (t >= keys.back().time) return {keys.back(), keys.back(), 0};
+    size_t i = keyBefore(keys, t);
+    const K& k0 = keys[i];
+    const K& k1 = keys[i + 1];
     float span = k1.time - k0.time;
-    float f = k0.curve == KeyCurve::Stepped || span <= 0 ? 0.f : (t - k0.time) / span;
-    a = k0.a + (k1.a - k0.a) * f;
-    b = k0.b + (k1.b - k0.b) * f;
+    return {k0, k1, k0.curve == KeyCurve::Stepped || span <= 0 ? 0.f : (t - k0.time) / span};
+}
+
+void sample(const std::vector<SkeletonKey>& keys, float t, float& a, float& b) {
+    auto k = spanAt(keys, t);
+    a = k.from.a + (k.to.a - k.from.a) * k.f;
+    b = k.from.b + (k.to.b - k.from.b) * k.f;
 }
 
 Color4F sampleColor(const std::vector<SkeletonColorKey>& keys, float t) {
-    if (t <= keys.front().time) return keys.front().color;
-    if (t >= keys.back().time) return keys.back().color;
-    size_t i = 0;
-    while (i + 1 < keys.size() && keys[i + 1].time <= t) ++i;
-    const auto& k0 = keys[i];
-    const auto& k1 = keys[i + 1];
-    float span = k1.time - k0.time;
-    float f = k0.curve == KeyCurve::Stepped || span <= 0 ? 0.f : (t - k0.time) / span;
-    auto lerp = [f](float x, float y) { return x + (y - x) * f; };
-    return {lerp(k0.color.r, k1.color.r), lerp(k0.color.g, k1.color.g), lerp(k0.color.b, k1.color.b),
-            lerp(k0.color.a, k1.color.a)};
+    auto k = spanAt(keys, t);
+    auto lerp = [f = k.f](float x, float y) { return x + (y - x) * f; };
+    const Color4F &c0 = k.from.color, &c1 = k.to.color;
+    return {lerp(c0.r, c1.r), lerp(c0.g, c1.g), lerp(c0.b, c1.b), lerp(c0.a, c1.a)};
 }
 
 // Seconds into the animation itself.
@@ -226,15 +238,8 @@ void SkeletonAnimation::applyAnimation(const Entry& e, std::vector<BonePose>& bo
     }
     for (auto& tl : a.slots) {
         SlotPose& p = slots[static_cast<size_t>(tl.slot)];
-        if (!tl.attachment.empty()) {
-            size_t i = 0;
-            if (t >= tl.attachment.front().time)
-                while (i + 1 < tl.attachment.size() && tl.attachment[i + 1].time <= t) ++i;
-            p.attachment = tl.attachment[i].name;
-        }
-        if (!tl.color.empty()) {
-            p.color = sampleColor(tl.color, t);
-        }
+        if (!tl.attachment.empty()) p.attachment = tl.attachment[keyBefore(tl.attachment, t)].name;
+        if (!tl.color.empty()) p.color = sampleColor(tl.color, t);
     }
 }
 

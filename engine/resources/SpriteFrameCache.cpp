@@ -28,19 +28,18 @@ std::vector<std::pair<std::string, SpriteFramePtr>> readSpriteSheet(const std::s
         const PlistValue& meta = (*root)["metadata"];
         std::string file = meta["textureFileName"].asString();
         if (file.empty()) file = meta["realTextureFileName"].asString();
-        if (file.empty()) {
+        if (!file.empty()) {
+            texName = directoryOf(plist) + file;
+        } else {
             // No picture named: the picture beside the sheet with its stem.
-            file = plist;
-            auto dot = file.find_last_of('.');
-            if (dot != std::string::npos && dot > file.find_last_of('/') + 1) file.resize(dot);
-            file = file.substr(directoryOf(file).size()) + ".png";
+            texName = plist;
+            auto dot = texName.find_last_of('.');
+            if (dot != std::string::npos && dot > texName.find_last_of('/') + 1) texName.resize(dot);
+            texName += ".png";
         }
-        texName = directoryOf(plist) + file;
     }
-    auto& textures = TextureCache::instance();
-    TexturePtr tex = textures.getTextureForKey(texName);
     std::string error;
-    if (!tex) tex = textures.addImage(texName, &error);
+    TexturePtr tex = TextureCache::instance().addImage(texName, &error);
     if (!tex) {
         log::warn("sprite sheet: '%s' has no picture '%s' (%s)", plist.c_str(), texName.c_str(), error.c_str());
         return out;

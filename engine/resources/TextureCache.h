@@ -26,8 +26,10 @@ public:
     static TextureCache& instance();
     ~TextureCache();
 
-    // Loads once by resource name; nothing (and a warning) when missing.
-    // With `error`, the reason goes there instead of the log.
+    // The picture stored under `path` (by an earlier load or addTexture), else
+    // loaded from the resource of that name and stored; nothing (and a
+    // warning) when missing. With `error`, the reason goes there instead of
+    // the log.
     TexturePtr addImage(const std::string& path, std::string* error = nullptr);
     // Loads in the background and stores the picture under `path`. The
     // callback runs on the game thread, in a frame after this call (also when

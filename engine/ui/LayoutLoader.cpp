@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -26,6 +27,22 @@ using Json = nlohmann::json;
 // A layout may include others, which may include others; a loop of
 // includes stops here.
 constexpr int kMaxIncludeDepth = 8;
+
+// A layout file's top object; nothing when the file is missing or damaged,
+// and `why` then says which.
+std::optional<Json> readLayoutFile(const std::string& name, std::string& why) {
+    auto text = files::getStringFromFile(name);
+    if (!text) {
+        why = "missing";
+        return std::nullopt;
+    }
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        why = "damaged (not a JSON object)";
+        return std::nullopt;
+    }
+    return doc;
+}
 
 class Builder {
 public:
@@ -147,7 +164,8 @@ private:
     }
 
     NodePtr makeNode(const Json& n);
-    void applyCommon(const Json& n, Node& node, const std::string& type);
+    void addChildren(const Json& n, Node& parent);
+    void applyCommon(const Json& n, Node& node);
     void configure(const Json& n, Node& node, const std::string& type);
     void readTimeline(const Json& t, LayoutNode& root);
 
@@ -183,14 +201,12 @@ NodePtr Builder::makeNode(const Json& n) {
             log::warn("layout '%s': including '%s' goes too deep (a loop of includes?)", file_.c_str(), file.c_str());
             node = LayoutNode::create();
         } else {
-            auto text = files::getStringFromFile(file);
-            Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-            if (!text || doc.is_discarded() || !doc.is_object()) {
-                log::warn("layout '%s': included '%s' is %s", file_.c_str(), file.c_str(),
-                          text ? "damaged" : "missing");
-                node = LayoutNode::create();
+            std::string why;
+            if (auto doc = readLayoutFile(file, why)) {
+                node = Builder(file, depth_ + 1).build(*doc);
             } else {
-                node = Builder(file, depth_ + 1).build(doc);
+                log::warn("layout '%s': included '%s' is %s", file_.c_str(), file.c_str(), why.c_str());
+                node = LayoutNode::create();
             }
         }
     } else {
@@ -200,23 +216,22 @@ NodePtr Builder::makeNode(const Json& n) {
         type = "Node";
     }
     configure(n, *node, type);
-    applyCommon(n, *node, type);
-    auto kids = n.find("children");
-    if (kids != n.end()) {
-        if (!kids->is_array()) {
-            bad(n, "children", "a list");
-        } else {
-            // A scroll view's children go into its inner container.
-            Node* parent = node.get();
-            if (auto* sv = dynamic_cast<ScrollView*>(node.get())) parent = sv->getInnerContainer().get();
-            for (auto& c : *kids)
-                if (auto child = makeNode(c)) parent->addChild(child);
-        }
-    }
+    applyCommon(n, *node);
+    // A scroll view's children go into its inner container.
+    auto* sv = dynamic_cast<ScrollView*>(node.get());
+    addChildren(n, sv ? *sv->getInnerContainer() : *node);
     return node;
 }
 
-void Builder::applyCommon(const Json& n, Node& node, const std::string& type) {
+void Builder::addChildren(const Json& n, Node& parent) {
+    auto kids = n.find("children");
+    if (kids == n.end()) return;
+    if (!kids->is_array()) return bad(n, "children", "a list");
+    for (auto& c : *kids)
+        if (auto child = makeNode(c)) parent.addChild(child);
+}
+
+void Builder::applyCommon(const Json& n, Node& node) {
     std::string name;
     if (string(n, "name", name)) node.setName(name);
     float f = 0;
@@ -227,7 +242,6 @@ void Builder::applyCommon(const Json& n, Node& node, const std::string& type) {
     // Sizes of text widgets are their text boxes; the others take them as content sizes.
     if (size(n, "size", s)) {
         if (auto* t = dynamic_cast<Text*>(&node)) t->setTextAreaSize(s);
-        else if (auto* sv = dynamic_cast<ScrollView*>(&node)) sv->setContentSize(s);
         else node.setContentSize(s);
     }
     if (vec2(n, "position", v)) node.setPosition(v);
@@ -253,7 +267,6 @@ void Builder::applyCommon(const Json& n, Node& node, const std::string& type) {
         if (boolean(n, "enabled", b)) w->setEnabled(b);
         if (boolean(n, "bright", b)) w->setBright(b);
     }
-    (void)type;
 }
 
 void Builder::configure(const Json& n, Node& node, const std::string& type) {
@@ -483,14 +496,8 @@ std::shared_ptr<LayoutNode> Builder::build(const Json& doc) {
     std::string type = "Node";
     if (string(doc, "type", type) && type != "Node")
         log::warn("layout '%s': the root is always a plain node (not '%s')", file_.c_str(), type.c_str());
-    applyCommon(doc, *root, "Node");
-    auto kids = doc.find("children");
-    if (kids != doc.end()) {
-        if (!kids->is_array()) bad(doc, "children", "a list");
-        else
-            for (auto& c : *kids)
-                if (auto child = makeNode(c)) root->addChild(child);
-    }
+    applyCommon(doc, *root);
+    addChildren(doc, *root);
     auto t = doc.find("timeline");
     if (t != doc.end()) readTimeline(*t, *root);
     if (root->hasTimeline()) root->applyFrame(0);
@@ -500,29 +507,19 @@ std::shared_ptr<LayoutNode> Builder::build(const Json& doc) {
 }  // namespace
 
 std::shared_ptr<LayoutNode> loadLayout(const std::string& name) {
-    auto text = files::getStringFromFile(name);
-    if (!text) {
-        log::warn("layout: cannot read '%s' (%s)", name.c_str(), files::fullPathFor(name).c_str());
-        auto empty = LayoutNode::create();
-        empty->setFile(name);
-        return empty;
+    std::string why;
+    if (auto doc = readLayoutFile(name, why)) {
+        try {
+            return Builder(name, 0).build(*doc);
+        } catch (const std::exception& e) {
+            // Values are type-checked as they are read; this is a last guard.
+            why = std::string("damaged (") + e.what() + ")";
+        }
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::warn("layout: '%s' is damaged (not a JSON object)", name.c_str());
-        auto empty = LayoutNode::create();
-        empty->setFile(name);
-        return empty;
-    }
-    try {
-        return Builder(name, 0).build(doc);
-    } catch (const std::exception& e) {
-        // Values are type-checked as they are read; this is a last guard.
-        log::warn("layout: '%s' is damaged (%s)", name.c_str(), e.what());
-        auto empty = LayoutNode::create();
-        empty->setFile(name);
-        return empty;
-    }
+    log::warn("layout: '%s' is %s", name.c_str(), why.c_str());
+    auto empty = LayoutNode::create();
+    empty->setFile(name);
+    return empty;
 }
 
 NodePtr seekNodeByName(const NodePtr& root, const std::string& name) {

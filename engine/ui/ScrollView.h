@@ -37,8 +37,6 @@ public:
     Direction getDirection() const { return direction_; }
     void setBounceEnabled(bool v) { bounce_ = v; }
     void setInertiaScrollEnabled(bool v) { inertia_ = v; }
-    // No scroll bar is drawn; kept for layouts and callers that switch it off.
-    void setScrollBarEnabled(bool) {}
     void setEventListener(Listener l) { onEvent_ = std::move(l); }
 
     // Percent 0 is the top (vertical) or the left (horizontal), 100 the

@@ -75,38 +75,48 @@ void Text::onSizeChanged() {
     if (hasCustomSize()) label_->setDimensions(getContentSize().width, getContentSize().height);
 }
 
-// --- TextBMFont --------------------------------------------------------------
+// --- LabelWidget -------------------------------------------------------------
 
-std::shared_ptr<TextBMFont> TextBMFont::create(const std::string& text, const std::string& fntFile) {
-    auto t = std::make_shared<TextBMFont>();
-    t->text_ = text;
-    if (!fntFile.empty()) t->setFntFile(fntFile);
-    return t;
-}
-
-void TextBMFont::setFntFile(const std::string& fntFile) {
-    font_ = fntFile;
-    if (label_) label_->removeFromParent();
-    label_ = Label::createWithBMFont(fntFile, text_);
-    place(label_);
-    addChild(label_);
-    adaptToNaturalSize();
-    onSizeChanged();
-}
-
-void TextBMFont::setString(const std::string& text) {
+void LabelWidget::setString(const std::string& text) {
     text_ = text;
     if (!label_) return;
     label_->setString(text);
+    fitLabel();
+}
+
+void LabelWidget::showLabel(LabelPtr label, const std::string& text) {
+    if (label_) label_->removeFromParent();
+    label_ = std::move(label);
+    text_ = text;
+    label_->setString(text_);
+    place(label_);
+    addChild(label_);
+    fitLabel();
+}
+
+void LabelWidget::fitLabel() {
     adaptToNaturalSize();
     onSizeChanged();
 }
 
 // A given size centres the text in it.
-void TextBMFont::onSizeChanged() {
+void LabelWidget::onSizeChanged() {
     if (!label_) return;
     Size box = getContentSize(), l = label_->getContentSize();
     label_->setPosition((box.width - l.width) / 2, (box.height - l.height) / 2);
+}
+
+// --- TextBMFont --------------------------------------------------------------
+
+std::shared_ptr<TextBMFont> TextBMFont::create(const std::string& text, const std::string& fntFile) {
+    auto t = std::make_shared<TextBMFont>();
+    t->setString(text);
+    if (!fntFile.empty()) t->setFntFile(fntFile);
+    return t;
+}
+
+void TextBMFont::setFntFile(const std::string& fntFile) {
+    showLabel(Label::createWithBMFont(fntFile, ""), getString());
 }
 
 // --- TextAtlas ---------------------------------------------------------------
@@ -114,35 +124,14 @@ void TextBMFont::onSizeChanged() {
 std::shared_ptr<TextAtlas> TextAtlas::create(const std::string& text, const std::string& charMapFile, int glyphWidth,
                                              int glyphHeight, int firstChar) {
     auto t = std::make_shared<TextAtlas>();
-    t->text_ = text;
+    t->setString(text);
     if (!charMapFile.empty()) t->setProperty(text, charMapFile, glyphWidth, glyphHeight, firstChar);
     return t;
 }
 
 void TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int glyphWidth, int glyphHeight,
                             int firstChar) {
-    text_ = text;
-    if (label_) label_->removeFromParent();
-    label_ = Label::createWithCharMap(charMapFile, glyphWidth, glyphHeight, firstChar);
-    label_->setString(text);
-    place(label_);
-    addChild(label_);
-    adaptToNaturalSize();
-    onSizeChanged();
-}
-
-void TextAtlas::setString(const std::string& text) {
-    text_ = text;
-    if (!label_) return;
-    label_->setString(text);
-    adaptToNaturalSize();
-    onSizeChanged();
-}
-
-void TextAtlas::onSizeChanged() {
-    if (!label_) return;
-    Size box = getContentSize(), l = label_->getContentSize();
-    label_->setPosition((box.width - l.width) / 2, (box.height - l.height) / 2);
+    showLabel(Label::createWithCharMap(charMapFile, glyphWidth, glyphHeight, firstChar), text);
 }
 
 }  // namespace engine::ui

@@ -40,40 +40,40 @@ private:
     LabelPtr label_;
 };
 
-class TextBMFont : public Widget {
+// A widget showing one label made from pictures (a bitmap font or a digit
+// map), centred in the widget's box; without a given size the box is the
+// label's. The text is kept until there is a label to show it.
+class LabelWidget : public Widget {
 public:
-    static std::shared_ptr<TextBMFont> create(const std::string& text = "", const std::string& fntFile = "");
-    void setFntFile(const std::string& fntFile);
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
+    // Nothing until a font or digit map is set.
     const LabelPtr& getLabel() const { return label_; }
 
 protected:
+    // Shows `label` with `text` in place of the label shown before.
+    void showLabel(LabelPtr label, const std::string& text);
     Size naturalSize() const override { return label_ ? label_->getContentSize() : Size{}; }
     void onSizeChanged() override;
 
 private:
+    void fitLabel();
     LabelPtr label_;
-    std::string text_, font_;
+    std::string text_;
 };
 
-class TextAtlas : public Widget {
+class TextBMFont : public LabelWidget {
+public:
+    static std::shared_ptr<TextBMFont> create(const std::string& text = "", const std::string& fntFile = "");
+    void setFntFile(const std::string& fntFile);
+};
+
+class TextAtlas : public LabelWidget {
 public:
     static std::shared_ptr<TextAtlas> create(const std::string& text = "", const std::string& charMapFile = "",
                                              int glyphWidth = 0, int glyphHeight = 0, int firstChar = '0');
     void setProperty(const std::string& text, const std::string& charMapFile, int glyphWidth, int glyphHeight,
                      int firstChar);
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
-    const LabelPtr& getLabel() const { return label_; }
-
-protected:
-    Size naturalSize() const override { return label_ ? label_->getContentSize() : Size{}; }
-    void onSizeChanged() override;
-
-private:
-    LabelPtr label_;
-    std::string text_;
 };
 
 using TextPtr = std::shared_ptr<Text>;

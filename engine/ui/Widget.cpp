@@ -95,14 +95,10 @@ void Widget::emit(TouchEventType type) {
     cb(this, type);
 }
 
-void Widget::propagate(TouchEventType type, const Touch& t) {
-    if (!propagate_) return;
-    for (Node* n = getParent(); n; n = n->getParent())
-        if (auto* w = dynamic_cast<Widget*>(n)) {
-            w->interceptTouchEvent(type, this, t);
-            return;
-        }
-}
+// Passing the touch on is what the base's interceptTouchEvent does, with
+// this widget as the sender; the call is qualified so that a widget which
+// intercepts its descendants' touches does not intercept its own.
+void Widget::propagate(TouchEventType type, const Touch& t) { Widget::interceptTouchEvent(type, this, t); }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, const Touch& t) {
     if (!propagate_) return;

@@ -12,7 +12,9 @@ namespace testsupport {
 std::string freshDir(const std::string& name) {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
-    std::filesystem::path p = std::filesystem::path(::testing::TempDir()) / "orbalon" / test / name;
+    // Inside the build tree, not the shared temporary folder: two checkouts
+    // running their suites at once would otherwise write the same files.
+    std::filesystem::path p = std::filesystem::path(ORBALON_TEST_BINARY_DIR) / "test-files" / test / name;
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return std::filesystem::absolute(p).string() + "/";

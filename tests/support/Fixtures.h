@@ -10,7 +10,9 @@
 
 namespace testsupport {
 
-// A fresh directory for this test (absolute path, ending in '/').
+// A fresh directory for this test, inside the build tree (absolute path,
+// ending in '/'). It is emptied when asked for again and kept after the run,
+// so a failure's files can be looked at.
 std::string freshDir(const std::string& name);
 void writeText(const std::string& path, const std::string& text);
 // A PNG whose pixel (x, y), origin top-left, is colour(x, y).

@@ -24,10 +24,8 @@ bool Picture::load(const std::string& n, TextureSource source, const char* what)
             return false;
         }
     } else {
-        auto& cache = TextureCache::instance();
-        TexturePtr tex = cache.getTextureForKey(n);
         std::string error;
-        if (!tex) tex = cache.addImage(n, &error);
+        TexturePtr tex = TextureCache::instance().addImage(n, &error);
         if (!tex) {
             log::warn("%s: no picture '%s' (%s)", what, n.c_str(), error.c_str());
             return false;

@@ -130,3 +130,23 @@ TEST_F(Labels, TrueTypeTextWrapsInsideItsBoxAndTakesItsColour) {
     ASSERT_TRUE(t);
     EXPECT_EQ(at(t, 360, 640), (Color4B{255, 0, 0, 255}));
 }
+
+TEST_F(Labels, GlyphsOnEveryPageOfTheFontAreDrawn) {
+    // 65 pages of one pixel each, the most a font may have; 'A' lies on the last.
+    std::string fnt = "common lineHeight=1 base=1 scaleW=1 scaleH=1 pages=65 packed=0\n";
+    for (int i = 0; i <= 64; ++i) {
+        std::string page = "p" + std::to_string(i) + ".png";
+        testsupport::writePng(dir + page, 1, 1, testsupport::solid(i == 64 ? Color4B{255, 0, 0, 255} : Color4B{0, 0, 0, 0}));
+        fnt += "page id=" + std::to_string(i) + " file=\"" + page + "\"\n";
+    }
+    fnt += "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=64 chnl=15\n";
+    testsupport::writeText(dir + "many.fnt", fnt);
+    scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+    auto l = Label::createWithBMFont(dir + "many.fnt", "A");
+    l->setScale(100);
+    l->setPosition(360, 640);
+    scene->addChild(l);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(at(t, 360, 640), (Color4B{255, 0, 0, 255}));
+}

@@ -143,3 +143,16 @@ TEST_F(Particles, MissingOrDamagedDescriptionEmitsNothing) {
         EXPECT_EQ(log.count(name), 1u);
     }
 }
+
+TEST_F(Particles, DamagedPictureIsOneWarningNamingItAndTheSystemStillRuns) {
+    testsupport::writeText(dir + "broken.png", "not a picture");
+    testsupport::LogCapture log;
+    auto p = load({{"textureFileName", "broken.png"}});
+    EXPECT_FALSE(p->getTexture());
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(log.count("burst.plist"), 1u);
+    EXPECT_EQ(log.count("broken.png"), 1u);
+    scene->addChild(p);
+    step(2);
+    EXPECT_GT(p->getParticleCount(), 0u);
+}

@@ -9,7 +9,8 @@ using namespace engine;
 namespace {
 // A body with an arm 10 to its right. "wave" turns the body a quarter turn
 // counter-clockwise over 0.5 s and swaps the hand picture at 0.25 s;
-// "idle" (0.25 s) nods the arm; "hop" lifts the body by 20 over 0.5 s.
+// "idle" (0.25 s) nods the arm; "hop" lifts the body by 20 over 0.5 s;
+// "fade" fades the hand out over 0.5 s, "flash" holds it and then hides it.
 const char* kSkeleton = R"({
   "bones": [
     {"name": "body"},
@@ -25,7 +26,10 @@ const char* kSkeleton = R"({
       "slots": {"hand": {"attachment": [{"time": 0, "name": "open.png"}, {"time": 0.25, "name": "fist.png"}]}}
     },
     "idle": {"duration": 0.25, "bones": {"arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.25, "angle": 0}]}}},
-    "hop": {"bones": {"body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": 20}]}}}
+    "hop": {"bones": {"body": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": 20}]}}},
+    "fade": {"slots": {"hand": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.5, "color": "ffffff00"}]}}},
+    "flash": {"slots": {"hand": {"color": [{"time": 0, "color": "ffffffff", "curve": "stepped"},
+                                           {"time": 0.5, "color": "ffffff00"}]}}}
   }
 })";
 }  // namespace
@@ -126,6 +130,22 @@ TEST_F(Skeletons, SlotsDrawTheirAtlasPicturesOnTheirBones) {
     EXPECT_EQ(at(t, 300, 640), (Color4B{255, 0, 0, 255}));
     Vec2 hand = s->convertToWorldSpace(s->getBonePosition("arm"));
     EXPECT_EQ(at(t, hand.x, hand.y), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(Skeletons, SlotColourKeysFadeLinearlyOrHoldWhenStepped) {
+    scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+    auto s = make(10);
+    s->setPosition(300, 640);
+    struct Case { const char* animation; int frames; int green; };
+    for (auto c : {Case{"fade", 15, 128}, Case{"fade", 30, 0}, Case{"flash", 15, 255}, Case{"flash", 30, 0}}) {
+        SCOPED_TRACE(std::string(c.animation) + " " + std::to_string(c.frames));
+        s->setAnimation(0, c.animation, false);
+        step(c.frames);
+        auto t = shot();
+        ASSERT_TRUE(t);
+        Vec2 hand = s->convertToWorldSpace(s->getBonePosition("arm"));
+        EXPECT_NEAR(at(t, hand.x, hand.y).g, c.green, 2);
+    }
 }
 
 TEST_F(Skeletons, MissingFilesAndUnknownAnimationsAreWarnedAndHarmless) {

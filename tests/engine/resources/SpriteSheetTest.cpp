@@ -153,3 +153,29 @@ TEST_F(SpriteSheet, PvrTextureNameLoadsThePngAndRemovalForgetsTheSheetsFrames) {
     EXPECT_FALSE(SpriteFrameCache::instance().getSpriteFrame("x.png"));
     EXPECT_FALSE(SpriteFrameCache::instance().isSheetLoaded(plist));
 }
+
+TEST_F(SpriteSheet, SheetMayTakeItsPictureFromATextureKey) {
+    std::string dir = testsupport::freshDir("keyed");
+    std::string plist = testsupport::writeSheet(dir, "ui", {SheetFrame{.name = "x.png", .w = 1, .h = 1,
+                                                                      .colour = testsupport::solid(kRed)}});
+    auto pic = Texture::fromPixels(2, 1, {0, 0, 255, 255, 0, 0, 255, 255});
+    TextureCache::instance().addTexture("downloaded-sheet", pic);
+    testsupport::LogCapture log;
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile(plist, "downloaded-sheet"), 1u);
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_EQ(SpriteFrameCache::instance().getSpriteFrame("x.png")->texture, pic);
+}
+
+TEST_F(SpriteSheet, SheetNamingNoPictureUsesThePictureOfItsStemBesideIt) {
+    std::string dir = testsupport::freshDir("unnamed.v2");  // a dot in the folder is not the extension
+    std::string plist = testsupport::writeSheet(dir, "ui", {SheetFrame{.name = "x.png", .w = 1, .h = 1,
+                                                                      .colour = testsupport::solid(kRed)}});
+    std::string text = *files::getStringFromFile(plist);
+    const std::string named = "<key>textureFileName</key><string>ui.png</string>";
+    ASSERT_NE(text.find(named), std::string::npos);
+    text.erase(text.find(named), named.size());
+    testsupport::writeText(plist, text);
+    EXPECT_EQ(SpriteFrameCache::instance().addSpriteFramesWithFile(plist), 1u);
+    EXPECT_EQ(SpriteFrameCache::instance().getSpriteFrame("x.png")->texture,
+              TextureCache::instance().getTextureForKey(dir + "ui.png"));
+}

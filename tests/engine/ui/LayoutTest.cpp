@@ -209,4 +209,22 @@ TEST_F(Layouts, UnusablePartsAreWarnedAndTheRestIsBuilt) {
     loadLayout(dir + "Loop.csb");
     EXPECT_EQ(loop.lines().size(), 1u);
     EXPECT_EQ(loop.count("too deep"), 1u);
+
+    // A missing or damaged include is one warning naming it; an empty node stands in.
+    testsupport::writeText(dir + "Cut.json", "{\"children\": [");
+    for (std::string included : {"Gone", "Cut"}) {
+        SCOPED_TRACE(included);
+        testsupport::writeText(dir + "Host.json",
+                               fill(R"({"children": [{"type": "Include", "name": "Part", "file": "@DIR/)" + included +
+                                        R"(.csb"}, {"type": "Node", "name": "After"}]})",
+                                    dir));
+        testsupport::LogCapture inc;
+        auto host = loadLayout(dir + "Host.csb");
+        EXPECT_EQ(inc.warnings().size(), 1u);
+        EXPECT_EQ(inc.count(included + ".csb"), 1u);
+        auto part = seekNodeByName<LayoutNode>(host, "Part");
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->getChildrenCount(), 0u);
+        EXPECT_TRUE(seekNodeByName(host, "After"));
+    }
 }

@@ -58,3 +58,20 @@ TEST_F(Pictures, LoadingBarShowsItsPercentFromItsSide) {
     EXPECT_EQ(at(t, 520, 400), (Color4B{255, 255, 255, 255}));
     EXPECT_EQ(at(t, 420, 400), (Color4B{0, 0, 0, 255}));
 }
+
+TEST_F(Pictures, PictureStoredUnderAKeyShowsWithoutAFile) {
+    // A picture made in code or downloaded, stored under a key no file has.
+    std::vector<uint8_t> blue(4 * 2 * 4, 0);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+    TextureCache::instance().addTexture("friend-7", Texture::fromPixels(4, 2, blue));
+    testsupport::LogCapture log;
+    auto v = ImageView::create("friend-7");
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_EQ(v->getContentSize(), (Size{4, 2}));
+    v->setScale(20);
+    v->setPosition(360, 640);
+    scene->addChild(v);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(at(t, 360, 640), (Color4B{0, 0, 255, 255}));
+}
