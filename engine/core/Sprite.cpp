@@ -8,6 +8,21 @@ namespace engine {
 
 const TexturePtr Sprite::noTexture_;
 
+const Texture& effectTexture(const Texture& tex, SpriteEffect effect) {
+    if (effect == SpriteEffect::Grey) return tex.greyVariant();
+    if (effect == SpriteEffect::Shadow) return tex.silhouetteVariant();
+    return tex;
+}
+
+Color4B effectColor(Color4B c, SpriteEffect effect) {
+    if (effect == SpriteEffect::Dark) {
+        c.r = static_cast<uint8_t>(c.r * 3 / 4);
+        c.g = static_cast<uint8_t>(c.g * 3 / 4);
+        c.b = static_cast<uint8_t>(c.b * 3 / 4);
+    }
+    return c;
+}
+
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
@@ -74,9 +89,7 @@ bool Sprite::setSpriteFrame(const std::string& name) {
 
 void Sprite::draw(Renderer& r, const DrawState& s) {
     if (!frame_ || !frame_->texture) return;
-    const Texture* tex = frame_->texture.get();
-    if (effect_ == SpriteEffect::Grey) tex = &tex->greyVariant();
-    else if (effect_ == SpriteEffect::Shadow) tex = &tex->silhouetteVariant();
+    const Texture* tex = &effectTexture(*frame_->texture, effect_);
     const SpriteFrame& f = *frame_;
     float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     if (tw <= 0 || th <= 0) return;
@@ -102,13 +115,7 @@ void Sprite::draw(Renderer& r, const DrawState& s) {
     if (flipX_) { std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
     if (flipY_) { std::swap(uv[0], uv[2]); std::swap(uv[1], uv[3]); }
 
-    Color4B color(s.color, s.opacity);
-    if (effect_ == SpriteEffect::Dark) {
-        color.r = static_cast<uint8_t>(color.r * 3 / 4);
-        color.g = static_cast<uint8_t>(color.g * 3 / 4);
-        color.b = static_cast<uint8_t>(color.b * 3 / 4);
-    }
-    r.drawQuad(tex, corners, uv, color, blend_);
+    r.drawQuad(tex, corners, uv, effectColor(Color4B(s.color, s.opacity), effect_), blend_);
 }
 
 }  // namespace engine
