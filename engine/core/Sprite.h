@@ -49,6 +49,7 @@ public:
     const SpriteFramePtr& getSpriteFrame() const { return frame_; }
     bool isFrameDisplayed(const SpriteFramePtr& frame) const { return frame_ == frame; }
 
+    // Mirrors the whole untrimmed picture, left to right or top to bottom.
     void setFlippedX(bool f) { flipX_ = f; }
     void setFlippedY(bool f) { flipY_ = f; }
     bool isFlippedX() const { return flipX_; }
