@@ -84,7 +84,9 @@ TEST_F(HeadlessDraw, MirroringATrimmedFrameMovesItsPictureToTheOtherSide) {
         };
         EXPECT_EQ(pixel(c.red), (Color4B{255, 0, 0, 255}));
         for (Vec2 other : {Vec2{8, 7}, Vec2{2, 7}, Vec2{8, 3}, Vec2{2, 3}}) {
-            if (other != c.red) EXPECT_EQ(pixel(other), (Color4B{0, 0, 0, 255})) << other.x << "," << other.y;
+            if (other != c.red) {
+                EXPECT_EQ(pixel(other), (Color4B{0, 0, 0, 255})) << other.x << "," << other.y;
+            }
         }
     }
 }
