@@ -70,7 +70,8 @@ void EventDispatcher::dispatchTouch(Scene* running, Phase phase, Vec2 loc) {
     }
     if (!touchDown_) return;
     touch_.previousLocation = touch_.location;
-    touch_.location = loc;
+    // A cancel (the window losing focus, say) knows no place of its own.
+    if (phase != Phase::Cancelled) touch_.location = loc;
     auto claimed = claimed_;
     if (phase != Phase::Moved) {
         touchDown_ = false;
