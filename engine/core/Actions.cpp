@@ -345,7 +345,6 @@ void Speed::stop() {
 std::shared_ptr<Follow> Follow::create(const std::shared_ptr<Node>& followed, Rect boundary) {
     return std::shared_ptr<Follow>(new Follow(followed, boundary));
 }
-void Follow::startWithTarget(Node* target) { Action::startWithTarget(target); }
 void Follow::step(float) {
     auto followed = followed_.lock();
     if (!followed || !target_ || stopped_) return;

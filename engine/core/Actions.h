@@ -275,7 +275,6 @@ private:
 class Follow : public Action {
 public:
     static std::shared_ptr<Follow> create(const std::shared_ptr<Node>& followed, Rect boundary = {});
-    void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
 private:
