@@ -30,8 +30,9 @@ std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
     auto s = create();
-    if (auto tex = TextureCache::instance().addImage(file)) s->setTexture(tex);
-    else log::warn("sprite: no picture '%s'", file.c_str());
+    std::string error;  // one warning for the sprite, not a second from the cache
+    if (auto tex = TextureCache::instance().addImage(file, &error)) s->setTexture(tex);
+    else log::warn("sprite: no picture '%s' (%s)", file.c_str(), error.c_str());
     return s;
 }
 
