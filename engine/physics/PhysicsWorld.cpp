@@ -183,17 +183,12 @@ void PhysicsWorld::pullFromNodes() {
     for (PhysicsBody* body : bodies_) {
         Node* node = body->node_;
         if (!node) continue;
-        bool moved;
-        if (body->dynamic_) {
-            // Only code moves a dynamic body's node: its parents moving leave
-            // the body where physics put it.
-            moved = node->getPosition() != body->lastLocal_ || node->getRotation() != body->lastRotation_;
-        } else {
-            Pose p = poseOf(*node);
-            moved = p.position != body->lastWorld_ || p.angle != body->lastAngle_;
-        }
-        if (!moved) continue;
+        // Only code moves a dynamic body's node: its parents moving leave the
+        // body where physics put it. A static body follows its parents too.
+        if (body->dynamic_ && node->getPosition() == body->lastLocal_ && node->getRotation() == body->lastRotation_)
+            continue;
         Pose p = poseOf(*node);
+        if (!body->dynamic_ && p.position == body->lastWorld_ && p.angle == body->lastAngle_) continue;
         body->b2body_->SetTransform(toMetres(p.position), p.angle);
         physics_detail::wakeWithTouching(body->b2body_);
         body->lastLocal_ = node->getPosition();
