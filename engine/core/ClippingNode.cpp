@@ -21,6 +21,12 @@ void ClippingNode::onExit() {
     Node::onExit();
 }
 
+// The stencil's actions and timers end with the node's, as a child's would.
+void ClippingNode::cleanup() {
+    Node::cleanup();
+    if (stencil_) stencil_->cleanup();
+}
+
 void ClippingNode::visit(Renderer& r, const DrawState& parent) {
     if (!isVisible()) return;
     if (!stencil_) {

@@ -22,6 +22,7 @@ public:
     void visit(Renderer& r, const DrawState& parent) override;
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
 
 private:
     NodePtr stencil_;
