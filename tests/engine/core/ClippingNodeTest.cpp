@@ -27,3 +27,14 @@ TEST_F(Clipping, TheStencilRunsWithItsNodeAndIsCleanedUpWithIt) {
     EXPECT_EQ(stencil->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(Director::instance().getScheduler().timerCount(), 0u);
 }
+
+TEST_F(Clipping, AStencilSwappedWhileRunningHandsTheRunOver) {
+    auto first = Node::create(), second = Node::create();
+    auto clip = ClippingNode::create(first);
+    scene->addChild(clip);
+    clip->setStencil(second);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_TRUE(second->isRunning());
+    clip->removeFromParent();
+    EXPECT_FALSE(second->isRunning());
+}
