@@ -71,6 +71,15 @@ static bool number(const std::string& s, float& out) {
     return end && *end == 0 && !s.empty();
 }
 
+// A count of frames must come to an end: negative, endless or not-a-number
+// counts would leave the script waiting forever.
+static bool frameCount(const std::string& s, long& out) {
+    float f = 0;
+    if (!number(s, f) || !(f >= 0 && f < 1e12f)) return false;
+    out = static_cast<long>(f);
+    return true;
+}
+
 bool ScriptRunner::runOne(const Command& c) {
     auto& d = Director::instance();
     auto& ev = d.getEventDispatcher();
@@ -84,7 +93,7 @@ bool ScriptRunner::runOne(const Command& c) {
             }
     }
     if (c.verb == "wait") {
-        waitFrames_ = static_cast<long>(a[0]);
+        if (!frameCount(c.args[0], waitFrames_)) fail(c, "'" + c.args[0] + "' is not a number of frames");
         return true;
     }
     if (c.verb == "tap") {
@@ -121,12 +130,12 @@ bool ScriptRunner::runOne(const Command& c) {
     }
     if (c.verb == "wait-scene") {
         if (sceneWaitLeft_ < 0) {
-            float limit = 600;
-            if (c.args.size() > 1 && !number(c.args[1], limit)) {
-                fail(c, "'" + c.args[1] + "' is not a number");
+            long limit = 600;
+            if (c.args.size() > 1 && !frameCount(c.args[1], limit)) {
+                fail(c, "'" + c.args[1] + "' is not a number of frames");
                 return true;
             }
-            sceneWaitLeft_ = static_cast<long>(limit);
+            sceneWaitLeft_ = limit;
         }
         if (name == c.args[0]) {
             sceneWaitLeft_ = -1;
