@@ -345,7 +345,6 @@ void Speed::stop() {
 std::shared_ptr<Follow> Follow::create(const std::shared_ptr<Node>& followed, Rect boundary) {
     return std::shared_ptr<Follow>(new Follow(followed, boundary));
 }
-void Follow::startWithTarget(Node* target) { Action::startWithTarget(target); }
 void Follow::step(float) {
     auto followed = followed_.lock();
     if (!followed || !target_ || stopped_) return;
@@ -370,6 +369,7 @@ void EaseAction::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     inner_->startWithTarget(target);
 }
+void EaseAction::update(float t) { inner_->update(t >= 1 ? 1.f : curve(t)); }
 void EaseAction::stop() {
     inner_->stop();
     FiniteTimeAction::stop();
@@ -378,36 +378,36 @@ void EaseAction::stop() {
 std::shared_ptr<EaseIn> EaseIn::create(FiniteActionPtr inner, float rate) {
     return std::shared_ptr<EaseIn>(new EaseIn(std::move(inner), rate));
 }
-void EaseIn::update(float t) { inner_->update(t >= 1 ? 1.f : easing::in(t, rate_)); }
+float EaseIn::curve(float t) const { return easing::in(t, rate_); }
 
 std::shared_ptr<EaseOut> EaseOut::create(FiniteActionPtr inner, float rate) {
     return std::shared_ptr<EaseOut>(new EaseOut(std::move(inner), rate));
 }
-void EaseOut::update(float t) { inner_->update(t >= 1 ? 1.f : easing::out(t, rate_)); }
+float EaseOut::curve(float t) const { return easing::out(t, rate_); }
 
 std::shared_ptr<EaseInOut> EaseInOut::create(FiniteActionPtr inner, float rate) {
     return std::shared_ptr<EaseInOut>(new EaseInOut(std::move(inner), rate));
 }
-void EaseInOut::update(float t) { inner_->update(t >= 1 ? 1.f : easing::inOut(t, rate_)); }
+float EaseInOut::curve(float t) const { return easing::inOut(t, rate_); }
 
 std::shared_ptr<EaseExponentialOut> EaseExponentialOut::create(FiniteActionPtr inner) {
     return std::shared_ptr<EaseExponentialOut>(new EaseExponentialOut(std::move(inner)));
 }
-void EaseExponentialOut::update(float t) { inner_->update(easing::exponentialOut(t)); }
+float EaseExponentialOut::curve(float t) const { return easing::exponentialOut(t); }
 
 std::shared_ptr<EaseExponentialIn> EaseExponentialIn::create(FiniteActionPtr inner) {
     return std::shared_ptr<EaseExponentialIn>(new EaseExponentialIn(std::move(inner)));
 }
-void EaseExponentialIn::update(float t) { inner_->update(t >= 1 ? 1.f : easing::exponentialIn(t)); }
+float EaseExponentialIn::curve(float t) const { return easing::exponentialIn(t); }
 
 std::shared_ptr<EaseBackOut> EaseBackOut::create(FiniteActionPtr inner) {
     return std::shared_ptr<EaseBackOut>(new EaseBackOut(std::move(inner)));
 }
-void EaseBackOut::update(float t) { inner_->update(t >= 1 ? 1.f : easing::backOut(t)); }
+float EaseBackOut::curve(float t) const { return easing::backOut(t); }
 
 std::shared_ptr<EaseSineInOut> EaseSineInOut::create(FiniteActionPtr inner) {
     return std::shared_ptr<EaseSineInOut>(new EaseSineInOut(std::move(inner)));
 }
-void EaseSineInOut::update(float t) { inner_->update(t >= 1 ? 1.f : easing::sineInOut(t)); }
+float EaseSineInOut::curve(float t) const { return easing::sineInOut(t); }
 
 }  // namespace engine

@@ -275,7 +275,6 @@ private:
 class Follow : public Action {
 public:
     static std::shared_ptr<Follow> create(const std::shared_ptr<Node>& followed, Rect boundary = {});
-    void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
 private:
@@ -286,21 +285,26 @@ private:
 
 // --- easing ----------------------------------------------------------------
 
+// Drives its inner action along a curve of its progress; the curve's end is
+// pinned to exactly 1 so that an eased action ends on its target.
 class EaseAction : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
+    void update(float t) final;
     void stop() override;
 protected:
     explicit EaseAction(FiniteActionPtr inner)
         : FiniteTimeAction(inner->getDuration()), inner_(std::move(inner)) {}
+    // Progress 0..1 in, eased progress out.
+    virtual float curve(float t) const = 0;
     FiniteActionPtr inner_;
 };
 
 class EaseIn : public EaseAction {
 public:
     static std::shared_ptr<EaseIn> create(FiniteActionPtr inner, float rate);
-    void update(float t) override;
 private:
+    float curve(float t) const override;
     EaseIn(FiniteActionPtr a, float r) : EaseAction(std::move(a)), rate_(r) {}
     float rate_;
 };
@@ -308,8 +312,8 @@ private:
 class EaseOut : public EaseAction {
 public:
     static std::shared_ptr<EaseOut> create(FiniteActionPtr inner, float rate);
-    void update(float t) override;
 private:
+    float curve(float t) const override;
     EaseOut(FiniteActionPtr a, float r) : EaseAction(std::move(a)), rate_(r) {}
     float rate_;
 };
@@ -317,8 +321,8 @@ private:
 class EaseInOut : public EaseAction {
 public:
     static std::shared_ptr<EaseInOut> create(FiniteActionPtr inner, float rate);
-    void update(float t) override;
 private:
+    float curve(float t) const override;
     EaseInOut(FiniteActionPtr a, float r) : EaseAction(std::move(a)), rate_(r) {}
     float rate_;
 };
@@ -326,32 +330,32 @@ private:
 class EaseExponentialOut : public EaseAction {
 public:
     static std::shared_ptr<EaseExponentialOut> create(FiniteActionPtr inner);
-    void update(float t) override;
 private:
+    float curve(float t) const override;
     explicit EaseExponentialOut(FiniteActionPtr a) : EaseAction(std::move(a)) {}
 };
 
 class EaseExponentialIn : public EaseAction {
 public:
     static std::shared_ptr<EaseExponentialIn> create(FiniteActionPtr inner);
-    void update(float t) override;
 private:
+    float curve(float t) const override;
     explicit EaseExponentialIn(FiniteActionPtr a) : EaseAction(std::move(a)) {}
 };
 
 class EaseBackOut : public EaseAction {
 public:
     static std::shared_ptr<EaseBackOut> create(FiniteActionPtr inner);
-    void update(float t) override;
 private:
+    float curve(float t) const override;
     explicit EaseBackOut(FiniteActionPtr a) : EaseAction(std::move(a)) {}
 };
 
 class EaseSineInOut : public EaseAction {
 public:
     static std::shared_ptr<EaseSineInOut> create(FiniteActionPtr inner);
-    void update(float t) override;
 private:
+    float curve(float t) const override;
     explicit EaseSineInOut(FiniteActionPtr a) : EaseAction(std::move(a)) {}
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/ClippingNode.h"
 
+#include <utility>
+
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -8,6 +10,13 @@ std::shared_ptr<ClippingNode> ClippingNode::create(const NodePtr& stencil) {
     auto c = std::make_shared<ClippingNode>();
     c->stencil_ = stencil;
     return c;
+}
+
+void ClippingNode::setStencil(const NodePtr& stencil) {
+    if (stencil == stencil_) return;
+    NodePtr old = std::exchange(stencil_, stencil);
+    if (old && old->isRunning()) old->onExit();
+    if (stencil_ && isRunning() && !stencil_->isRunning()) stencil_->onEnter();
 }
 
 // The stencil is not a child, but it runs with the node so its actions play.
@@ -19,6 +28,12 @@ void ClippingNode::onEnter() {
 void ClippingNode::onExit() {
     if (stencil_ && stencil_->isRunning()) stencil_->onExit();
     Node::onExit();
+}
+
+// The stencil's actions and timers end with the node's, as a child's would.
+void ClippingNode::cleanup() {
+    Node::cleanup();
+    if (stencil_) stencil_->cleanup();
 }
 
 void ClippingNode::visit(Renderer& r, const DrawState& parent) {

@@ -10,7 +10,8 @@ class ClippingNode : public Node {
 public:
     static std::shared_ptr<ClippingNode> create(const NodePtr& stencil = nullptr);
 
-    void setStencil(const NodePtr& stencil) { stencil_ = stencil; }
+    // The stencil enters and leaves the running scene with this node.
+    void setStencil(const NodePtr& stencil);
     const NodePtr& getStencil() const { return stencil_; }
     void setInverted(bool v) { inverted_ = v; }
     bool isInverted() const { return inverted_; }
@@ -22,6 +23,7 @@ public:
     void visit(Renderer& r, const DrawState& parent) override;
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
 
 private:
     NodePtr stencil_;

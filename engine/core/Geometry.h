@@ -102,7 +102,7 @@ struct AffineTransform {
     static constexpr AffineTransform identity() { return {}; }
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
-    // Rotation by `degrees` clockwise, as node rotation is specified.
+    // Rotation by `degrees` clockwise, the sense of node rotation.
     static AffineTransform rotationClockwise(float degrees) {
         float r = -degrees * 3.14159265358979f / 180.f;
         float cs = std::cos(r), sn = std::sin(r);

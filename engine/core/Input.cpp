@@ -10,20 +10,18 @@ namespace engine {
 namespace {
 
 // Nodes of the tree in drawing order; the listeners are read off them.
-void collectInDrawOrder(Node* node, std::vector<NodePtr>& out, const NodePtr& self) {
+void collectInDrawOrder(const NodePtr& node, std::vector<NodePtr>& out) {
     const auto& kids = node->sortedChildren();
-    std::vector<NodePtr> copy(kids.begin(), kids.end());
     size_t i = 0;
-    for (; i < copy.size() && copy[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(copy[i].get(), out, copy[i]);
-    out.push_back(self);
-    for (; i < copy.size(); ++i) collectInDrawOrder(copy[i].get(), out, copy[i]);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(kids[i], out);
+    out.push_back(node);
+    for (; i < kids.size(); ++i) collectInDrawOrder(kids[i], out);
 }
 
 std::vector<NodePtr> frontToBack(Scene* scene) {
     std::vector<NodePtr> order;
     if (!scene) return order;
-    auto self = std::static_pointer_cast<Node>(scene->shared_from_this());
-    collectInDrawOrder(scene, order, self);
+    collectInDrawOrder(scene->shared_from_this(), order);
     std::reverse(order.begin(), order.end());
     return order;
 }
@@ -70,7 +68,8 @@ void EventDispatcher::dispatchTouch(Scene* running, Phase phase, Vec2 loc) {
     }
     if (!touchDown_) return;
     touch_.previousLocation = touch_.location;
-    touch_.location = loc;
+    // A cancel (the window losing focus, say) knows no place of its own.
+    if (phase != Phase::Cancelled) touch_.location = loc;
     auto claimed = claimed_;
     if (phase != Phase::Moved) {
         touchDown_ = false;

@@ -57,7 +57,8 @@ class EventDispatcher {
 public:
     enum class Phase { Began, Moved, Ended, Cancelled };
 
-    // Queued now, delivered in the next frame's input phase.
+    // Queued now, delivered in the next frame's input phase. A cancelled
+    // touch ends where it last was; its location here is not used.
     void queueTouch(Phase phase, Vec2 designLocation);
     void queueKey(KeyCode key, bool pressed);
 

@@ -300,20 +300,18 @@ size_t Node::getNumberOfRunningActions() const { return actions_.size(); }
 // --- timers ----------------------------------------------------------------
 
 TimerId Node::schedule(std::function<void(float)> fn, float interval) {
-    pruneTimers();
-    TimerId id = Director::instance().getScheduler().scheduleFor(shared_from_this(), std::move(fn), interval);
-    timers_.push_back(id);
-    return id;
-}
-
-void Node::pruneTimers() {
-    auto& s = Director::instance().getScheduler();
-    std::erase_if(timers_, [&](TimerId id) { return !s.isScheduled(id); });
+    return addTimer(std::move(fn), interval, Scheduler::kRepeatForever, -1);
 }
 
 TimerId Node::scheduleOnce(std::function<void(float)> fn, float delay) {
-    pruneTimers();
-    TimerId id = Director::instance().getScheduler().scheduleFor(shared_from_this(), std::move(fn), delay, 0, delay);
+    return addTimer(std::move(fn), delay, 0, delay);
+}
+
+TimerId Node::addTimer(std::function<void(float)> fn, float interval, unsigned repeat, float delay) {
+    // Forget the ids of timers that have ended, so the list stays short.
+    auto& s = Director::instance().getScheduler();
+    std::erase_if(timers_, [&](TimerId id) { return !s.isScheduled(id); });
+    TimerId id = s.scheduleFor(shared_from_this(), std::move(fn), interval, repeat, delay);
     timers_.push_back(id);
     return id;
 }

@@ -209,7 +209,7 @@ protected:
 private:
     void insertChild(const NodePtr& child, int z);
     void detachChild(size_t index, bool cleanup);
-    void pruneTimers();
+    TimerId addTimer(std::function<void(float)> fn, float interval, unsigned repeat, float delay);
 
     Vec2 position_;
     float scaleX_ = 1, scaleY_ = 1;

@@ -7,33 +7,28 @@
 
 namespace engine {
 
-TimerId Scheduler::add(Timer t) {
-    t.id = nextId_++;
-    t.phase = timerPhase_;
-    auto p = std::make_shared<Timer>(std::move(t));
-    timers_.push_back(p);
-    return p->id;
+TimerId Scheduler::add(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
+                       const std::shared_ptr<Node>& owner) {
+    auto t = std::make_shared<Timer>();
+    t->id = nextId_++;
+    t->fn = std::move(fn);
+    t->interval = std::max(0.f, interval);
+    t->delay = delay < 0 ? t->interval : delay;
+    t->remaining = repeat;
+    t->owned = owner != nullptr;
+    t->owner = owner;
+    t->phase = timerPhase_;
+    timers_.push_back(t);
+    return t->id;
 }
 
 TimerId Scheduler::schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay) {
-    Timer t;
-    t.fn = std::move(fn);
-    t.interval = std::max(0.f, interval);
-    t.delay = delay < 0 ? t.interval : delay;
-    t.remaining = repeat;
-    return add(std::move(t));
+    return add(std::move(fn), interval, repeat, delay, nullptr);
 }
 
 TimerId Scheduler::scheduleFor(const std::shared_ptr<Node>& owner, std::function<void(float)> fn, float interval,
                                unsigned repeat, float delay) {
-    Timer t;
-    t.fn = std::move(fn);
-    t.interval = std::max(0.f, interval);
-    t.delay = delay < 0 ? t.interval : delay;
-    t.remaining = repeat;
-    t.owned = true;
-    t.owner = owner;
-    return add(std::move(t));
+    return add(std::move(fn), interval, repeat, delay, owner);
 }
 
 void Scheduler::unschedule(TimerId id) {

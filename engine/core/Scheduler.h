@@ -63,7 +63,8 @@ private:
         unsigned long long phase = 0;
     };
 
-    TimerId add(Timer t);
+    TimerId add(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
+                const std::shared_ptr<Node>& owner);
     bool ownerBlocks(const Timer& t, bool& dead) const;
 
     std::vector<std::shared_ptr<Timer>> timers_;

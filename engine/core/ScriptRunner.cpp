@@ -71,6 +71,15 @@ static bool number(const std::string& s, float& out) {
     return end && *end == 0 && !s.empty();
 }
 
+// A count of frames must come to an end: negative, endless or not-a-number
+// counts would leave the script waiting forever.
+static bool frameCount(const std::string& s, long& out) {
+    float f = 0;
+    if (!number(s, f) || !(f >= 0 && f < 1e12f)) return false;
+    out = static_cast<long>(f);
+    return true;
+}
+
 bool ScriptRunner::runOne(const Command& c) {
     auto& d = Director::instance();
     auto& ev = d.getEventDispatcher();
@@ -84,12 +93,12 @@ bool ScriptRunner::runOne(const Command& c) {
             }
     }
     if (c.verb == "wait") {
-        waitFrames_ = static_cast<long>(a[0]);
+        if (!frameCount(c.args[0], waitFrames_)) fail(c, "'" + c.args[0] + "' is not a number of frames");
         return true;
     }
     if (c.verb == "tap") {
         ev.queueTouch(EventDispatcher::Phase::Began, toDesign({a[0], a[1]}));
-        pending_.push_back({2, {a[0], a[1]}});
+        pending_.push_back({Pending::Release, {a[0], a[1]}});
         return true;
     }
     if (c.verb == "press") { ev.queueTouch(EventDispatcher::Phase::Began, toDesign({a[0], a[1]})); waitFrames_ = 1; return true; }
@@ -99,13 +108,14 @@ bool ScriptRunner::runOne(const Command& c) {
         int steps = c.args.size() > 4 ? std::max(1, static_cast<int>(a[4])) : 10;
         Vec2 from{a[0], a[1]}, to{a[2], a[3]};
         ev.queueTouch(EventDispatcher::Phase::Began, toDesign(from));
-        for (int i = 1; i <= steps; ++i) pending_.push_back({1, from + (to - from) * (static_cast<float>(i) / steps)});
-        pending_.push_back({2, to});
+        for (int i = 1; i <= steps; ++i)
+            pending_.push_back({Pending::Move, from + (to - from) * (static_cast<float>(i) / steps)});
+        pending_.push_back({Pending::Release, to});
         return true;
     }
     if (c.verb == "back") {
         ev.queueKey(KeyCode::Back, true);
-        pending_.push_back({3, {}});
+        pending_.push_back({Pending::BackUp, {}});
         return true;
     }
     if (c.verb == "screenshot") {
@@ -120,12 +130,12 @@ bool ScriptRunner::runOne(const Command& c) {
     }
     if (c.verb == "wait-scene") {
         if (sceneWaitLeft_ < 0) {
-            float limit = 600;
-            if (c.args.size() > 1 && !number(c.args[1], limit)) {
-                fail(c, "'" + c.args[1] + "' is not a number");
+            long limit = 600;
+            if (c.args.size() > 1 && !frameCount(c.args[1], limit)) {
+                fail(c, "'" + c.args[1] + "' is not a number of frames");
                 return true;
             }
-            sceneWaitLeft_ = static_cast<long>(limit);
+            sceneWaitLeft_ = limit;
         }
         if (name == c.args[0]) {
             sceneWaitLeft_ = -1;
@@ -152,10 +162,9 @@ void ScriptRunner::tick() {
         Pending p = pending_.front();
         pending_.erase(pending_.begin());
         switch (p.kind) {
-            case 1: ev.queueTouch(EventDispatcher::Phase::Moved, toDesign(p.px)); break;
-            case 2: ev.queueTouch(EventDispatcher::Phase::Ended, toDesign(p.px)); break;
-            case 3: ev.queueKey(KeyCode::Back, false); break;
-            default: break;
+            case Pending::Move: ev.queueTouch(EventDispatcher::Phase::Moved, toDesign(p.px)); break;
+            case Pending::Release: ev.queueTouch(EventDispatcher::Phase::Ended, toDesign(p.px)); break;
+            case Pending::BackUp: ev.queueKey(KeyCode::Back, false); break;
         }
         return;
     }
@@ -166,7 +175,7 @@ void ScriptRunner::tick() {
     while (pc_ < commands_.size() && !quit_) {
         const Command& c = commands_[pc_];
         if (!runOne(c)) return;  // waiting for a scene
-        if (pc_ < commands_.size() && &commands_[pc_] == &c) ++pc_;
+        if (pc_ < commands_.size()) ++pc_;  // a failure or quit has moved it past the end
         if (waitFrames_ > 0) {
             --waitFrames_;  // this frame counts as the first one waited
             return;

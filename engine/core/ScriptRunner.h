@@ -42,8 +42,9 @@ private:
         std::vector<std::string> args;
         int line;
     };
+    // The second half of a tap, drag or back press, spread over the coming frames.
     struct Pending {
-        int kind;  // 0 begin, 1 move, 2 end, 3 back release
+        enum Kind { Move, Release, BackUp } kind;
         Vec2 px;
     };
     void fail(const Command& c, const std::string& why);

@@ -19,6 +19,11 @@ enum class SpriteEffect {
     Shadow,  // black with the picture's alpha
 };
 
+// What `effect` draws in place of `tex` and of the colour `color`; every
+// picture that takes an effect goes through these two.
+const Texture& effectTexture(const Texture& tex, SpriteEffect effect);
+Color4B effectColor(Color4B color, SpriteEffect effect);
+
 class Sprite : public Node {
 public:
     static std::shared_ptr<Sprite> create();
@@ -44,6 +49,7 @@ public:
     const SpriteFramePtr& getSpriteFrame() const { return frame_; }
     bool isFrameDisplayed(const SpriteFramePtr& frame) const { return frame_ == frame; }
 
+    // Mirrors the whole untrimmed picture, left to right or top to bottom.
     void setFlippedX(bool f) { flipX_ = f; }
     void setFlippedY(bool f) { flipY_ = f; }
     bool isFlippedX() const { return flipX_; }

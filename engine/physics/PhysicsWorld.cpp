@@ -61,17 +61,8 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity)
 PhysicsWorld::~PhysicsWorld() {
     // The bodies outlive the world when their nodes do (a scene releases its
     // world before its children): they are left detached, not dangling.
-    for (PhysicsBody* b : bodies_) {
-        b->velocity_ = b->getVelocity();
-        b->angularVelocity_ = b->getAngularVelocity();
-        b->b2body_ = nullptr;
-        b->world_ = nullptr;
-        b->dirty_ = 0;
-    }
-    for (PhysicsBody* b : pendingAdd_) {
-        b->pendingAdd_ = false;
-        b->world_ = nullptr;
-    }
+    for (PhysicsBody* b : bodies_) release(*b);
+    for (PhysicsBody* b : pendingAdd_) release(*b);
     world_.reset();
 }
 
@@ -138,21 +129,26 @@ void PhysicsWorld::create(PhysicsBody& body) {
     bodies_.push_back(&body);
 }
 
-void PhysicsWorld::removeBody(PhysicsBody& body) {
-    if (body.pendingAdd_) {
-        std::erase(pendingAdd_, &body);
-        body.pendingAdd_ = false;
-        body.world_ = nullptr;
-        return;
-    }
+b2Body* PhysicsWorld::release(PhysicsBody& body) {
     body.world_ = nullptr;
+    if (body.pendingAdd_) {
+        body.pendingAdd_ = false;
+        return nullptr;
+    }
     b2Body* b = body.b2body_;
-    if (!b) return;
+    if (!b) return nullptr;
     // Keep its motion, should it join a world again.
     body.velocity_ = body.getVelocity();
     body.angularVelocity_ = body.getAngularVelocity();
     body.b2body_ = nullptr;
     body.dirty_ = 0;
+    return b;
+}
+
+void PhysicsWorld::removeBody(PhysicsBody& body) {
+    if (body.pendingAdd_) std::erase(pendingAdd_, &body);
+    b2Body* b = release(body);
+    if (!b) return;
     std::erase(bodies_, &body);
     // Box2D's callbacks still in this step find no body here and skip it.
     b->GetUserData().pointer = 0;
@@ -187,17 +183,12 @@ void PhysicsWorld::pullFromNodes() {
     for (PhysicsBody* body : bodies_) {
         Node* node = body->node_;
         if (!node) continue;
-        bool moved;
-        if (body->dynamic_) {
-            // Only code moves a dynamic body's node: its parents moving leave
-            // the body where physics put it.
-            moved = node->getPosition() != body->lastLocal_ || node->getRotation() != body->lastRotation_;
-        } else {
-            Pose p = poseOf(*node);
-            moved = p.position != body->lastWorld_ || p.angle != body->lastAngle_;
-        }
-        if (!moved) continue;
+        // Only code moves a dynamic body's node: its parents moving leave the
+        // body where physics put it. A static body follows its parents too.
+        if (body->dynamic_ && node->getPosition() == body->lastLocal_ && node->getRotation() == body->lastRotation_)
+            continue;
         Pose p = poseOf(*node);
+        if (!body->dynamic_ && p.position == body->lastWorld_ && p.angle == body->lastAngle_) continue;
         body->b2body_->SetTransform(toMetres(p.position), p.angle);
         physics_detail::wakeWithTouching(body->b2body_);
         body->lastLocal_ = node->getPosition();

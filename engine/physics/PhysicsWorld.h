@@ -88,6 +88,9 @@ private:
     // Called by PhysicsBody.
     void addBody(PhysicsBody& body);
     void removeBody(PhysicsBody& body);
+    // Takes the body out of this world, keeping its motion; answers its
+    // Box2D body, which is then the caller's to destroy, if it had one.
+    b2Body* release(PhysicsBody& body);
 
     void create(PhysicsBody& body);
     void pullFromNodes();

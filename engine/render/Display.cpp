@@ -58,6 +58,7 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win) {
         log::error("window: cannot open: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
@@ -65,6 +66,7 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
     if (!r) {
         log::error("window: no renderer: %s", SDL_GetError());
         SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

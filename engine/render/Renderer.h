@@ -76,7 +76,6 @@ private:
     int drawCalls_ = 0, lastDrawCalls_ = 0;
     std::vector<Rect> clips_;  // in pixels, y down
     std::vector<std::unique_ptr<Layer>> layers_;
-    std::vector<float> scratchXY_;
 };
 
 }  // namespace engine

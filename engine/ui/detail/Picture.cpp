@@ -40,15 +40,8 @@ bool Picture::load(const std::string& n, TextureSource source, const char* what)
 void Picture::draw(Renderer& r, const DrawState& s, Rect dest, bool scale9, const Insets& in, SpriteEffect effect,
                    float part, bool fromRight) const {
     if (empty() || dest.size.width <= 0 || dest.size.height <= 0 || part <= 0) return;
-    const Texture* tex = frame->texture.get();
-    if (effect == SpriteEffect::Grey) tex = &tex->greyVariant();
-    else if (effect == SpriteEffect::Shadow) tex = &tex->silhouetteVariant();
-    Color4B c(s.color, s.opacity);
-    if (effect == SpriteEffect::Dark) {
-        c.r = static_cast<uint8_t>(c.r * 3 / 4);
-        c.g = static_cast<uint8_t>(c.g * 3 / 4);
-        c.b = static_cast<uint8_t>(c.b * 3 / 4);
-    }
+    const Texture* tex = &effectTexture(*frame->texture, effect);
+    Color4B c = effectColor(Color4B(s.color, s.opacity), effect);
     part = std::min(part, 1.f);
     Size src = size();
     if (!scale9) {

@@ -78,6 +78,27 @@ TEST_F(Input, ListenerRemovedWithItsNodeMidTouchIsSkipped) {
     EXPECT_EQ(log, (std::vector<std::string>{"n began"}));
 }
 
+TEST_F(Input, ACancelledTouchEndsWhereItLastWas) {
+    auto n = Node::create();
+    scene->addChild(n);
+    std::vector<Vec2> cancelledAt;
+    auto l = TouchListener::create();
+    l->onTouchBegan = [](const Touch&) { return true; };
+    l->onTouchCancelled = [&](const Touch& t) {
+        cancelledAt.push_back(t.getLocation());
+        EXPECT_EQ(t.getDelta(), Vec2());
+    };
+    n->addTouchListener(l);
+    auto& ev = Director::instance().getEventDispatcher();
+    ev.queueTouch(Phase::Began, {10, 10});
+    ev.queueTouch(Phase::Moved, {50, 60});
+    ev.queueTouch(Phase::Cancelled, {});  // as the window sends it when it loses focus
+    ev.queueTouch(Phase::Began, {100, 100});
+    ev.queueTouch(Phase::Began, {200, 200});  // a new touch cancels the one still down
+    step(1);
+    EXPECT_EQ(cancelledAt, (std::vector<Vec2>{{50, 60}, {100, 100}}));
+}
+
 TEST_F(Input, BackKeyArrivesOnRelease) {
     auto n = Node::create();
     scene->addChild(n);

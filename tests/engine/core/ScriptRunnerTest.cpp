@@ -55,6 +55,17 @@ TEST_F(Script, SceneExpectationFailsWithTheRunningName) {
     EXPECT_NE(runner.error().find("'MainScene'"), std::string::npos);
 }
 
+TEST_F(Script, FrameCountsThatWouldNeverEndFailTheScript) {
+    for (const char* line : {"wait -5", "wait nan", "wait inf", "wait-scene WorldScene -1", "wait-scene WorldScene nan"}) {
+        SCOPED_TRACE(line);
+        runner = ScriptRunner{};
+        run(std::string("wait 1\n") + line + "\n", 50);
+        ASSERT_TRUE(runner.failed());
+        EXPECT_NE(runner.error().find("line 2"), std::string::npos) << runner.error();
+        EXPECT_NE(runner.error().find("not a number of frames"), std::string::npos) << runner.error();
+    }
+}
+
 TEST_F(Script, BadLinesAreRefusedWithTheirNumber) {
     EXPECT_FALSE(runner.loadText("wait 1\njump 3\n"));
     EXPECT_NE(runner.error().find("line 2"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "engine/core/ClippingNode.h"
 #include "engine/core/DrawNode.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -48,6 +49,46 @@ TEST_F(HeadlessDraw, SpriteOpacityAndTintReachThePixels) {
     EXPECT_NEAR(c.r, 128, 3);
     EXPECT_NEAR(c.g, 64, 3);
     EXPECT_NEAR(c.b, 0, 3);
+}
+
+TEST_F(HeadlessDraw, MirroringATrimmedFrameMovesItsPictureToTheOtherSide) {
+    // A 2 x 2 red picture cut from a 10 x 10 one, its centre 3 right and 2 up:
+    // it covers the source's pixels 7..9 across and 6..8 up.
+    struct Case { bool rotated, flipX, flipY; Vec2 red; };
+    const Case cases[] = {
+        {false, false, false, {8, 7}}, {false, true, false, {2, 7}}, {false, false, true, {8, 3}},
+        {false, true, true, {2, 3}},   {true, true, false, {2, 7}},  {true, false, true, {8, 3}},
+    };
+    auto tex = Texture::fromPixels(2, 2, std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                                             255, 0, 0, 255});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rotated " << c.rotated << " flipX " << c.flipX << " flipY " << c.flipY);
+        scene->removeAllChildren();
+        scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+        auto frame = SpriteFrame::create(tex, {0, 0, 2, 2});
+        frame->rotated = c.rotated;
+        frame->offset = {3, 2};
+        frame->originalSize = {10, 10};
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setScale(20);  // the source box covers design 260..460 by 540..740
+        s->setPosition(360, 640);
+        scene->addChild(s);
+        auto t = shot();
+        ASSERT_TRUE(t);
+        // Design point (x, y) is frame pixel (x / 2, 640 - y / 2).
+        auto pixel = [&](Vec2 source) {
+            Vec2 design{260 + source.x * 20, 540 + source.y * 20};
+            return t->pixelAt(static_cast<int>(design.x / 2), static_cast<int>(640 - design.y / 2));
+        };
+        EXPECT_EQ(pixel(c.red), (Color4B{255, 0, 0, 255}));
+        for (Vec2 other : {Vec2{8, 7}, Vec2{2, 7}, Vec2{8, 3}, Vec2{2, 3}}) {
+            if (other != c.red) {
+                EXPECT_EQ(pixel(other), (Color4B{0, 0, 0, 255})) << other.x << "," << other.y;
+            }
+        }
+    }
 }
 
 TEST_F(HeadlessDraw, InvertedClipCutsAHoleWhereTheStencilIs) {
