@@ -412,6 +412,7 @@ void drawWinBurst(Canvas& c, const Params& p) {
   cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
   cairo_set_source(cr, cg);
   cairo_fill(cr);
+  cairo_pattern_destroy(cg);
   Rand rng(99);
   for (int i = 0; i < 16; ++i) {
     double a = rng.range(0, 2 * M_PI), d = w * rng.range(0.2, 0.46) * ease(t);
