@@ -10,12 +10,8 @@ void drawMark(cairo_t* cr, int colour, double cx, double cy, double size, double
   setRgb(cr, darker(tone.dark, 0.1), 0.55 * alpha);
   cairo_set_line_width(cr, std::max(1.2, size * 0.09));
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - size / 2, 0, cy + size / 2);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, tone.light.r, tone.light.g, tone.light.b, alpha);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - size / 2, 0, cy + size / 2, {{0, {1, 1, 1}, alpha}, {1, tone.light, alpha}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
 }
 
@@ -106,15 +102,10 @@ void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool s
   setRgb(cr, dark);
   cairo_fill(cr);
   roundStarPath(cr, cx, cy - r * 0.02, r * 0.86);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
   Rgb top = lighter(colour, 0.55);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.55, colour.r, colour.g, colour.b);
   Rgb bottom = darker(colour, 0.12);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - r, 0, cy + r, {{0, top}, {0.55, colour}, {1, bottom}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_translate(cr, cx - r * 0.2, cy - r * 0.28);
   cairo_rotate(cr, -0.5);
@@ -187,13 +178,8 @@ void drawDiamond(cairo_t* cr, double cx, double cy, double s) {
   cairo_line_to(cr, cx, bottom);
   cairo_line_to(cr, cx - w, mid);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - w, top, cx + w, bottom);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.75, 0.95, 1);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, 0.25, 0.7, 1);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.1, 0.35, 0.85);
-  cairo_set_source(cr, g);
+  setLinear(cr, cx - w, top, cx + w, bottom, {{0, {0.75, 0.95, 1}}, {0.5, {0.25, 0.7, 1}}, {1, {0.1, 0.35, 0.85}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   setRgb(cr, hexColor("#0f3a8a"));
   cairo_set_line_width(cr, std::max(1.0, s * 0.04));
   cairo_stroke(cr);
@@ -227,14 +213,9 @@ void drawHeart(cairo_t* cr, double cx, double cy, double s, Rgb colour) {
   cairo_set_line_width(cr, std::max(1.0, s * 0.06));
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - s * 0.18, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6);
   Rgb l = lighter(colour, 0.5);
-  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.6, colour.r, colour.g, colour.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx - s * 0.18, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6, {{0, l}, {0.6, colour}, {1, dark}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_translate(cr, cx - s * 0.2, cy - s * 0.16);
   cairo_rotate(cr, -0.6);
@@ -254,13 +235,8 @@ void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour
     cairo_arc(cr, cx, cy, r, a - half, a + half);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 0.6, colour.r, colour.g, colour.b, alpha * 0.5);
-  cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, r, {{0, colour, alpha}, {0.6, colour, alpha * 0.5}, {1, colour, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
 }
 
