@@ -227,6 +227,27 @@ void drawHeart(cairo_t* cr, double cx, double cy, double s, Rgb colour) {
   cairo_restore(cr);
 }
 
+void drawPhoenixEgg(cairo_t* cr, double cx, double cy, double r) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy + r * 0.05);
+  cairo_scale(cr, r * 0.78, r * 0.95);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  setRadial(cr, cx - r * 0.25, cy - r * 0.3, r * 0.1, cx, cy, r,
+            {{0, {1, 0.97, 0.7}}, {0.5, {1, 0.62, 0.15}}, {1, {0.82, 0.22, 0.08}}});
+  cairo_fill(cr);
+  // Flame patterns on the shell.
+  for (int i = -1; i <= 1; ++i) {
+    double x = cx + i * r * 0.38, y = cy + r * 0.35;
+    cairo_move_to(cr, x, y - r * 0.45);
+    cairo_curve_to(cr, x + r * 0.22, y - r * 0.15, x + r * 0.18, y + r * 0.1, x, y + r * 0.12);
+    cairo_curve_to(cr, x - r * 0.18, y + r * 0.1, x - r * 0.22, y - r * 0.15, x, y - r * 0.45);
+    setRgb(cr, hexColor("#ff4d1f"), 0.85);
+    cairo_fill(cr);
+  }
+  glint(cr, cx, cy, r * 0.85, 0.9);
+}
+
 void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha) {
   cairo_save(cr);
   for (int i = 0; i < count; ++i) {

@@ -25,6 +25,8 @@ void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool s
 void drawKittenFace(cairo_t* cr, double cx, double cy, double size);
 void drawDiamond(cairo_t* cr, double cx, double cy, double size);
 void drawHeart(cairo_t* cr, double cx, double cy, double size, Rgb colour);
+// The phoenix egg: an orange egg with flames on its shell, r its half height.
+void drawPhoenixEgg(cairo_t* cr, double cx, double cy, double r);
 // Rays of light turning around a centre (the "light" behind prizes).
 void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha);
 

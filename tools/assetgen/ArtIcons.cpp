@@ -102,23 +102,7 @@ void drawBoosterIcon(Canvas& c, const Params& p) {
     setRgb(cr, hexColor("#e0413a"));
     cairo_fill(cr);
   } else if (b == "phoenix_egg") {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy + s * 0.04);
-    cairo_scale(cr, s * 0.3, s * 0.38);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    setRadial(cr, cx - s * 0.1, cy - s * 0.12, s * 0.02, cx, cy, s * 0.4,
-              {{0, {1, 0.97, 0.7}}, {0.5, {1, 0.62, 0.15}}, {1, {0.82, 0.22, 0.08}}});
-    cairo_fill(cr);
-    for (int i = -1; i <= 1; ++i) {
-      double x = cx + i * s * 0.13, y = cy + s * 0.2;
-      cairo_move_to(cr, x, y - s * 0.18);
-      cairo_curve_to(cr, x + s * 0.09, y - s * 0.06, x + s * 0.07, y + s * 0.04, x, y + s * 0.05);
-      cairo_curve_to(cr, x - s * 0.07, y + s * 0.04, x - s * 0.09, y - s * 0.06, x, y - s * 0.18);
-      setRgb(cr, hexColor("#ff4d1f"), 0.85);
-      cairo_fill(cr);
-    }
-    glint(cr, cx, cy, s * 0.32, 0.9);
+    drawPhoenixEgg(cr, cx, cy + s * 0.03, s * 0.4);
   } else if (b == "add5") {
     drawColourBubble(cr, cx - s * 0.12, cy + s * 0.04, s * 0.28, 3);
     badgeText(cr, "+5", cx + s * 0.16, cy + s * 0.16, s * 0.34, hexColor("#4fd13a"));
