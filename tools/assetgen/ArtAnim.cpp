@@ -445,11 +445,7 @@ void drawPhoenix(Canvas& c, const Params& p) {
     }
   }
   // Body and head.
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 14, 22);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy, 14, 22);
   setLinear(cr, 0, cy - 22, 0, cy + 22, {{0, {1, 0.9, 0.4}}, {1, {1, 0.45, 0.1}}});
   cairo_fill(cr);
   double hy = cy - 28;

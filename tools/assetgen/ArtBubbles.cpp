@@ -216,14 +216,9 @@ void drawReadyGlow(Canvas& c, const Params& p) {
   // Eight little rays: it turns slowly in the launcher.
   for (int i = 0; i < 8; ++i) {
     double a = i * M_PI / 4;
-    cairo_save(cr);
-    cairo_translate(cr, cx + std::cos(a) * r * 0.72, cy + std::sin(a) * r * 0.72);
-    cairo_rotate(cr, a);
-    cairo_scale(cr, r * 0.14, r * 0.05);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    ellipsePath(cr, cx + std::cos(a) * r * 0.72, cy + std::sin(a) * r * 0.72, r * 0.14, r * 0.05, a);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
     cairo_fill(cr);
-    cairo_restore(cr);
   }
 }
 
@@ -358,11 +353,7 @@ void drawGift(cairo_t* cr, double cx, double cy, double r) {
   setRgb(cr, hexColor("#e83e6c"));
   cairo_fill(cr);
   for (int side = -1; side <= 1; side += 2) {
-    cairo_save(cr);
-    cairo_translate(cr, cx + side * s * 0.2, cy - s * 0.5);
-    cairo_scale(cr, s * 0.22, s * 0.13);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipsePath(cr, cx + side * s * 0.2, cy - s * 0.5, s * 0.22, s * 0.13);
     setRgb(cr, hexColor("#e83e6c"));
     cairo_fill(cr);
   }
@@ -495,11 +486,8 @@ void drawChain(Canvas& c, const Params& p) {
   double lw = w / 3.0;
   for (int i = 0; i < links; ++i) {
     double x = lw * (i + 0.5);
-    cairo_save(cr);
-    cairo_translate(cr, x, h / 2);
-    if (i % 2) cairo_scale(cr, lw * 0.55, h * 0.12); else cairo_scale(cr, lw * 0.62, h * 0.2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    if (i % 2) ellipsePath(cr, x, h / 2, lw * 0.55, h * 0.12);
+    else ellipsePath(cr, x, h / 2, lw * 0.62, h * 0.2);
     setRgb(cr, hexColor("#5b6472"));
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 2);
@@ -524,11 +512,7 @@ void drawLock(Canvas& c, const Params& p) {
   // A chain stub towards one side (both for the double lock) and the padlock.
   cairo_set_line_width(cr, 4);
   auto stub = [&](double x0, double x1) {
-    cairo_save(cr);
-    cairo_translate(cr, (x0 + x1) / 2, h / 2);
-    cairo_scale(cr, std::fabs(x1 - x0) / 2, h * 0.12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipsePath(cr, (x0 + x1) / 2, h / 2, std::fabs(x1 - x0) / 2, h * 0.12);
     setRgb(cr, hexColor("#5b6472"));
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 2);

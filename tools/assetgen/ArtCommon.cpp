@@ -59,11 +59,7 @@ void drawPotion(cairo_t* cr, double cx, double cy, double s, Rgb liquid, bool em
 void drawPaw(cairo_t* cr, double cx, double cy, double s, Rgb colour, double alpha) {
   cairo_save(cr);
   setRgb(cr, colour, alpha);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy + s * 0.12);
-  cairo_scale(cr, s * 0.3, s * 0.24);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy + s * 0.12, s * 0.3, s * 0.24);
   cairo_fill(cr);
   const double toes[4][2] = {{-0.34, -0.2}, {-0.12, -0.36}, {0.12, -0.36}, {0.34, -0.2}};
   for (const auto& t : toes) {
@@ -106,12 +102,7 @@ void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool s
   Rgb bottom = darker(colour, 0.12);
   setLinear(cr, 0, cy - r, 0, cy + r, {{0, top}, {0.55, colour}, {1, bottom}});
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.2, cy - r * 0.28);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, r * 0.22, r * 0.1);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx - r * 0.2, cy - r * 0.28, r * 0.22, r * 0.1, -0.5);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
   cairo_fill(cr);
 }
@@ -131,11 +122,7 @@ void drawKittenFace(cairo_t* cr, double cx, double cy, double s) {
   setRgb(cr, dark);
   cairo_set_line_width(cr, s * 0.035);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy + s * 0.06);
-  cairo_scale(cr, s * 0.44, s * 0.36);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy + s * 0.06, s * 0.44, s * 0.36);
   setRgb(cr, fur);
   cairo_fill_preserve(cr);
   setRgb(cr, dark);
@@ -216,23 +203,14 @@ void drawHeart(cairo_t* cr, double cx, double cy, double s, Rgb colour) {
   Rgb l = lighter(colour, 0.5);
   setRadial(cr, cx - s * 0.18, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6, {{0, l}, {0.6, colour}, {1, dark}});
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - s * 0.2, cy - s * 0.16);
-  cairo_rotate(cr, -0.6);
-  cairo_scale(cr, s * 0.12, s * 0.07);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx - s * 0.2, cy - s * 0.16, s * 0.12, s * 0.07, -0.6);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
   cairo_fill(cr);
   cairo_restore(cr);
 }
 
 void drawPhoenixEgg(cairo_t* cr, double cx, double cy, double r) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy + r * 0.05);
-  cairo_scale(cr, r * 0.78, r * 0.95);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy + r * 0.05, r * 0.78, r * 0.95);
   setRadial(cr, cx - r * 0.25, cy - r * 0.3, r * 0.1, cx, cy, r,
             {{0, {1, 0.97, 0.7}}, {0.5, {1, 0.62, 0.15}}, {1, {0.82, 0.22, 0.08}}});
   cairo_fill(cr);

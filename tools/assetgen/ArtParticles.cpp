@@ -138,12 +138,7 @@ void drawFlake(Canvas& c, const Params& p) {
 void drawLinkPiece(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double cx = c.width() / 2.0, cy = c.height() / 2.0;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, 0.5);
-  cairo_scale(cr, c.width() * 0.3, c.height() * 0.42);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy, c.width() * 0.3, c.height() * 0.42, 0.5);
   cairo_set_line_width(cr, c.width() * 0.2);
   setRgb(cr, hexColor("#5b6472"));
   cairo_stroke_preserve(cr);
@@ -193,11 +188,7 @@ void drawStencil(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
   if (p.str("shape", "ellipse") == "ellipse") {
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_scale(cr, w / 2 - 1, h / 2 - 1);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipsePath(cr, w / 2, h / 2, w / 2 - 1, h / 2 - 1);
   } else {
     roundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) * 0.2);
   }

@@ -206,11 +206,7 @@ void drawTitleLogo(Canvas& c, const Params& p) {
     setLinear(cr, 0, top, 0, bottom, {{0, tone.light}, {0.55, tone.base}, {1, tone.dark}});
     cairo_paint(cr);
     // The gloss across the top of the letter.
-    cairo_save(cr);
-    cairo_translate(cr, g.x + size * 0.3, top + size * 0.2);
-    cairo_scale(cr, size * 0.45, size * 0.18);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipsePath(cr, g.x + size * 0.3, top + size * 0.2, size * 0.45, size * 0.18);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
     cairo_fill(cr);
     cairo_restore(cr);

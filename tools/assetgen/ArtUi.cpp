@@ -324,12 +324,7 @@ void drawBottle(Canvas& c, const Params& p) {
   roundedRect(cr, cx - w * 0.2, 2, w * 0.4, h * 0.14, 5);
   setRgb(cr, hexColor("#b07a45"));
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.45, by - r * 0.35);
-  cairo_rotate(cr, -0.6);
-  cairo_scale(cr, r * 0.25, r * 0.12);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx - r * 0.45, by - r * 0.35, r * 0.25, r * 0.12, -0.6);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
   cairo_fill(cr);
 }

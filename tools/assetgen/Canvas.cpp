@@ -168,6 +168,15 @@ void diamondPath(cairo_t* cr, double cx, double cy, double s) {
   cairo_close_path(cr);
 }
 
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double rotation) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  if (rotation != 0) cairo_rotate(cr, rotation);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
 void colourMarkPath(cairo_t* cr, int colour, double cx, double cy, double size) {
   switch (colour) {
     case 1: heartPath(cr, cx, cy, size); break;
