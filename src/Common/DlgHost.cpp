@@ -70,13 +70,7 @@ bool DlgHost::reopenDlg(const std::string& name) {
     return false;
 }
 
-void DlgHost::showInfoDlg(const std::string& text) {
-    if (!infoDlg) {
-        infoDlg = InfoDlg::create(scene_);
-        addChild(infoDlg, infoDlgZOrder());
-    }
-    infoDlg->show(text);
-}
+void DlgHost::showInfoDlg(const std::string& text) { dialog(infoDlg, infoDlgZOrder()).show(text); }
 
 void DlgHost::showTip(const std::string& text) {
     auto tip = engine::ui::Text::create(text, "Fonts/DejaVuSans-Bold.ttf", 34);

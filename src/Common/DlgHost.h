@@ -97,6 +97,16 @@ protected:
     virtual int infoDlgZOrder() const = 0;
     // Adds a mask at z with that swallow flag when the slot is empty.
     void putMask(int z, bool swallow);
+    // The dialog held in `slot`: made for this scene and added at z order z
+    // on first use, then kept for the scene's life.
+    template <class D>
+    D& dialog(std::shared_ptr<D>& slot, int z) {
+        if (!slot) {
+            slot = D::create(scene_);
+            addChild(slot, z);
+        }
+        return *slot;
+    }
     // Reopens a dialog by the name a restore pushed; false for a name this
     // host does not know (logged).
     virtual bool reopenDlg(const std::string& name);
