@@ -210,14 +210,13 @@ void SplashLoadingScene::InitUI() {
     auto label = ui::seekNodeByName(layout, "ProgressLabel");
     auto bar = ui::seekNodeByName<ui::LoadingBar>(layout, "LoadingBar");
     if (bar) bar->setPercent(0);
-    for (auto& n : {label, std::static_pointer_cast<Node>(bar)}) {
+    // Laid out on the design's bottom edge, kept on the visible one; hidden
+    // until step 2.
+    for (auto& n : {label, std::static_pointer_cast<Node>(bar), ui::seekNodeByName(layout, "LoadingBarBg")}) {
         if (!n) continue;
-        n->setPositionY(n->getPositionY() + gVisibleOrigin.y);
+        AdaptNoBorderBottomPos(n);
         n->setVisible(false);
-    }
-    if (auto bg = ui::seekNodeByName(layout, "LoadingBarBg")) {
-        bg->setPositionY(bg->getPositionY() + gVisibleOrigin.y);
-        bg->setVisible(false);
+        progressNodes_.push_back(n);
     }
     progressLabel_ = label;
     loadingBar_ = bar;
@@ -278,9 +277,8 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
     s.push_back([this] {
         if (!InitGlobalData()) return false;
         initLanguage();
-        for (auto& w : {progressLabel_, loadingBar_})
+        for (auto& w : progressNodes_)
             if (auto n = w.lock()) n->setVisible(true);
-        if (auto bg = ui::seekNodeByName(shared_from_this(), "LoadingBarBg")) bg->setVisible(true);
         loadingMark_ = clock::processorTime();
         Config.reset();
         AdConfig.reset();
