@@ -120,15 +120,11 @@ std::weak_ptr<SplashLoadingScene> SplashLoadingScene::lastCreated() { return gLa
 
 void SplashLoadingScene::onEnter() {
     Layer::onEnter();
-    // The start timer: a repeating entry that cancels itself on its first run.
+    // The screen is up before any loading work; it starts 0.1 s after entry.
     std::weak_ptr<SplashLoadingScene> self = std::static_pointer_cast<SplashLoadingScene>(shared_from_this());
-    auto id = std::make_shared<TimerId>(0);
-    *id = schedule(
-        [self, id](float) {
-            auto layer = self.lock();
-            if (!layer) return;
-            layer->unschedule(*id);
-            layer->startLoading();
+    scheduleOnce(
+        [self](float) {
+            if (auto layer = self.lock()) layer->startLoading();
         },
         0.1f);
 }
