@@ -97,6 +97,8 @@ void DlgHost::setBoosterNum(const std::string&) {}
 void DlgHost::setStartBoosterNum(const std::string&) {}
 
 void DlgHost::provideDiamond(int delta) {
+    // Flushed at once: diamonds the player has been shown must survive the
+    // app being closed right after.
     UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + delta, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
     setGold(UserData.get("Gold").toInt());
 }
