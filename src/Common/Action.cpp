@@ -49,8 +49,6 @@ struct LockOwner {
     engine::TimerId watch = 0;
 };
 LockOwner gLockOwner;
-// The pending release of buttonClickStatic.
-engine::TimerId gOpenTouchSchedulerEntry = 0;
 
 engine::Scheduler& scheduler() { return engine::Director::instance().getScheduler(); }
 
@@ -75,10 +73,10 @@ void takeLock(Widget* button) {
         0);
 }
 
-engine::TimerId releaseLockAfter(float seconds) {
+void releaseLockAfter(float seconds) {
     stopWatch();
     unsigned long long token = gLockOwner.token;
-    return scheduler().schedule(
+    scheduler().schedule(
         [token](float) {
             if (token == gLockOwner.token) gButtonTouchable = true;
         },
@@ -174,7 +172,7 @@ void Action::buttonClickStatic(Widget* button, TouchEventType type, const Handle
         case TouchEventType::Canceled:
             if (gButtonTouchable || !s.touchBegin) return;
             s.touchBegin = false;
-            gOpenTouchSchedulerEntry = releaseLockAfter(0.4f);
+            releaseLockAfter(0.4f);
             if (type == TouchEventType::Ended && handler) handler();
             return;
         case TouchEventType::Moved: return;
