@@ -481,19 +481,12 @@ void drawChain(Canvas& c, const Params& p) {
   double w = c.width(), h = c.height();
   bool end = p.flag("end", false);
   // Three links across the bubble; the end piece stops at a ring on the right.
-  cairo_set_line_width(cr, 4.2);
   int links = end ? 2 : 3;
   double lw = w / 3.0;
   for (int i = 0; i < links; ++i) {
     double x = lw * (i + 0.5);
-    if (i % 2) ellipsePath(cr, x, h / 2, lw * 0.55, h * 0.12);
-    else ellipsePath(cr, x, h / 2, lw * 0.62, h * 0.2);
-    setRgb(cr, hexColor("#5b6472"));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    setRgb(cr, hexColor("#d9dee6"));
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 4.2);
+    if (i % 2) drawChainLink(cr, x, h / 2, lw * 0.55, h * 0.12, 4.2);
+    else drawChainLink(cr, x, h / 2, lw * 0.62, h * 0.2, 4.2);
   }
   if (end) {
     cairo_arc(cr, w - lw * 0.5, h / 2, h * 0.2, 0, 2 * M_PI);
@@ -510,16 +503,7 @@ void drawLock(Canvas& c, const Params& p) {
   double w = c.width(), h = c.height();
   bool both = p.flag("double", false);
   // A chain stub towards one side (both for the double lock) and the padlock.
-  cairo_set_line_width(cr, 4);
-  auto stub = [&](double x0, double x1) {
-    ellipsePath(cr, (x0 + x1) / 2, h / 2, std::fabs(x1 - x0) / 2, h * 0.12);
-    setRgb(cr, hexColor("#5b6472"));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    setRgb(cr, hexColor("#d9dee6"));
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 4);
-  };
+  auto stub = [&](double x0, double x1) { drawChainLink(cr, (x0 + x1) / 2, h / 2, std::fabs(x1 - x0) / 2, h * 0.12, 4); };
   stub(w * 0.62, w * 0.98);
   if (both) stub(w * 0.02, w * 0.38);
   double cx = w / 2, cy = h / 2 + h * 0.06, s = h * 0.5;

@@ -226,6 +226,27 @@ void drawPhoenixEgg(cairo_t* cr, double cx, double cy, double r) {
   glint(cr, cx, cy, r * 0.85, 0.9);
 }
 
+void drawChainLink(cairo_t* cr, double cx, double cy, double rx, double ry, double width) {
+  ellipsePath(cr, cx, cy, rx, ry);
+  cairo_set_line_width(cr, width);
+  setRgb(cr, hexColor("#5b6472"));
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  setRgb(cr, hexColor("#d9dee6"));
+  cairo_stroke(cr);
+}
+
+void drawFilmSign(cairo_t* cr, double cx, double cy, double s) {
+  roundedRect(cr, cx - s * 0.55, cy - s * 0.35, s * 0.8, s * 0.7, s * 0.12);
+  setRgb(cr, palette::white);
+  cairo_fill(cr);
+  cairo_move_to(cr, cx + s * 0.3, cy);
+  cairo_line_to(cr, cx + s * 0.6, cy - s * 0.3);
+  cairo_line_to(cr, cx + s * 0.6, cy + s * 0.3);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
 void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha) {
   cairo_save(cr);
   for (int i = 0; i < count; ++i) {

@@ -89,14 +89,7 @@ void drawButton(Canvas& c, const Params& p) {
       setRgb(cr, palette::white);
       cairo_fill(cr);
     } else if (icon == "video") {
-      roundedRect(cr, cx - s * 0.55, cy - s * 0.35, s * 0.8, s * 0.7, s * 0.12);
-      setRgb(cr, palette::white);
-      cairo_fill(cr);
-      cairo_move_to(cr, cx + s * 0.3, cy);
-      cairo_line_to(cr, cx + s * 0.6, cy - s * 0.3);
-      cairo_line_to(cr, cx + s * 0.6, cy + s * 0.3);
-      cairo_close_path(cr);
-      cairo_fill(cr);
+      drawFilmSign(cr, cx, cy, s);
     } else if (icon == "retry") {
       cairo_arc(cr, cx, cy, s * 0.4, -M_PI * 0.3, M_PI * 1.5);
       stroke(s * 0.16);

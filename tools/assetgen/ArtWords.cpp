@@ -105,14 +105,7 @@ void drawVideoWordsButton(Canvas& c, const Params& p) {
   double cy = 6 + faceH / 2 + (pressed ? depth * 0.7 : 0);
   // The film sign.
   double s = faceH * 0.5, ix = 14 + s * 0.55;
-  roundedRect(cr, ix - s * 0.55, cy - s * 0.35, s * 0.8, s * 0.7, s * 0.12);
-  setRgb(cr, palette::white);
-  cairo_fill(cr);
-  cairo_move_to(cr, ix + s * 0.3, cy);
-  cairo_line_to(cr, ix + s * 0.6, cy - s * 0.3);
-  cairo_line_to(cr, ix + s * 0.6, cy + s * 0.3);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  drawFilmSign(cr, ix, cy, s);
   std::string text = word(p, "Free");
   double left = ix + s * 0.75, room = w - left - 16;
   Rgb outline = darker(hexColor("#9a62e0"), 0.45);
