@@ -69,7 +69,8 @@ public:
     virtual void showBuyBoosterDlg(const std::string& name);
     virtual void setBoosterNum(const std::string& name);
     virtual void setStartBoosterNum(const std::string& name);
-    // Changes the diamond balance, saves it and shows it (map, level).
+    // Changes the diamond balance, saves it at once and shows it (setGold);
+    // the reward box and the rewards of the map and the level come here.
     virtual void provideDiamond(int delta);
     // Shows a balance (the map's top bar; nothing elsewhere).
     virtual void setGold(int n);
