@@ -46,8 +46,7 @@ std::string resourceRoot() {
 }
 
 std::string __G__TRACKBACK__(const std::string& message) {
-    // Nothing escapes silently: where the original only traced at the debug
-    // level, a warning says what went wrong.
+    // At warning level: the game's log leaves debug lines out (startGame).
     Log::w("----------------------------------------");
     Log::w("LUA ERROR: %s", message.c_str());
     Log::w("----------------------------------------");

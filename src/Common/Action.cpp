@@ -49,8 +49,6 @@ struct LockOwner {
     engine::TimerId watch = 0;
 };
 LockOwner gLockOwner;
-// The pending release of buttonClickStatic.
-engine::TimerId gOpenTouchSchedulerEntry = 0;
 
 engine::Scheduler& scheduler() { return engine::Director::instance().getScheduler(); }
 
@@ -75,10 +73,10 @@ void takeLock(Widget* button) {
         0);
 }
 
-engine::TimerId releaseLockAfter(float seconds) {
+void releaseLockAfter(float seconds) {
     stopWatch();
     unsigned long long token = gLockOwner.token;
-    return scheduler().schedule(
+    scheduler().schedule(
         [token](float) {
             if (token == gLockOwner.token) gButtonTouchable = true;
         },
@@ -114,25 +112,10 @@ ActionPtr aim(Vec2 direction) {
     return forever({engine::MoveBy::create(0.4f, direction * 30.f), engine::MoveBy::create(0.4f, direction * -30.f)});
 }
 
-void bind(const std::shared_ptr<Widget>& button, Action::Handler handler, std::function<bool()> gate,
-          bool withBounce) {
-    if (!button) return;
-    auto click = withBounce ? &Action::buttonClick : &Action::buttonClickStatic;
-    button->setTouchEventListener([handler = std::move(handler), gate = std::move(gate), click](Widget* sender,
-                                                                                               TouchEventType type) {
-        if (gate && !gate()) {
-            // Refused: a press that already holds the lock ends as cancelled.
-            if (type == TouchEventType::Ended || type == TouchEventType::Canceled)
-                click(sender, TouchEventType::Canceled, {}, Res::CLICK_EFFECT);
-            return;
-        }
-        click(sender, type, handler, Res::CLICK_EFFECT);
-    });
-}
-
-}  // namespace
-
-void Action::buttonClick(Widget* button, TouchEventType type, const Handler& handler, const std::string& sound) {
+// The protocol itself; `bounces` picks the bouncing kind (lock freed 0.2 s
+// after the release, two steps into the bounce) or the still one (0.4 s).
+void click(Widget* button, TouchEventType type, const Action::Handler& handler, const std::string& sound,
+           bool bounces) {
     if (!button) return;
     ButtonState& s = stateOf(button);
     switch (type) {
@@ -140,7 +123,7 @@ void Action::buttonClick(Widget* button, TouchEventType type, const Handler& han
             if (!gButtonTouchable) return;
             takeLock(button);
             s.touchBegin = true;
-            bounce(button, s, {1.2f, 0.9f, 1.1f, 0.95f, 1.f});
+            if (bounces) bounce(button, s, {1.2f, 0.9f, 1.1f, 0.95f, 1.f});
             PlayEffect(sound);
             return;
         case TouchEventType::Ended:
@@ -148,10 +131,11 @@ void Action::buttonClick(Widget* button, TouchEventType type, const Handler& han
             if (gButtonTouchable || !s.touchBegin) return;
             s.touchBegin = false;
             bool ended = type == TouchEventType::Ended;
-            if (ended) bounce(button, s, {1.2f, 0.9f, 1.1f, 0.95f, 1.f});
-            else bounce(button, s, {1.1f, 0.94f, 1.05f, 0.98f, 1.f});
-            // Two steps into the bounce.
-            releaseLockAfter(0.2f);
+            if (bounces) {
+                if (ended) bounce(button, s, {1.2f, 0.9f, 1.1f, 0.95f, 1.f});
+                else bounce(button, s, {1.1f, 0.94f, 1.05f, 0.98f, 1.f});
+            }
+            releaseLockAfter(bounces ? 0.2f : 0.4f);
             if (ended && handler) handler();
             return;
         }
@@ -159,26 +143,30 @@ void Action::buttonClick(Widget* button, TouchEventType type, const Handler& han
     }
 }
 
+void bind(const std::shared_ptr<Widget>& button, Action::Handler handler, std::function<bool()> gate,
+          bool withBounce) {
+    if (!button) return;
+    button->setTouchEventListener([handler = std::move(handler), gate = std::move(gate), withBounce](
+                                      Widget* sender, TouchEventType type) {
+        if (gate && !gate()) {
+            // Refused: a press that already holds the lock ends as cancelled.
+            if (type == TouchEventType::Ended || type == TouchEventType::Canceled)
+                click(sender, TouchEventType::Canceled, {}, Res::CLICK_EFFECT, withBounce);
+            return;
+        }
+        click(sender, type, handler, Res::CLICK_EFFECT, withBounce);
+    });
+}
+
+}  // namespace
+
+void Action::buttonClick(Widget* button, TouchEventType type, const Handler& handler, const std::string& sound) {
+    click(button, type, handler, sound, true);
+}
+
 void Action::buttonClickStatic(Widget* button, TouchEventType type, const Handler& handler,
                                const std::string& sound) {
-    if (!button) return;
-    ButtonState& s = stateOf(button);
-    switch (type) {
-        case TouchEventType::Began:
-            if (!gButtonTouchable) return;
-            takeLock(button);
-            s.touchBegin = true;
-            PlayEffect(sound);
-            return;
-        case TouchEventType::Ended:
-        case TouchEventType::Canceled:
-            if (gButtonTouchable || !s.touchBegin) return;
-            s.touchBegin = false;
-            gOpenTouchSchedulerEntry = releaseLockAfter(0.4f);
-            if (type == TouchEventType::Ended && handler) handler();
-            return;
-        case TouchEventType::Moved: return;
-    }
+    click(button, type, handler, sound, false);
 }
 
 void Action::bindClick(const std::shared_ptr<Widget>& button, Handler handler, std::function<bool()> gate) {

@@ -5,11 +5,10 @@
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
 #include "Lib/Log.h"
+#include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "engine/core/Actions.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
-#include "engine/ui/Text.h"
 
 float GetDlgScale(const std::string& sceneName, bool tallRule) {
     constexpr double wide = 16.0 / 9.0, tall = 19.5 / 9.0;
@@ -53,12 +52,7 @@ void DlgBase::bindWidget(const std::string& name, std::function<void()> handler)
     Action::bindClick(control<engine::ui::Widget>(name), std::move(handler));
 }
 
-void DlgBase::setLabel(const std::string& name, const std::string& text) {
-    auto node = control(name);
-    if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(node)) t->setString(text);
-    else if (auto b = std::dynamic_pointer_cast<engine::ui::TextBMFont>(node)) b->setString(text);
-    else if (auto btn = std::dynamic_pointer_cast<engine::ui::Button>(node)) btn->setTitleText(text);
-}
+void DlgBase::setLabel(const std::string& name, const std::string& text) { SafeSetString(control(name), text); }
 
 void DlgBase::park(engine::Vec2 p) {
     parkAt_ = p;

@@ -70,13 +70,7 @@ bool DlgHost::reopenDlg(const std::string& name) {
     return false;
 }
 
-void DlgHost::showInfoDlg(const std::string& text) {
-    if (!infoDlg) {
-        infoDlg = InfoDlg::create(scene_);
-        addChild(infoDlg, infoDlgZOrder());
-    }
-    infoDlg->show(text);
-}
+void DlgHost::showInfoDlg(const std::string& text) { dialog(infoDlg, infoDlgZOrder()).show(text); }
 
 void DlgHost::showTip(const std::string& text) {
     auto tip = engine::ui::Text::create(text, "Fonts/DejaVuSans-Bold.ttf", 34);
@@ -103,6 +97,8 @@ void DlgHost::setBoosterNum(const std::string&) {}
 void DlgHost::setStartBoosterNum(const std::string&) {}
 
 void DlgHost::provideDiamond(int delta) {
+    // Flushed at once: diamonds the player has been shown must survive the
+    // app being closed right after.
     UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + delta, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
     setGold(UserData.get("Gold").toInt());
 }

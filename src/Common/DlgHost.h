@@ -69,7 +69,8 @@ public:
     virtual void showBuyBoosterDlg(const std::string& name);
     virtual void setBoosterNum(const std::string& name);
     virtual void setStartBoosterNum(const std::string& name);
-    // Changes the diamond balance, saves it and shows it (map, level).
+    // Changes the diamond balance, saves it at once and shows it (setGold);
+    // the reward box and the rewards of the map and the level come here.
     virtual void provideDiamond(int delta);
     // Shows a balance (the map's top bar; nothing elsewhere).
     virtual void setGold(int n);
@@ -97,6 +98,16 @@ protected:
     virtual int infoDlgZOrder() const = 0;
     // Adds a mask at z with that swallow flag when the slot is empty.
     void putMask(int z, bool swallow);
+    // The dialog held in `slot`: made for this scene and added at z order z
+    // on first use, then kept for the scene's life.
+    template <class D>
+    D& dialog(std::shared_ptr<D>& slot, int z) {
+        if (!slot) {
+            slot = D::create(scene_);
+            addChild(slot, z);
+        }
+        return *slot;
+    }
     // Reopens a dialog by the name a restore pushed; false for a name this
     // host does not know (logged).
     virtual bool reopenDlg(const std::string& name);

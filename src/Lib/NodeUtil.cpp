@@ -5,6 +5,8 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -29,6 +31,12 @@ void SafeSetVisible(const std::shared_ptr<Node>& node, bool visible) {
 
 void SafeSetPosition(const std::shared_ptr<Node>& node, Vec2 p) {
     if (node) node->setPosition(p);
+}
+
+void SafeSetString(const std::shared_ptr<Node>& label, const std::string& text) {
+    if (auto t = std::dynamic_pointer_cast<ui::Text>(label)) t->setString(text);
+    else if (auto b = std::dynamic_pointer_cast<ui::TextBMFont>(label)) b->setString(text);
+    else if (auto btn = std::dynamic_pointer_cast<ui::Button>(label)) btn->setTitleText(text);
 }
 
 void delayCall(float seconds, std::function<void()> fn, const std::shared_ptr<Node>& node) {

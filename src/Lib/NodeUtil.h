@@ -17,6 +17,8 @@ void SafeStopAction(const std::shared_ptr<engine::Node>& node);
 void SafeSetSpriteFrame(const std::shared_ptr<engine::Sprite>& sprite, const std::string& frameName);
 void SafeSetVisible(const std::shared_ptr<engine::Node>& node, bool visible);
 void SafeSetPosition(const std::shared_ptr<engine::Node>& node, engine::Vec2 p);
+// The text of a label of any kind: Text, TextBMFont or a button's title.
+void SafeSetString(const std::shared_ptr<engine::Node>& label, const std::string& text);
 
 // Runs fn once after the delay as an action of the node: nothing when the
 // node is missing, lost when the node goes or its actions are stopped first.

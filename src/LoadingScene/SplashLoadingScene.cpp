@@ -120,15 +120,11 @@ std::weak_ptr<SplashLoadingScene> SplashLoadingScene::lastCreated() { return gLa
 
 void SplashLoadingScene::onEnter() {
     Layer::onEnter();
-    // The start timer: a repeating entry that cancels itself on its first run.
+    // The screen is up before any loading work; it starts 0.1 s after entry.
     std::weak_ptr<SplashLoadingScene> self = std::static_pointer_cast<SplashLoadingScene>(shared_from_this());
-    auto id = std::make_shared<TimerId>(0);
-    *id = schedule(
-        [self, id](float) {
-            auto layer = self.lock();
-            if (!layer) return;
-            layer->unschedule(*id);
-            layer->startLoading();
+    scheduleOnce(
+        [self](float) {
+            if (auto layer = self.lock()) layer->startLoading();
         },
         0.1f);
 }
@@ -210,14 +206,13 @@ void SplashLoadingScene::InitUI() {
     auto label = ui::seekNodeByName(layout, "ProgressLabel");
     auto bar = ui::seekNodeByName<ui::LoadingBar>(layout, "LoadingBar");
     if (bar) bar->setPercent(0);
-    for (auto& n : {label, std::static_pointer_cast<Node>(bar)}) {
+    // Laid out on the design's bottom edge, kept on the visible one; hidden
+    // until step 2.
+    for (auto& n : {label, std::static_pointer_cast<Node>(bar), ui::seekNodeByName(layout, "LoadingBarBg")}) {
         if (!n) continue;
-        n->setPositionY(n->getPositionY() + gVisibleOrigin.y);
+        AdaptNoBorderBottomPos(n);
         n->setVisible(false);
-    }
-    if (auto bg = ui::seekNodeByName(layout, "LoadingBarBg")) {
-        bg->setPositionY(bg->getPositionY() + gVisibleOrigin.y);
-        bg->setVisible(false);
+        progressNodes_.push_back(n);
     }
     progressLabel_ = label;
     loadingBar_ = bar;
@@ -278,9 +273,8 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
     s.push_back([this] {
         if (!InitGlobalData()) return false;
         initLanguage();
-        for (auto& w : {progressLabel_, loadingBar_})
+        for (auto& w : progressNodes_)
             if (auto n = w.lock()) n->setVisible(true);
-        if (auto bg = ui::seekNodeByName(shared_from_this(), "LoadingBarBg")) bg->setVisible(true);
         loadingMark_ = clock::processorTime();
         Config.reset();
         AdConfig.reset();

@@ -68,4 +68,6 @@ private:
     double loadingMark_ = 0;  // processor time at step 2
     std::weak_ptr<engine::Node> progressLabel_;
     std::weak_ptr<engine::Node> loadingBar_;
+    // The label, the bar and the bar's frame, shown together at step 2.
+    std::vector<std::weak_ptr<engine::Node>> progressNodes_;
 };

@@ -23,15 +23,10 @@
 #include "engine/sys/Platform.h"
 #include "engine/sys/Random.h"
 #include "engine/ui/LayoutLoader.h"
-#include "engine/ui/Text.h"
 
 namespace {
 
 constexpr float kPlayY = 240;
-
-void setText(const std::shared_ptr<engine::Node>& node, const std::string& text) {
-    if (auto label = std::dynamic_pointer_cast<engine::ui::Text>(node)) label->setString(text);
-}
 
 }  // namespace
 
@@ -56,8 +51,8 @@ void MainSceneUI::init() {
     SafeSetVisible(connectReward, false);
     SafeSetVisible(waitingMark, false);
     updateUIForFacebookStatus(false);
-    setText(startLabel, gLanguage["Start"]);
-    setText(connectFacebookLabel, gLanguage["Connect"]);
+    SafeSetString(startLabel, gLanguage["Start"]);
+    SafeSetString(connectFacebookLabel, gLanguage["Connect"]);
     if (std::abs(GetFrameAspect() - 4.0 / 3.0) < 1e-6) mainNode->setPositionY(mainNode->getPositionY() - 50);
 
     auto self = std::static_pointer_cast<MainSceneUI>(shared_from_this());
@@ -70,20 +65,10 @@ void MainSceneUI::init() {
 
 int MainSceneUI::infoDlgZOrder() const { return Config.integer("DLG_Z"); }
 
-void MainSceneUI::showQuitDlg() {
-    if (!quitDlg) {
-        quitDlg = QuitGameDlg::create(scene_);
-        addChild(quitDlg, Config.integer("DLG_Z") + 1000);
-    }
-    quitDlg->show();
-}
+void MainSceneUI::showQuitDlg() { dialog(quitDlg, Config.integer("DLG_Z") + 1000).show(); }
 
 void MainSceneUI::showWelcomeBackDlg(const std::string& title, const std::string& text, int diamonds) {
-    if (!rewardDlg) {
-        rewardDlg = RewardDiamondDlg::create(scene_);
-        addChild(rewardDlg, Config.integer("DLG_Z"));
-    }
-    rewardDlg->show(title, text, diamonds);
+    dialog(rewardDlg, Config.integer("DLG_Z")).show(title, text, diamonds);
 }
 
 void MainSceneUI::updateUIForFacebookStatus(bool) {

@@ -1,7 +1,7 @@
 #include "Widgets/RewardDiamondDlg.h"
 
 #include "Common/Action.h"
-#include "Common/UserData.h"
+#include "Common/DlgHost.h"
 #include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 
@@ -31,8 +31,6 @@ void RewardDiamondDlg::show(const std::string& title, const std::string& info, i
 
 void RewardDiamondDlg::collectClicked() {
     if (!beginHide()) return;
-    // Flushed at once: a reward the player has seen must survive the app
-    // being closed right after.
-    UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + amount_, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
+    if (auto h = host()) h->provideDiamond(amount_);
     runExit(Action::getUpDlgOutAction(), {});
 }

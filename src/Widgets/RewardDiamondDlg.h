@@ -14,7 +14,8 @@ public:
 
 private:
     void init();
-    // Adds the amount to Gold, then moves out and closes.
+    // Grants the amount through the host's provideDiamond, then moves out
+    // and closes.
     void collectClicked();
 
     int amount_ = 0;

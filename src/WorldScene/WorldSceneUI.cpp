@@ -21,13 +21,7 @@ void WorldSceneUI::processDlgOut() {
     }
 }
 
-void WorldSceneUI::showQuitDlg() {
-    if (!quitDlg) {
-        quitDlg = QuitGameDlg::create(scene_);
-        addChild(quitDlg, Config.integer("DLG_Z") + 1000);
-    }
-    quitDlg->show();
-}
+void WorldSceneUI::showQuitDlg() { dialog(quitDlg, Config.integer("DLG_Z") + 1000).show(); }
 
 void WorldSceneUI::hideMessageDlg() {}
 

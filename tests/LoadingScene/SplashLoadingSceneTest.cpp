@@ -19,6 +19,7 @@
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/ui/LayoutLoader.h"
 
 using namespace engine;
 
@@ -174,6 +175,29 @@ TEST_F(Loading, OneStepAFrameInOrder) {
     }
     EXPECT_TRUE(closed);
     EXPECT_EQ(l->stepsDone(), 5);
+}
+
+TEST_F(Loading, TheBarItsFrameAndThePercentageWaitOnTheVisibleBottomEdgeForStepTwo) {
+    startEngine({768, 1024});  // no border: the visible area starts 160 up
+    auto scene = SplashLoadingScene::createScene();
+    auto l = SplashLoadingScene::lastCreated().lock();
+    const std::pair<const char*, float> laidOutAt[] = {{"LoadingBarBg", 300}, {"LoadingBar", 300}, {"ProgressLabel", 240}};
+    for (auto [name, y] : laidOutAt) {
+        auto n = ui::seekNodeByName(l, name);
+        ASSERT_TRUE(n) << name;
+        EXPECT_FLOAT_EQ(n->getPositionY(), y + 160) << name;
+        EXPECT_FALSE(n->isVisible()) << name;
+    }
+    // A step is counted the frame after it runs: they appear with step 2.
+    Director::instance().replaceScene(scene);
+    std::map<std::string, int> countWhenShown;
+    for (int i = 0; i < 30 && l->stepsDone() < 3; ++i) {
+        step();
+        for (auto [name, y] : laidOutAt)
+            if (!countWhenShown.count(name) && ui::seekNodeByName(l, name)->isVisible())
+                countWhenShown[name] = l->stepsDone();
+    }
+    for (auto [name, y] : laidOutAt) EXPECT_EQ(countWhenShown.count(name) ? countWhenShown[name] : -1, 1) << name;
 }
 
 TEST_F(Loading, AFailedStepEndsTheLoadingAndTheScreenStays) {

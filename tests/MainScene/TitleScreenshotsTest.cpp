@@ -2,7 +2,6 @@
 // written to <build>/screenshots/ for a person to look at. The tests check
 // that the picture was written and that Play, its text and the logo lie
 // inside the visible area.
-#include <filesystem>
 
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
@@ -18,8 +17,6 @@
 #include "engine/core/Director.h"
 #include "engine/sys/Clock.h"
 #include "engine/ui/Text.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,13 +43,7 @@ protected:
         SceneTest::TearDown();
     }
 
-    void shot(const std::string& what) {
-        fs::path dir = fs::path(ORBALON_TEST_BINARY_DIR) / "screenshots";
-        fs::create_directories(dir);
-        fs::path file = dir / (what + "_" + GetParam().name + ".png");
-        EXPECT_TRUE(engine::Director::instance().saveScreenshot(file.string()));
-        EXPECT_TRUE(fs::exists(file));
-    }
+    void shot(const std::string& what) { savePicture(what + "_" + GetParam().name); }
 
     // The node's drawn box lies inside the visible area.
     void expectVisible(const std::shared_ptr<engine::Node>& node, const char* what) {

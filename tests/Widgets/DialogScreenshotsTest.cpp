@@ -1,7 +1,6 @@
 // Pictures of the common dialogs on a 16:9 and a tall phone, written to
 // <build>/screenshots/ for a person to look at. The tests check only that a
 // picture was written and that the dialog sits inside the visible area.
-#include <filesystem>
 
 #include "Common/DlgHost.h"
 #include "Common/RunGlobals.h"
@@ -18,8 +17,6 @@
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 struct Frame {
@@ -31,14 +28,7 @@ class DialogScreenshots : public testsupport::SceneTest, public ::testing::WithP
 protected:
     void SetUp() override { startScenes(GetParam().size); }
 
-    std::string shot(const std::string& what) {
-        fs::path dir = fs::path(ORBALON_TEST_BINARY_DIR) / "screenshots";
-        fs::create_directories(dir);
-        fs::path file = dir / (what + "_" + GetParam().name + ".png");
-        EXPECT_TRUE(engine::Director::instance().saveScreenshot(file.string()));
-        EXPECT_TRUE(fs::exists(file));
-        return file.string();
-    }
+    void shot(const std::string& what) { savePicture(what + "_" + GetParam().name); }
 
     // The title as the loading screen leaves it: the no-border fit of the start.
     std::shared_ptr<MainSceneUI> title() {

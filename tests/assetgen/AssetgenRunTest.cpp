@@ -25,8 +25,7 @@ std::string readFile(const fs::path& p) {
 // Runs the tool; returns its exit status and leaves its error output in `err`.
 int run(const std::string& args, std::string& err) {
   fs::path errFile = kWork / "stderr.txt";
-  // cairo's pattern pools look leaked to a sanitizer build; they are not ours.
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 \"" + kTool.string() + "\" " + args + " 2>\"" + errFile.string() + "\"";
+  std::string cmd = "\"" + kTool.string() + "\" " + args + " 2>\"" + errFile.string() + "\"";
   int rc = std::system(cmd.c_str());
   err = readFile(errFile);
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

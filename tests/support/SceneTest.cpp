@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
@@ -93,5 +94,13 @@ void SceneTest::backKey() {
 }
 
 void SceneTest::wait(double seconds) { step(static_cast<int>(std::lround(seconds * 60))); }
+
+void SceneTest::savePicture(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(ORBALON_TEST_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    std::filesystem::path file = dir / (name + ".png");
+    EXPECT_TRUE(engine::Director::instance().saveScreenshot(file.string()));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
 
 }  // namespace testsupport

@@ -42,6 +42,9 @@ protected:
     void backKey();
     // Seconds of game time (whole frames).
     void wait(double seconds);
+    // Saves the running scene as <build>/screenshots/<name>.png, a picture
+    // for a person to look at (the file is expected to be written).
+    void savePicture(const std::string& name);
 
     // The writable directory of this test: a fresh store, an empty record.
     TempDir dataDir;

@@ -34,13 +34,9 @@ void flamePath(cairo_t* cr, double cx, double base, double w, double h, double s
 
 void fillFlame(cairo_t* cr, double cx, double base, double w, double h, double sway, double alpha) {
   flamePath(cr, cx, base, w, h, sway);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, base, 0, base - h);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.55, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 0.55, 0.1, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 0.15, 0.05, alpha * 0.9);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, base, 0, base - h,
+            {{0, {1, 0.95, 0.55}, alpha}, {0.45, {1, 0.55, 0.1}, alpha}, {1, {0.9, 0.15, 0.05}, alpha * 0.9}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   flamePath(cr, cx, base - h * 0.02, w * 0.5, h * 0.55, sway * 0.6);
   cairo_set_source_rgba(cr, 1, 1, 0.85, alpha * 0.9);
   cairo_fill(cr);
@@ -216,25 +212,17 @@ void drawSkillUse(Canvas& c, const Params& p) {
     cairo_stroke(cr);
     if (strike >= 1) {
       double fr = w * 0.5 * ease(clamp01((t - 0.25) * 2));
-      cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.9, 0, w / 2, h * 0.9, fr + 1);
-      cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, fade);
-      cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.95, 0.6, 0.6 * fade);
-      cairo_pattern_add_color_stop_rgba(g, 1, look.light.r, look.light.g, look.light.b, 0);
       cairo_arc(cr, w / 2, h * 0.9, fr + 1, 0, 2 * M_PI);
-      cairo_set_source(cr, g);
+      setRadial(cr, w / 2, h * 0.9, 0, w / 2, h * 0.9, fr + 1,
+                {{0, {1, 1, 0.9}, fade}, {0.5, {1, 0.95, 0.6}, 0.6 * fade}, {1, look.light, 0}});
       cairo_fill(cr);
-      cairo_pattern_destroy(g);
     }
   } else if (skill == "ice") {
     // Ice shards burst outward round a frosty core.
     double cx = w / 2, cy = h / 2, grow = ease(clamp01(t * 1.4));
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, w * 0.45 * grow + 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.9 * fade);
-    cairo_pattern_add_color_stop_rgba(g, 1, look.light.r, look.light.g, look.light.b, 0);
     cairo_arc(cr, cx, cy, w * 0.45 * grow + 1, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
+    setRadial(cr, cx, cy, 0, cx, cy, w * 0.45 * grow + 1, {{0, {1, 1, 1}, 0.9 * fade}, {1, look.light, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     for (int i = 0; i < 12; ++i) {
       double a = i * M_PI / 6 + rng.range(-0.15, 0.15), len = rng.range(0.25, 0.45) * w * grow;
       double dist = w * 0.08 + w * 0.15 * grow;
@@ -295,14 +283,10 @@ void drawBottleFull(Canvas& c, const Params& p) {
   double reach = std::min(w, h) * 0.44;
   double grow = ease(clamp01(t * 1.5));
   // The bottle brims over: a glow, a ring, bubbles rising and sparkles.
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, reach * grow + 1);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.85 * fade);
-  cairo_pattern_add_color_stop_rgba(g, 0.4, tone.light.r, tone.light.g, tone.light.b, 0.7 * fade);
-  cairo_pattern_add_color_stop_rgba(g, 1, tone.base.r, tone.base.g, tone.base.b, 0);
   cairo_arc(cr, cx, cy, reach * grow + 1, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, reach * grow + 1,
+            {{0, {1, 1, 1}, 0.85 * fade}, {0.4, tone.light, 0.7 * fade}, {1, tone.base, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_set_line_width(cr, 3 * (1 - t) + 0.5);
   cairo_arc(cr, cx, cy, reach * (0.2 + 0.75 * ease(t)), 0, 2 * M_PI);
   setRgb(cr, tone.light, fade);
@@ -361,14 +345,10 @@ void drawPop(Canvas& c, const Params& p) {
 // --------------------------------------------------------------- smoke
 
 void puff(cairo_t* cr, double x, double y, double r, double alpha) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 0.7, 0.85, 0.84, 0.9, alpha * 0.9);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.7, 0.68, 0.78, 0);
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, x - r * 0.3, y - r * 0.3, 0, x, y, r,
+            {{0, {1, 1, 1}, alpha}, {0.7, {0.85, 0.84, 0.9}, alpha * 0.9}, {1, {0.7, 0.68, 0.78}, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void drawCannonSmoke(Canvas& c, const Params& p) {
@@ -405,12 +385,9 @@ void drawWinBurst(Canvas& c, const Params& p) {
   drawRays(cr, 0, 0, w * 0.5 * ease(clamp01(t * 1.5)), 14, palette::gold, 0.8 * fade);
   cairo_restore(cr);
   double core = w * 0.16 * (1 + t);
-  cairo_pattern_t* cg = cairo_pattern_create_radial(cx, cy, 0, cx, cy, core);
-  cairo_pattern_add_color_stop_rgba(cg, 0, 1, 1, 0.95, fade);
-  cairo_pattern_add_color_stop_rgba(cg, 0.5, 1, 0.9, 0.45, 0.7 * fade);
-  cairo_pattern_add_color_stop_rgba(cg, 1, 1, 0.8, 0.2, 0);
   cairo_arc(cr, cx, cy, core, 0, 2 * M_PI);
-  cairo_set_source(cr, cg);
+  setRadial(cr, cx, cy, 0, cx, cy, core,
+            {{0, {1, 1, 0.95}, fade}, {0.5, {1, 0.9, 0.45}, 0.7 * fade}, {1, {1, 0.8, 0.2}, 0}});
   cairo_fill(cr);
   Rand rng(99);
   for (int i = 0; i < 16; ++i) {
@@ -462,28 +439,15 @@ void drawPhoenix(Canvas& c, const Params& p) {
       cairo_curve_to(cr, len * 0.4, -18, len * 0.8, -14, len, -4);
       cairo_curve_to(cr, len * 0.7, 6, len * 0.3, 8, 0, 6);
       cairo_close_path(cr);
-      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, len, 0);
-      cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.85, 0.3);
-      cairo_pattern_add_color_stop_rgb(g, 0.6, 1, 0.5, 0.1);
-      cairo_pattern_add_color_stop_rgb(g, 1, 0.9, 0.2, 0.1);
-      cairo_set_source(cr, g);
+      setLinear(cr, 0, 0, len, 0, {{0, {1, 0.85, 0.3}}, {0.6, {1, 0.5, 0.1}}, {1, {0.9, 0.2, 0.1}}});
       cairo_fill(cr);
-      cairo_pattern_destroy(g);
       cairo_restore(cr);
     }
   }
   // Body and head.
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 14, 22);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, cy - 22, 0, cy + 22);
-  cairo_pattern_add_color_stop_rgb(body, 0, 1, 0.9, 0.4);
-  cairo_pattern_add_color_stop_rgb(body, 1, 1, 0.45, 0.1);
-  cairo_set_source(cr, body);
+  ellipsePath(cr, cx, cy, 14, 22);
+  setLinear(cr, 0, cy - 22, 0, cy + 22, {{0, {1, 0.9, 0.4}}, {1, {1, 0.45, 0.1}}});
   cairo_fill(cr);
-  cairo_pattern_destroy(body);
   double hy = cy - 28;
   cairo_arc(cr, cx, hy, 10, 0, 2 * M_PI);
   setRgb(cr, hexColor("#ffc43a"));
@@ -515,14 +479,10 @@ void drawSparkle(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), cx = w / 2, cy = c.height() / 2.0, ph = p.loop();
   double pulse = 0.75 + 0.25 * std::sin(ph * 4 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, w * 0.45);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.3, 1, 0.8, 0.25, 0.8 * pulse);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.4, 0.05, 0);
   cairo_arc(cr, cx, cy, w * 0.45, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, w * 0.45,
+            {{0, {1, 1, 0.85}, 1}, {0.3, {1, 0.8, 0.25}, 0.8 * pulse}, {1, {1, 0.4, 0.05}, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   starPath(cr, cx, cy, w * 0.42 * pulse, w * 0.06, 4, ph * M_PI);
   cairo_set_source_rgba(cr, 1, 1, 0.9, 1);
   cairo_fill(cr);
@@ -556,13 +516,9 @@ void drawMaskFrame(Canvas& c, const Params& p) {
     if (side < 0) cairo_arc(cr, 0, 0, r, M_PI / 2, 3 * M_PI / 2);
     else cairo_arc(cr, 0, 0, r, -M_PI / 2, M_PI / 2);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(-r, -r, r, r);
     Rgb a = darker(tone.base, 0.2), b = darker(tone.dark, 0.25);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
-    cairo_set_source(cr, g);
+    setLinear(cr, -r, -r, r, r, {{0, a}, {1, b}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     setRgb(cr, palette::gold);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);

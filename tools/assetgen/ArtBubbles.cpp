@@ -35,13 +35,9 @@ void drawIce(Canvas& c, const Params& p) {
     if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.92, 0.98, 1, 0.7);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, 0.7, 0.9, 1, 0.35);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.8, 1, 0.6);
-  cairo_set_source(cr, g);
+  setLinear(cr, cx - r, cy - r, cx + r, cy + r,
+            {{0, {0.92, 0.98, 1}, 0.7}, {0.5, {0.7, 0.9, 1}, 0.35}, {1, {0.55, 0.8, 1}, 0.6}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
   cairo_set_line_width(cr, 2.2);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -137,13 +133,9 @@ void drawKitten(Canvas& c, const Params& p) {
   const auto& tone = palette::bubble(colour);
   // Clear tinted glass: the kitten inside must show through.
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.2, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.55);
-  cairo_pattern_add_color_stop_rgba(g, 0.7, tone.light.r, tone.light.g, tone.light.b, 0.6);
-  cairo_pattern_add_color_stop_rgba(g, 1, tone.base.r, tone.base.g, tone.base.b, 0.95);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy - r * 0.2, r * 0.2, cx, cy, r,
+            {{0, {1, 1, 1}, 0.55}, {0.7, tone.light, 0.6}, {1, tone.base, 0.95}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_set_line_width(cr, 3);
   cairo_arc(cr, cx, cy, r - 1.5, 0, 2 * M_PI);
   setRgb(cr, tone.dark, 0.9);
@@ -217,26 +209,16 @@ void drawReadyGlow(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double cx = c.width() / 2.0, cy = c.height() / 2.0, r = std::min(c.width(), c.height()) / 2.0;
   const auto& tone = palette::bubble(p.bubbleColour());
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.45, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, tone.light.r, tone.light.g, tone.light.b, 0.0);
-  cairo_pattern_add_color_stop_rgba(g, 0.25, tone.light.r, tone.light.g, tone.light.b, 0.9);
-  cairo_pattern_add_color_stop_rgba(g, 0.55, tone.base.r, tone.base.g, tone.base.b, 0.45);
-  cairo_pattern_add_color_stop_rgba(g, 1, tone.base.r, tone.base.g, tone.base.b, 0);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, r * 0.45, cx, cy, r,
+            {{0, tone.light, 0.0}, {0.25, tone.light, 0.9}, {0.55, tone.base, 0.45}, {1, tone.base, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Eight little rays: it turns slowly in the launcher.
   for (int i = 0; i < 8; ++i) {
     double a = i * M_PI / 4;
-    cairo_save(cr);
-    cairo_translate(cr, cx + std::cos(a) * r * 0.72, cy + std::sin(a) * r * 0.72);
-    cairo_rotate(cr, a);
-    cairo_scale(cr, r * 0.14, r * 0.05);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    ellipsePath(cr, cx + std::cos(a) * r * 0.72, cy + std::sin(a) * r * 0.72, r * 0.14, r * 0.05, a);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
     cairo_fill(cr);
-    cairo_restore(cr);
   }
 }
 
@@ -371,11 +353,7 @@ void drawGift(cairo_t* cr, double cx, double cy, double r) {
   setRgb(cr, hexColor("#e83e6c"));
   cairo_fill(cr);
   for (int side = -1; side <= 1; side += 2) {
-    cairo_save(cr);
-    cairo_translate(cr, cx + side * s * 0.2, cy - s * 0.5);
-    cairo_scale(cr, s * 0.22, s * 0.13);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipsePath(cr, cx + side * s * 0.2, cy - s * 0.5, s * 0.22, s * 0.13);
     setRgb(cr, hexColor("#e83e6c"));
     cairo_fill(cr);
   }
@@ -426,13 +404,9 @@ void drawRainbow(cairo_t* cr, double cx, double cy, double r) {
     setRgb(cr, palette::bubble(i + 1).base);
     cairo_fill(cr);
   }
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.85);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.2);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0.2, 0.35);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.1, cx, cy, r,
+            {{0, {1, 1, 1}, 0.85}, {0.5, {1, 1, 1}, 0.2}, {1, {0, 0, 0.2}, 0.35}});
   cairo_paint(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
   starPath(cr, cx, cy, r * 0.5, r * 0.22, 5);
   setRgb(cr, palette::white);
@@ -445,31 +419,6 @@ void drawRainbow(cairo_t* cr, double cx, double cy, double r) {
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
   glint(cr, cx, cy, r, 0.9);
-}
-
-void drawPhoenixEgg(cairo_t* cr, double cx, double cy, double r) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy + r * 0.05);
-  cairo_scale(cr, r * 0.78, r * 0.95);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.97, 0.7);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, 1, 0.62, 0.15);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.82, 0.22, 0.08);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  // Flame patterns on the shell.
-  for (int i = -1; i <= 1; ++i) {
-    double x = cx + i * r * 0.38, y = cy + r * 0.35;
-    cairo_move_to(cr, x, y - r * 0.45);
-    cairo_curve_to(cr, x + r * 0.22, y - r * 0.15, x + r * 0.18, y + r * 0.1, x, y + r * 0.12);
-    cairo_curve_to(cr, x - r * 0.18, y + r * 0.1, x - r * 0.22, y - r * 0.15, x, y - r * 0.45);
-    setRgb(cr, hexColor("#ff4d1f"), 0.85);
-    cairo_fill(cr);
-  }
-  glint(cr, cx, cy, r * 0.85, 0.9);
 }
 
 void drawCannonBody(cairo_t* cr, double cx, double cy, double r) {
@@ -509,13 +458,8 @@ void drawBarrel(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
   roundedRect(cr, 4, h * 0.3, w * 0.75, h * 0.4, h * 0.12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.3, 0, h * 0.7);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.72, 0.64, 0.86);
-  cairo_pattern_add_color_stop_rgb(g, 0.4, 0.45, 0.36, 0.6);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.2, 0.15, 0.3);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, h * 0.3, 0, h * 0.7, {{0, {0.72, 0.64, 0.86}}, {0.4, {0.45, 0.36, 0.6}}, {1, {0.2, 0.15, 0.3}}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   roundedRect(cr, 1, h * 0.25, 9, h * 0.5, 3);
   setRgb(cr, hexColor("#ffd23a"));
   cairo_fill(cr);
@@ -537,22 +481,12 @@ void drawChain(Canvas& c, const Params& p) {
   double w = c.width(), h = c.height();
   bool end = p.flag("end", false);
   // Three links across the bubble; the end piece stops at a ring on the right.
-  cairo_set_line_width(cr, 4.2);
   int links = end ? 2 : 3;
   double lw = w / 3.0;
   for (int i = 0; i < links; ++i) {
     double x = lw * (i + 0.5);
-    cairo_save(cr);
-    cairo_translate(cr, x, h / 2);
-    if (i % 2) cairo_scale(cr, lw * 0.55, h * 0.12); else cairo_scale(cr, lw * 0.62, h * 0.2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    setRgb(cr, hexColor("#5b6472"));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    setRgb(cr, hexColor("#d9dee6"));
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 4.2);
+    if (i % 2) drawChainLink(cr, x, h / 2, lw * 0.55, h * 0.12, 4.2);
+    else drawChainLink(cr, x, h / 2, lw * 0.62, h * 0.2, 4.2);
   }
   if (end) {
     cairo_arc(cr, w - lw * 0.5, h / 2, h * 0.2, 0, 2 * M_PI);
@@ -569,20 +503,7 @@ void drawLock(Canvas& c, const Params& p) {
   double w = c.width(), h = c.height();
   bool both = p.flag("double", false);
   // A chain stub towards one side (both for the double lock) and the padlock.
-  cairo_set_line_width(cr, 4);
-  auto stub = [&](double x0, double x1) {
-    cairo_save(cr);
-    cairo_translate(cr, (x0 + x1) / 2, h / 2);
-    cairo_scale(cr, std::fabs(x1 - x0) / 2, h * 0.12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    setRgb(cr, hexColor("#5b6472"));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    setRgb(cr, hexColor("#d9dee6"));
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 4);
-  };
+  auto stub = [&](double x0, double x1) { drawChainLink(cr, (x0 + x1) / 2, h / 2, std::fabs(x1 - x0) / 2, h * 0.12, 4); };
   stub(w * 0.62, w * 0.98);
   if (both) stub(w * 0.02, w * 0.38);
   double cx = w / 2, cy = h / 2 + h * 0.06, s = h * 0.5;
@@ -591,12 +512,8 @@ void drawLock(Canvas& c, const Params& p) {
   setRgb(cr, hexColor("#8a94a3"));
   cairo_stroke(cr);
   roundedRect(cr, cx - s * 0.5, cy - s * 0.28, s, s * 0.8, s * 0.14);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - s * 0.28, 0, cy + s * 0.52);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.9, 0.45);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.55, 0.06);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - s * 0.28, 0, cy + s * 0.52, {{0, {1, 0.9, 0.45}}, {1, {0.85, 0.55, 0.06}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   setRgb(cr, hexColor("#9a5c00"));
   cairo_set_line_width(cr, 1.4);
   cairo_stroke(cr);
@@ -611,14 +528,9 @@ void drawLock(Canvas& c, const Params& p) {
 void drawVaryCover(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double cx = c.width() / 2.0, cy = c.height() / 2.0, r = radiusOf(c, p);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.75, 0.92, 0.88, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.75, 0.65, 1, 0.8);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, r, {{0, {1, 1, 1}, 1}, {0.75, {0.92, 0.88, 1}, 0.95}, {1, {0.75, 0.65, 1}, 0.8}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   TextStyle t;
   t.size = r * 1.25;
   t.fill = hexColor("#7a4fd0");
@@ -630,25 +542,16 @@ void drawColourCloud(Canvas& c, const Params& p) {
   double cx = c.width() / 2.0, cy = c.height() / 2.0, w = c.width() - 4, h = c.height() - 4;
   softShadow(c, [&](cairo_t* s) { cloudPath(s, cx, cy + 3, w, h); }, 4, 0, 0, 0.25);
   cloudPath(cr, cx, cy, w, h);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - h / 2, 0, cy + h / 2);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.97);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.82, 0.88, 0.98, 0.97);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - h / 2, 0, cy + h / 2, {{0, {1, 1, 1}, 0.97}, {1, {0.82, 0.88, 0.98}, 0.97}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void drawTopLine(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
   roundedRect(cr, 0, 1, w, h - 2, (h - 2) / 2);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.93, 0.6);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, 0.96, 0.72, 0.25);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.7, 0.42, 0.12);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, 0, 0, h, {{0, {1, 0.93, 0.6}}, {0.5, {0.96, 0.72, 0.25}}, {1, {0.7, 0.42, 0.12}}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   for (double x = 30; x < w; x += 60) {
     cairo_arc(cr, x, h / 2, h * 0.22, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
@@ -671,12 +574,9 @@ void drawSmokeCloud(Canvas& c, const Params& p) {
   };
   softShadow(c, [&](cairo_t* d) { puffs(d, 0); }, 8, 0, 4, 0.35);
   puffs(cr, 0);
-  cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.4, h * 0.35, 0, w / 2, h / 2, std::max(w, h) * 0.55);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.94, 0.99);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.62, 0.6, 0.72);
-  cairo_set_source(cr, g);
+  setRadial(cr, w * 0.4, h * 0.35, 0, w / 2, h / 2, std::max(w, h) * 0.55,
+            {{0, {0.95, 0.94, 0.99}}, {1, {0.62, 0.6, 0.72}}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 // Five cups with their points and the pegs between them, drawn around the
@@ -697,13 +597,9 @@ void drawBucketRow(Canvas& c, const Params& p) {
     cairo_line_to(cr, x + w / 2 - 10, top + h);
     cairo_line_to(cr, x - w / 2 + 10, top + h);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + h);
     Rgb l = lighter(s.tone, 0.35), d = darker(s.tone, 0.25);
-    cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
-    cairo_set_source(cr, g);
+    setLinear(cr, 0, top, 0, top + h, {{0, l}, {1, d}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     roundedRect(cr, x - w / 2 - 3, top - 4, w + 6, 12, 6);
     setRgb(cr, palette::cream);
     cairo_fill(cr);

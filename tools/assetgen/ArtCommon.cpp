@@ -10,12 +10,8 @@ void drawMark(cairo_t* cr, int colour, double cx, double cy, double size, double
   setRgb(cr, darker(tone.dark, 0.1), 0.55 * alpha);
   cairo_set_line_width(cr, std::max(1.2, size * 0.09));
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - size / 2, 0, cy + size / 2);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, tone.light.r, tone.light.g, tone.light.b, alpha);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - size / 2, 0, cy + size / 2, {{0, {1, 1, 1}, alpha}, {1, tone.light, alpha}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
 }
 
@@ -63,11 +59,7 @@ void drawPotion(cairo_t* cr, double cx, double cy, double s, Rgb liquid, bool em
 void drawPaw(cairo_t* cr, double cx, double cy, double s, Rgb colour, double alpha) {
   cairo_save(cr);
   setRgb(cr, colour, alpha);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy + s * 0.12);
-  cairo_scale(cr, s * 0.3, s * 0.24);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy + s * 0.12, s * 0.3, s * 0.24);
   cairo_fill(cr);
   const double toes[4][2] = {{-0.34, -0.2}, {-0.12, -0.36}, {0.12, -0.36}, {0.34, -0.2}};
   for (const auto& t : toes) {
@@ -106,21 +98,11 @@ void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool s
   setRgb(cr, dark);
   cairo_fill(cr);
   roundStarPath(cr, cx, cy - r * 0.02, r * 0.86);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
   Rgb top = lighter(colour, 0.55);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.55, colour.r, colour.g, colour.b);
   Rgb bottom = darker(colour, 0.12);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - r, 0, cy + r, {{0, top}, {0.55, colour}, {1, bottom}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.2, cy - r * 0.28);
-  cairo_rotate(cr, -0.5);
-  cairo_scale(cr, r * 0.22, r * 0.1);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx - r * 0.2, cy - r * 0.28, r * 0.22, r * 0.1, -0.5);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
   cairo_fill(cr);
 }
@@ -140,11 +122,7 @@ void drawKittenFace(cairo_t* cr, double cx, double cy, double s) {
   setRgb(cr, dark);
   cairo_set_line_width(cr, s * 0.035);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy + s * 0.06);
-  cairo_scale(cr, s * 0.44, s * 0.36);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy + s * 0.06, s * 0.44, s * 0.36);
   setRgb(cr, fur);
   cairo_fill_preserve(cr);
   setRgb(cr, dark);
@@ -187,13 +165,8 @@ void drawDiamond(cairo_t* cr, double cx, double cy, double s) {
   cairo_line_to(cr, cx, bottom);
   cairo_line_to(cr, cx - w, mid);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - w, top, cx + w, bottom);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.75, 0.95, 1);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, 0.25, 0.7, 1);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.1, 0.35, 0.85);
-  cairo_set_source(cr, g);
+  setLinear(cr, cx - w, top, cx + w, bottom, {{0, {0.75, 0.95, 1}}, {0.5, {0.25, 0.7, 1}}, {1, {0.1, 0.35, 0.85}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   setRgb(cr, hexColor("#0f3a8a"));
   cairo_set_line_width(cr, std::max(1.0, s * 0.04));
   cairo_stroke(cr);
@@ -227,23 +200,51 @@ void drawHeart(cairo_t* cr, double cx, double cy, double s, Rgb colour) {
   cairo_set_line_width(cr, std::max(1.0, s * 0.06));
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - s * 0.18, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6);
   Rgb l = lighter(colour, 0.5);
-  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.6, colour.r, colour.g, colour.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx - s * 0.18, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6, {{0, l}, {0.6, colour}, {1, dark}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  cairo_save(cr);
-  cairo_translate(cr, cx - s * 0.2, cy - s * 0.16);
-  cairo_rotate(cr, -0.6);
-  cairo_scale(cr, s * 0.12, s * 0.07);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx - s * 0.2, cy - s * 0.16, s * 0.12, s * 0.07, -0.6);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+void drawPhoenixEgg(cairo_t* cr, double cx, double cy, double r) {
+  ellipsePath(cr, cx, cy + r * 0.05, r * 0.78, r * 0.95);
+  setRadial(cr, cx - r * 0.25, cy - r * 0.3, r * 0.1, cx, cy, r,
+            {{0, {1, 0.97, 0.7}}, {0.5, {1, 0.62, 0.15}}, {1, {0.82, 0.22, 0.08}}});
+  cairo_fill(cr);
+  // Flame patterns on the shell.
+  for (int i = -1; i <= 1; ++i) {
+    double x = cx + i * r * 0.38, y = cy + r * 0.35;
+    cairo_move_to(cr, x, y - r * 0.45);
+    cairo_curve_to(cr, x + r * 0.22, y - r * 0.15, x + r * 0.18, y + r * 0.1, x, y + r * 0.12);
+    cairo_curve_to(cr, x - r * 0.18, y + r * 0.1, x - r * 0.22, y - r * 0.15, x, y - r * 0.45);
+    setRgb(cr, hexColor("#ff4d1f"), 0.85);
+    cairo_fill(cr);
+  }
+  glint(cr, cx, cy, r * 0.85, 0.9);
+}
+
+void drawChainLink(cairo_t* cr, double cx, double cy, double rx, double ry, double width) {
+  ellipsePath(cr, cx, cy, rx, ry);
+  cairo_set_line_width(cr, width);
+  setRgb(cr, hexColor("#5b6472"));
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  setRgb(cr, hexColor("#d9dee6"));
+  cairo_stroke(cr);
+}
+
+void drawFilmSign(cairo_t* cr, double cx, double cy, double s) {
+  roundedRect(cr, cx - s * 0.55, cy - s * 0.35, s * 0.8, s * 0.7, s * 0.12);
+  setRgb(cr, palette::white);
+  cairo_fill(cr);
+  cairo_move_to(cr, cx + s * 0.3, cy);
+  cairo_line_to(cr, cx + s * 0.6, cy - s * 0.3);
+  cairo_line_to(cr, cx + s * 0.6, cy + s * 0.3);
+  cairo_close_path(cr);
+  cairo_fill(cr);
 }
 
 void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha) {
@@ -254,13 +255,8 @@ void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour
     cairo_arc(cr, cx, cy, r, a - half, a + half);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 0.6, colour.r, colour.g, colour.b, alpha * 0.5);
-  cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, r, {{0, colour, alpha}, {0.6, colour, alpha * 0.5}, {1, colour, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
 }
 

@@ -24,12 +24,9 @@ void drawFanArc(Canvas& c, const Params& p) {
   };
   softShadow(c, [&](cairo_t* d) { ring(d, inner, outer); }, 8, 0, 3, 0.4);
   ring(cr, inner, outer);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
-  cairo_pattern_add_color_stop_rgb(g, 0, palette::cream.r, palette::cream.g * 0.96, palette::cream.b * 0.88);
-  cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.98, 0.92);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, inner, cx, cy, outer,
+            {{0, {palette::cream.r, palette::cream.g * 0.96, palette::cream.b * 0.88}}, {1, {1, 0.98, 0.92}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_width(cr, 7);
   setRgb(cr, palette::creamEdge);

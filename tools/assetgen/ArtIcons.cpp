@@ -102,27 +102,7 @@ void drawBoosterIcon(Canvas& c, const Params& p) {
     setRgb(cr, hexColor("#e0413a"));
     cairo_fill(cr);
   } else if (b == "phoenix_egg") {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy + s * 0.04);
-    cairo_scale(cr, s * 0.3, s * 0.38);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - s * 0.1, cy - s * 0.12, s * 0.02, cx, cy, s * 0.4);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.97, 0.7);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, 1, 0.62, 0.15);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.82, 0.22, 0.08);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    for (int i = -1; i <= 1; ++i) {
-      double x = cx + i * s * 0.13, y = cy + s * 0.2;
-      cairo_move_to(cr, x, y - s * 0.18);
-      cairo_curve_to(cr, x + s * 0.09, y - s * 0.06, x + s * 0.07, y + s * 0.04, x, y + s * 0.05);
-      cairo_curve_to(cr, x - s * 0.07, y + s * 0.04, x - s * 0.09, y - s * 0.06, x, y - s * 0.18);
-      setRgb(cr, hexColor("#ff4d1f"), 0.85);
-      cairo_fill(cr);
-    }
-    glint(cr, cx, cy, s * 0.32, 0.9);
+    drawPhoenixEgg(cr, cx, cy + s * 0.03, s * 0.4);
   } else if (b == "add5") {
     drawColourBubble(cr, cx - s * 0.12, cy + s * 0.04, s * 0.28, 3);
     badgeText(cr, "+5", cx + s * 0.16, cy + s * 0.16, s * 0.34, hexColor("#4fd13a"));
@@ -232,12 +212,8 @@ void drawEpisodeLock(Canvas& c, const Params& p) {
   setRgb(cr, hexColor("#8a94a3"));
   cairo_stroke(cr);
   roundedRect(cr, cx - s * 0.36, cy - s * 0.16, s * 0.72, s * 0.5, s * 0.1);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - s * 0.16, 0, cy + s * 0.34);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.88, 0.4);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.88, 0.52, 0.05);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - s * 0.16, 0, cy + s * 0.34, {{0, {1, 0.88, 0.4}}, {1, {0.88, 0.52, 0.05}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   setRgb(cr, hexColor("#9a5c00"));
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -262,12 +238,8 @@ void drawTopCloud(Canvas& c, const Params& p) {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   softShadow(c, [&](cairo_t* d) { puffs(d, 0); }, 10, 0, 8, 0.3);
   puffs(cr, 0);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.84, 0.9, 1);
-  cairo_pattern_add_color_stop_rgb(g, 1, 1, 1, 1);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, 0, 0, h, {{0, {0.84, 0.9, 1}}, {1, {1, 1, 1}}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 // --------------------------------------------------------------- prizes
@@ -343,13 +315,9 @@ void drawClaimButton(Canvas& c, const Params& p) {
   setRgb(cr, darker(face, 0.35));
   cairo_fill(cr);
   roundedRect(cr, pad, pad, w - 2 * pad, h - 2 * pad - depth, 18);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, pad, 0, h - pad - depth);
   Rgb l = lighter(face, 0.35);
-  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, face.r, face.g, face.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, pad, 0, h - pad - depth, {{0, l}, {1, face}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // The prize picture, drawn on its own canvas and placed on the button.
   double s = h - 2 * pad - depth - 6;
   Canvas prize(static_cast<int>(s), static_cast<int>(s));
@@ -416,12 +384,8 @@ void drawLessonArrow(Canvas& c, const Params& p) {
   };
   softShadow(c, path, 4, 0, 3, 0.4);
   path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.95, 0.5);
-  cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.6, 0.1);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, 0, 0, h, {{0, {1, 0.95, 0.5}}, {1, {1, 0.6, 0.1}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   setRgb(cr, hexColor("#b35a00"));
   cairo_set_line_width(cr, 3);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -18,31 +18,19 @@ void drawGlow(Canvas& c, const Params& p) {
   double cx = c.width() / 2.0, cy = c.height() / 2.0, r = std::min(cx, cy);
   Rgb col = tint(p, palette::white);
   double core = p.num("core", 0.2);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(g, core, col.r, col.g, col.b, 0.9);
-  cairo_pattern_add_color_stop_rgba(g, 0.6, col.r, col.g, col.b, 0.35);
-  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, r, {{0, {1, 1, 1}, 1}, {core, col, 0.9}, {0.6, col, 0.35}, {1, col, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void drawRing(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double cx = c.width() / 2.0, cy = c.height() / 2.0, r = std::min(cx, cy);
   Rgb col = tint(p, palette::white);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0.55, col.r, col.g, col.b, 0.15);
-  cairo_pattern_add_color_stop_rgba(g, 0.78, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.88, col.r, col.g, col.b, 0.6);
-  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, r,
+            {{0, col, 0}, {0.55, col, 0.15}, {0.78, {1, 1, 1}, 1}, {0.88, col, 0.6}, {1, col, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void drawSparkleStar(Canvas& c, const Params& p) {
@@ -50,21 +38,12 @@ void drawSparkleStar(Canvas& c, const Params& p) {
   double cx = c.width() / 2.0, cy = c.height() / 2.0, r = std::min(cx, cy);
   Rgb col = tint(p, palette::white);
   int points = p.integer("points", 4);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 0.6);
-  cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0.7);
-  cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
   cairo_arc(cr, cx, cy, r * 0.6, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy, 0, cx, cy, r * 0.6, {{0, col, 0.7}, {1, col, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   starPath(cr, cx, cy, r * 0.98, r * p.num("inner", 0.16), points);
-  cairo_pattern_t* s = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(s, 0.5, lighter(col, 0.4).r, lighter(col, 0.4).g, lighter(col, 0.4).b, 0.95);
-  cairo_pattern_add_color_stop_rgba(s, 1, col.r, col.g, col.b, 0.2);
-  cairo_set_source(cr, s);
+  setRadial(cr, cx, cy, 0, cx, cy, r, {{0, {1, 1, 1}, 1}, {0.5, lighter(col, 0.4), 0.95}, {1, col, 0.2}});
   cairo_fill(cr);
-  cairo_pattern_destroy(s);
   if (p.flag("rainbow", false)) {
     for (int i = 0; i < 5; ++i) {
       double a = i * 2 * M_PI / 5;
@@ -97,14 +76,9 @@ void drawShard(Canvas& c, const Params& p) {
     if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
   Rgb l = lighter(col, 0.55), d = darker(col, 0.3);
-  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, col.r, col.g, col.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, l}, {0.5, col}, {1, d}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_width(cr, 1.2);
   setRgb(cr, darker(col, 0.45), 0.9);
@@ -132,14 +106,9 @@ void drawPuff(Canvas& c, const Params& p) {
   for (int i = 0; i < 6; ++i) {
     double a = rng.range(0, 2 * M_PI), d = r * rng.range(0.0, 0.35), rr = r * rng.range(0.4, 0.6);
     double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d;
-    cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, rr);
-    cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, col.r, col.g, col.b, 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
     cairo_arc(cr, x, y, rr, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
+    setRadial(cr, x, y, 0, x, y, rr, {{0, col, 0.7}, {0.6, col, 0.45}, {1, col, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   }
 }
 
@@ -169,12 +138,7 @@ void drawFlake(Canvas& c, const Params& p) {
 void drawLinkPiece(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double cx = c.width() / 2.0, cy = c.height() / 2.0;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, 0.5);
-  cairo_scale(cr, c.width() * 0.3, c.height() * 0.42);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx, cy, c.width() * 0.3, c.height() * 0.42, 0.5);
   cairo_set_line_width(cr, c.width() * 0.2);
   setRgb(cr, hexColor("#5b6472"));
   cairo_stroke_preserve(cr);
@@ -190,13 +154,8 @@ void drawFeather(Canvas& c, const Params& p) {
   cairo_move_to(cr, w / 2, 2);
   cairo_curve_to(cr, w * 0.95, h * 0.35, w * 0.8, h * 0.8, w / 2, h - 2);
   cairo_curve_to(cr, w * 0.2, h * 0.8, w * 0.05, h * 0.35, w / 2, 2);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, col.r, col.g, col.b, 0.9);
-  cairo_pattern_add_color_stop_rgba(g, 1, darker(col, 0.2).r, darker(col, 0.2).g, darker(col, 0.2).b, 0);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, 0, 0, h, {{0, {1, 0.95, 0.6}, 1}, {0.5, col, 0.9}, {1, darker(col, 0.2), 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void drawTripleDots(Canvas& c, const Params& p) {
@@ -206,14 +165,9 @@ void drawTripleDots(Canvas& c, const Params& p) {
   const double pts[3][3] = {{0.3, 0.35, 0.22}, {0.7, 0.4, 0.17}, {0.48, 0.72, 0.2}};
   for (const auto& d : pts) {
     double x = w * d[0], y = h * d[1], r = w * d[2];
-    cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.4, col.r, col.g, col.b, 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    cairo_set_source(cr, g);
+    setRadial(cr, x, y, 0, x, y, r, {{0, {1, 1, 0.9}, 1}, {0.4, col, 0.8}, {1, col, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   }
 }
 
@@ -234,11 +188,7 @@ void drawStencil(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
   if (p.str("shape", "ellipse") == "ellipse") {
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_scale(cr, w / 2 - 1, h / 2 - 1);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipsePath(cr, w / 2, h / 2, w / 2 - 1, h / 2 - 1);
   } else {
     roundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) * 0.2);
   }

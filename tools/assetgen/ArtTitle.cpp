@@ -25,12 +25,8 @@ void cloud(Canvas& c, double cx, double cy, double w, double alpha, uint64_t see
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   softShadow(c, puffs, 8, 0, 6, 0.12 * alpha);
   puffs(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - w * 0.3, 0, cy + w * 0.1);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.86, 0.93, 1, alpha);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, cy - w * 0.3, 0, cy + w * 0.1, {{0, {1, 1, 1}, alpha}, {1, {0.86, 0.93, 1}, alpha}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 // A band of hill from the left edge to the right, its top a sum of waves.
@@ -42,12 +38,8 @@ void hill(cairo_t* cr, double w, double h, double top, double amp, double waves,
   }
   cairo_line_to(cr, w, h);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, top - amp * 1.4, 0, top + 260);
-  cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, top - amp * 1.4, 0, top + 260, {{0, light}, {1, dark}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 // The title's backdrop, drawn for a layout that places its bottom edge 90
@@ -59,23 +51,14 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
   double logoY = p.num("logoY", 730), playY = p.num("playY", 1370);
 
   // Sky.
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.2, 0.5, 0.86);
-  cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.45, 0.74, 0.96);
-  cairo_pattern_add_color_stop_rgb(sky, 0.75, 0.78, 0.92, 1.0);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.9, 0.97, 1.0);
-  cairo_set_source(cr, sky);
+  setLinear(cr, 0, 0, 0, h,
+            {{0, {0.2, 0.5, 0.86}}, {0.45, {0.45, 0.74, 0.96}}, {0.75, {0.78, 0.92, 1.0}}, {1, {0.9, 0.97, 1.0}}});
   cairo_paint(cr);
-  cairo_pattern_destroy(sky);
 
   // Light behind the logo.
   drawRays(cr, w / 2, logoY, h * 0.75, 18, palette::white, 0.10);
-  cairo_pattern_t* halo = cairo_pattern_create_radial(w / 2, logoY, 0, w / 2, logoY, 420);
-  cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.98, 0.85, 0.55);
-  cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.98, 0.85, 0);
-  cairo_set_source(cr, halo);
+  setRadial(cr, w / 2, logoY, 0, w / 2, logoY, 420, {{0, {1, 0.98, 0.85}, 0.55}, {1, {1, 0.98, 0.85}, 0}});
   cairo_paint(cr);
-  cairo_pattern_destroy(halo);
 
   // Clouds.
   cloud(c, 120, logoY - 380, 260, 0.9, 1);
@@ -220,19 +203,10 @@ void drawTitleLogo(Canvas& c, const Params& p) {
     glyphPath(cr, g);
     cairo_clip(cr);
     double top = g.y - size * 0.78, bottom = g.y + size * 0.05;
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, top, 0, bottom);
-    cairo_pattern_add_color_stop_rgb(fill, 0, tone.light.r, tone.light.g, tone.light.b);
-    cairo_pattern_add_color_stop_rgb(fill, 0.55, tone.base.r, tone.base.g, tone.base.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, tone.dark.r, tone.dark.g, tone.dark.b);
-    cairo_set_source(cr, fill);
+    setLinear(cr, 0, top, 0, bottom, {{0, tone.light}, {0.55, tone.base}, {1, tone.dark}});
     cairo_paint(cr);
-    cairo_pattern_destroy(fill);
     // The gloss across the top of the letter.
-    cairo_save(cr);
-    cairo_translate(cr, g.x + size * 0.3, top + size * 0.2);
-    cairo_scale(cr, size * 0.45, size * 0.18);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipsePath(cr, g.x + size * 0.3, top + size * 0.2, size * 0.45, size * 0.18);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -43,13 +43,9 @@ void drawButton(Canvas& c, const Params& p) {
   setRgb(cr, darker(face, 0.38));
   cairo_fill(cr);
   roundedRect(cr, pad, faceY, bw, bh, radius);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, faceY, 0, faceY + bh);
   Rgb top = lighter(face, 0.35), bottom = darker(face, 0.08);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, faceY, 0, faceY + bh, {{0, top}, {1, bottom}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   roundedRect(cr, pad + 1.5, faceY + 1.5, bw - 3, bh - 3, radius - 1.5);
   cairo_set_source_rgba(cr, 1, 1, 1, disabled ? 0.25 : 0.55);
   cairo_set_line_width(cr, 2);
@@ -93,14 +89,7 @@ void drawButton(Canvas& c, const Params& p) {
       setRgb(cr, palette::white);
       cairo_fill(cr);
     } else if (icon == "video") {
-      roundedRect(cr, cx - s * 0.55, cy - s * 0.35, s * 0.8, s * 0.7, s * 0.12);
-      setRgb(cr, palette::white);
-      cairo_fill(cr);
-      cairo_move_to(cr, cx + s * 0.3, cy);
-      cairo_line_to(cr, cx + s * 0.6, cy - s * 0.3);
-      cairo_line_to(cr, cx + s * 0.6, cy + s * 0.3);
-      cairo_close_path(cr);
-      cairo_fill(cr);
+      drawFilmSign(cr, cx, cy, s);
     } else if (icon == "retry") {
       cairo_arc(cr, cx, cy, s * 0.4, -M_PI * 0.3, M_PI * 1.5);
       stroke(s * 0.16);
@@ -129,12 +118,9 @@ void drawPanel(Canvas& c, const Params& p) {
     setRgb(cr, palette::creamEdge);
     cairo_fill(cr);
     roundedRect(cr, pad + 7, pad + 7, w - 2 * pad - 14, h - 2 * pad - 20, r - 7);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, pad, 0, h - pad);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.98, 0.9);
-    cairo_pattern_add_color_stop_rgb(g, 1, palette::cream.r, palette::cream.g * 0.97, palette::cream.b * 0.9);
-    cairo_set_source(cr, g);
+    setLinear(cr, 0, pad, 0, h - pad,
+              {{0, {1, 0.98, 0.9}}, {1, {palette::cream.r, palette::cream.g * 0.97, palette::cream.b * 0.9}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     // A faint dotted pattern keeps large panels from looking empty.
     for (double y = pad + 40; y < h - pad - 40; y += 28)
       for (double x = pad + 40 + (static_cast<int>(y) / 28 % 2) * 14; x < w - pad - 40; x += 28) {
@@ -147,12 +133,8 @@ void drawPanel(Canvas& c, const Params& p) {
     setRgb(cr, palette::creamDark);
     cairo_fill(cr);
     roundedRect(cr, 2, 5, w - 4, h - 7, std::min(24.0, h / 3));
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.98, 0.9, 0.74);
-    cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.95, 0.84);
-    cairo_set_source(cr, g);
+    setLinear(cr, 0, 0, 0, h, {{0, {0.98, 0.9, 0.74}}, {1, {1, 0.95, 0.84}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   } else if (style == "row") {
     double pad = 6;
     softShadow(c, [&](cairo_t* d) { roundedRect(d, pad, pad + 2, w - 2 * pad, h - 2 * pad, 20); }, 4, 0, 2, 0.3);
@@ -193,12 +175,8 @@ void drawPanel(Canvas& c, const Params& p) {
     cairo_new_path(cr);
     softShadow(c, [&](cairo_t* d) { cairo_append_path(d, path); }, 6, 0, top ? 3 : -3, 0.4);
     cairo_append_path(cr, path);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.32, 0.55, 0.92);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.33, 0.7);
-    cairo_set_source(cr, g);
+    setLinear(cr, 0, 0, 0, h, {{0, {0.32, 0.55, 0.92}}, {1, {0.16, 0.33, 0.7}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -208,12 +186,8 @@ void drawPanel(Canvas& c, const Params& p) {
     double pad = 8;
     softShadow(c, [&](cairo_t* d) { roundedRect(d, pad, pad, w - 2 * pad, h - 2 * pad, h / 2); }, 6, 0, 3, 0.35);
     roundedRect(cr, pad, pad, w - 2 * pad, h - 2 * pad, (h - 2 * pad) / 2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, pad, 0, h - pad);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.56, 0.34, 0.9, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.33, 0.16, 0.66, 0.95);
-    cairo_set_source(cr, g);
+    setLinear(cr, 0, pad, 0, h - pad, {{0, {0.56, 0.34, 0.9}, 0.95}, {1, {0.33, 0.16, 0.66}, 0.95}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     setRgb(cr, palette::gold);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -241,13 +215,9 @@ void drawRibbon(Canvas& c, const Params& p) {
   }
   softShadow(c, [&](cairo_t* d) { roundedRect(d, tail * 0.6, top + 3, w - tail * 1.2, bodyH, 10); }, 5, 0, 2, 0.35);
   roundedRect(cr, tail * 0.6, top, w - tail * 1.2, bodyH, 10);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + bodyH);
   Rgb l = lighter(col, 0.35);
-  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, col.r, col.g, col.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, top, 0, top + bodyH, {{0, l}, {1, col}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   roundedRect(cr, tail * 0.6 + 6, top + 5, w - tail * 1.2 - 12, bodyH - 10, 6);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
   double dashes[] = {6, 5};
@@ -299,13 +269,9 @@ void drawProgress(Canvas& c, const Params& p) {
   }
   Rgb col = p.colour("colour", hexColor("#7ee03a"));
   roundedRect(cr, 3, 3, w - 6, h - 6, r - 3);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, h - 3);
   Rgb l = lighter(col, 0.45);
-  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, darker(col, 0.15).r, darker(col, 0.15).g, darker(col, 0.15).b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, 3, 0, h - 3, {{0, l}, {1, darker(col, 0.15)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   roundedRect(cr, r, 5, w - 2 * r, (h - 10) * 0.35, 3);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
   cairo_fill(cr);
@@ -332,12 +298,8 @@ void drawBottle(Canvas& c, const Params& p) {
   };
   if (fill) {
     body(cr, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, h * 0.14, 0, by + r);
-    cairo_pattern_add_color_stop_rgb(g, 0, tone.light.r, tone.light.g, tone.light.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, tone.base.r, tone.base.g, tone.base.b);
-    cairo_set_source(cr, g);
+    setLinear(cr, 0, h * 0.14, 0, by + r, {{0, tone.light}, {1, tone.base}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     for (int i = 0; i < 3; ++i) {
       cairo_arc(cr, cx - r * 0.3 + i * r * 0.3, by + r * 0.2 - i * r * 0.35, 2.5 + i, 0, 2 * M_PI);
       cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
@@ -355,12 +317,7 @@ void drawBottle(Canvas& c, const Params& p) {
   roundedRect(cr, cx - w * 0.2, 2, w * 0.4, h * 0.14, 5);
   setRgb(cr, hexColor("#b07a45"));
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.45, by - r * 0.35);
-  cairo_rotate(cr, -0.6);
-  cairo_scale(cr, r * 0.25, r * 0.12);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipsePath(cr, cx - r * 0.45, by - r * 0.35, r * 0.25, r * 0.12, -0.6);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
   cairo_fill(cr);
 }
@@ -413,12 +370,8 @@ void drawSlot(Canvas& c, const Params& p) {
   double cx = c.width() / 2.0, cy = c.height() / 2.0, r = std::min(cx, cy) - 5;
   softShadow(c, [&](cairo_t* d) { cairo_arc(d, cx, cy + 2, r, 0, 2 * M_PI); }, 4, 0, 0, 0.4);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - r * 0.3, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.35, 0.6, 0.95);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.12, 0.28, 0.62);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx, cy - r * 0.3, r * 0.1, cx, cy, r, {{0, {0.35, 0.6, 0.95}}, {1, {0.12, 0.28, 0.62}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);

@@ -73,12 +73,9 @@ void drawSaleDiamondBadge(Canvas& c, const Params& p) {
   double w = c.width(), h = c.height(), cx = w / 2, cy = h * 0.44, r = std::min(w, h) / 2 - 8;
   softShadow(c, [&](cairo_t* d) { starPath(d, cx, cy + 3, r, r * 0.8, 16); }, 5, 0, 2, 0.4);
   starPath(cr, cx, cy, r, r * 0.8, 16);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.93, 0.55);
-  cairo_pattern_add_color_stop_rgb(g, 1, palette::gold.r, palette::gold.g * 0.85, palette::gold.b);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r,
+            {{0, {1, 0.93, 0.55}}, {1, {palette::gold.r, palette::gold.g * 0.85, palette::gold.b}}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   setRgb(cr, palette::goldDark);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
@@ -108,14 +105,7 @@ void drawVideoWordsButton(Canvas& c, const Params& p) {
   double cy = 6 + faceH / 2 + (pressed ? depth * 0.7 : 0);
   // The film sign.
   double s = faceH * 0.5, ix = 14 + s * 0.55;
-  roundedRect(cr, ix - s * 0.55, cy - s * 0.35, s * 0.8, s * 0.7, s * 0.12);
-  setRgb(cr, palette::white);
-  cairo_fill(cr);
-  cairo_move_to(cr, ix + s * 0.3, cy);
-  cairo_line_to(cr, ix + s * 0.6, cy - s * 0.3);
-  cairo_line_to(cr, ix + s * 0.6, cy + s * 0.3);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  drawFilmSign(cr, ix, cy, s);
   std::string text = word(p, "Free");
   double left = ix + s * 0.75, room = w - left - 16;
   Rgb outline = darker(hexColor("#9a62e0"), 0.45);

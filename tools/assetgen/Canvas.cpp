@@ -87,6 +87,23 @@ void Canvas::writePng(const std::string& path) {
 
 void setRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
+namespace {
+void useGradient(cairo_t* cr, cairo_pattern_t* g, std::initializer_list<Stop> stops) {
+  for (const Stop& s : stops) cairo_pattern_add_color_stop_rgba(g, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+  cairo_set_source(cr, g);
+  cairo_pattern_destroy(g);
+}
+}  // namespace
+
+void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+  useGradient(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+void setRadial(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+               std::initializer_list<Stop> stops) {
+  useGradient(cr, cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1), stops);
+}
+
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);
@@ -151,6 +168,15 @@ void diamondPath(cairo_t* cr, double cx, double cy, double s) {
   cairo_close_path(cr);
 }
 
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double rotation) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  if (rotation != 0) cairo_rotate(cr, rotation);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
 void colourMarkPath(cairo_t* cr, int colour, double cx, double cy, double size) {
   switch (colour) {
     case 1: heartPath(cr, cx, cy, size); break;
@@ -212,22 +238,12 @@ void composite(Canvas& dst, Canvas& src, double x, double y, double alpha) {
 
 void glossySphere(cairo_t* cr, double cx, double cy, double r, Rgb base, Rgb light, Rgb dark) {
   cairo_save(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
-  cairo_pattern_add_color_stop_rgb(g, 0.0, light.r, light.g, light.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.45, base.r, base.g, base.b);
-  cairo_pattern_add_color_stop_rgb(g, 1.0, dark.r, dark.g, dark.b);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r, {{0.0, light}, {0.45, base}, {1.0, dark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   // A rim of reflected light along the lower edge gives the glass its depth.
-  cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy - r * 0.2, r * 0.6, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(rim, 0.0, 1, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(rim, 0.85, 1, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(rim, 1.0, light.r, light.g, light.b, 0.55);
-  cairo_set_source(cr, rim);
+  setRadial(cr, cx, cy - r * 0.2, r * 0.6, cx, cy, r, {{0.0, {1, 1, 1}, 0}, {0.85, {1, 1, 1}, 0}, {1.0, light, 0.55}});
   cairo_fill(cr);
-  cairo_pattern_destroy(rim);
   cairo_arc(cr, cx, cy, r - 0.6, 0, 2 * M_PI);
   setRgb(cr, darker(dark, 0.25), 0.65);
   cairo_set_line_width(cr, 1.2);
@@ -240,13 +256,9 @@ void glint(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_translate(cr, cx - r * 0.38, cy - r * 0.5);
   cairo_rotate(cr, -0.55);
   cairo_scale(cr, r * 0.42, r * 0.22);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -1, 0, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, alpha * 0.15);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, -1, 0, 1, {{0, {1, 1, 1}, alpha}, {1, {1, 1, 1}, alpha * 0.15}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
   cairo_save(cr);
   cairo_arc(cr, cx + r * 0.42, cy + r * 0.45, r * 0.07, 0, 2 * M_PI);
@@ -293,12 +305,8 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
     cairo_stroke_preserve(cr);
   }
   if (s.gradient) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y + ext.y_bearing, 0, y + ext.y_bearing + ext.height);
-    cairo_pattern_add_color_stop_rgb(g, 0, s.fill.r, s.fill.g, s.fill.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, s.fill2.r, s.fill2.g, s.fill2.b);
-    cairo_set_source(cr, g);
+    setLinear(cr, 0, y + ext.y_bearing, 0, y + ext.y_bearing + ext.height, {{0, s.fill}, {1, s.fill2}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   } else {
     setRgb(cr, s.fill);
     cairo_fill(cr);

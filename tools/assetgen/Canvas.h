@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace assetgen {
@@ -65,10 +66,27 @@ void heartPath(cairo_t* cr, double cx, double cy, double size);
 void dropPath(cairo_t* cr, double cx, double cy, double size);
 void leafPath(cairo_t* cr, double cx, double cy, double size);
 void diamondPath(cairo_t* cr, double cx, double cy, double size);
+// An ellipse round (cx, cy) with radii rx and ry, turned by `rotation`
+// radians; like cairo_arc it joins the current point, if there is one.
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double rotation = 0);
 // The colour-blind mark of bubble colour 1..5 (heart, star, drop, leaf, diamond).
 void colourMarkPath(cairo_t* cr, int colour, double cx, double cy, double size);
 
 void setRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
+
+// A colour stop of a gradient: offset 0..1 along it, colour and opacity.
+struct Stop {
+  double at;
+  Rgb colour;
+  double alpha = 1;
+};
+// Make a gradient the source of the next fill, stroke or paint. As with
+// cairo_set_source, the gradient is fixed in the user space in effect at the
+// call; cairo keeps it alive while it is the source, so nothing is left to
+// free.
+void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+void setRadial(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+               std::initializer_list<Stop> stops);
 
 // A shadow of whatever `path` draws, blurred by `blur` px, offset, darkening
 // what lies below. `path` is a callable taking cairo_t*.

@@ -58,12 +58,8 @@ void drawGlyph(cairo_t* cr, const std::string& text, double x, double y, const G
     cairo_set_line_width(cr, s.outline * 2);
     cairo_stroke_preserve(cr);
   }
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y - s.size * 0.75, 0, y);
-  cairo_pattern_add_color_stop_rgb(g, 0, s.top.r, s.top.g, s.top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, s.bottom.r, s.bottom.g, s.bottom.b);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, y - s.size * 0.75, 0, y, {{0, s.top}, {1, s.bottom}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_restore(cr);
 }
 

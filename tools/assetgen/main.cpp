@@ -16,6 +16,8 @@
 #include "Sheet.h"
 #include "Synth.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -150,6 +152,16 @@ void generate(const fs::path& assets, const fs::path& res) {
   runAll(jobs, threads);
 }
 
+// cairo and fontconfig keep caches (pattern pools, fonts, the parsed font
+// configuration) until they are told to let go. Letting go at exit leaves a
+// leak checker only our own allocations to report.
+struct ReleaseLibraryCaches {
+  ~ReleaseLibraryCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
 int usage() {
   std::cerr << "usage: assetgen ASSETS_DIR RES_DIR\n"
                "       assetgen --contact-sheet SHEET.plist OUT.png\n"
@@ -160,6 +172,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReleaseLibraryCaches release;
   try {
     if (argc == 2 && std::string(argv[1]) == "--kinds") {
       for (const auto& name : assetgen::kindNames()) std::cout << name << "\n";
