@@ -279,6 +279,17 @@ void selectFont(cairo_t* cr, bool bold, double size) {
   cairo_font_options_destroy(opt);
 }
 
+void outlinedTextPath(cairo_t* cr, const std::string& text, double x, double y, Rgb colour, double alpha,
+                      double outline) {
+  cairo_move_to(cr, x, y);
+  cairo_text_path(cr, text.c_str());
+  setRgb(cr, colour, alpha);
+  if (outline > 0) {
+    cairo_set_line_width(cr, outline * 2);
+    cairo_stroke_preserve(cr);
+  }
+}
+
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& s) {
   cairo_save(cr);
   selectFont(cr, s.bold, s.size);
@@ -288,22 +299,10 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
   double y = cy - ext.height / 2 - ext.y_bearing;
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (s.shadowDy > 0) {
-    cairo_move_to(cr, x, y + s.shadowDy);
-    cairo_text_path(cr, text.c_str());
-    setRgb(cr, s.outlineColour, 0.5);
-    if (s.outline > 0) {
-      cairo_set_line_width(cr, s.outline * 2);
-      cairo_stroke_preserve(cr);
-    }
+    outlinedTextPath(cr, text, x, y + s.shadowDy, s.outlineColour, 0.5, s.outline);
     cairo_fill(cr);
   }
-  cairo_move_to(cr, x, y);
-  cairo_text_path(cr, text.c_str());
-  if (s.outline > 0) {
-    setRgb(cr, s.outlineColour);
-    cairo_set_line_width(cr, s.outline * 2);
-    cairo_stroke_preserve(cr);
-  }
+  outlinedTextPath(cr, text, x, y, s.outlineColour, 1, s.outline);
   if (s.gradient) {
     setLinear(cr, 0, y + ext.y_bearing, 0, y + ext.y_bearing + ext.height, {{0, s.fill}, {1, s.fill2}});
     cairo_fill(cr);

@@ -115,6 +115,10 @@ struct TextStyle {
   double shadowDy = 0;       // a hard drop shadow below the text
 };
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style);
+// The path of `text` with its pen at (x, y), set to `colour` and, with an
+// outline, stroked round in it; the caller fills the path.
+void outlinedTextPath(cairo_t* cr, const std::string& text, double x, double y, Rgb colour, double alpha,
+                      double outline);
 void selectFont(cairo_t* cr, bool bold, double size);
 
 // --- implementation of the template ---

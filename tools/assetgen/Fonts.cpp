@@ -42,22 +42,10 @@ void drawGlyph(cairo_t* cr, const std::string& text, double x, double y, const G
   selectFont(cr, s.bold, s.size);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (s.shadow > 0) {
-    cairo_move_to(cr, x, y + s.shadow);
-    cairo_text_path(cr, text.c_str());
-    setRgb(cr, darker(s.outlineColour, 0.3), 0.8);
-    if (s.outline > 0) {
-      cairo_set_line_width(cr, s.outline * 2);
-      cairo_stroke_preserve(cr);
-    }
+    outlinedTextPath(cr, text, x, y + s.shadow, darker(s.outlineColour, 0.3), 0.8, s.outline);
     cairo_fill(cr);
   }
-  cairo_move_to(cr, x, y);
-  cairo_text_path(cr, text.c_str());
-  if (s.outline > 0) {
-    setRgb(cr, s.outlineColour);
-    cairo_set_line_width(cr, s.outline * 2);
-    cairo_stroke_preserve(cr);
-  }
+  outlinedTextPath(cr, text, x, y, s.outlineColour, 1, s.outline);
   setLinear(cr, 0, y - s.size * 0.75, 0, y, {{0, s.top}, {1, s.bottom}});
   cairo_fill(cr);
   cairo_restore(cr);
