@@ -368,8 +368,9 @@ void Map::loadFrameAsync(int id) {
             if (!self) return;
             auto& e = self->mapTable[static_cast<size_t>(id)];
             if (e.ticket != ticket || !e.added) {
-                // Freed while it loaded: drop the late picture.
-                if (tex) engine::TextureCache::instance().removeTextureForKey(frameFile(id));
+                // Freed while it loaded: drop the late picture, unless the
+                // frame has been asked for again since.
+                if (tex && !e.added) engine::TextureCache::instance().removeTextureForKey(frameFile(id));
                 return;
             }
             if (!tex) {
