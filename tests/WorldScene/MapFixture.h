@@ -40,6 +40,11 @@ protected:
 
     void SetUp() override {
         SceneTest::SetUp();
+        prepareWorld();
+    }
+
+    // Everything after the scenes' own start (call again after startScenes).
+    void prepareWorld() {
         engine::native::reset();
         engine::resetPlatformFacts();
         engine::clock::set(kT0);
