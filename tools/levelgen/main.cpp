@@ -1,7 +1,7 @@
 // levelgen: writes the game's level files from the design description.
 //
 //   levelgen DESIGN.json OUT_DIR            every level, OUT_DIR/Level_<n>.json
-//     --levels A-B                          only these levels
+//     --levels LIST                         only these levels, e.g. 1-45 or 6,10,21-25
 //     --preview DIR                         also a picture of each board, DIR/Level_<n>.png
 //     --sheets DIR                          also one picture per 15 levels, DIR/Levels_<a>-<b>.png
 //     --summary                             print the levels' sizes and shots by range of 15
@@ -36,7 +36,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: levelgen DESIGN.json OUT_DIR [--levels A-B] [--preview DIR] [--sheets DIR] [--summary]\n");
+               "usage: levelgen DESIGN.json OUT_DIR [--levels LIST] [--preview DIR] [--sheets DIR] [--summary]\n");
   return 2;
 }
 
@@ -50,6 +50,24 @@ void writeIfChanged(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+// "1-45" or "6,10,21-25"; empty on a malformed list.
+std::vector<int> levelList(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) {
+    int a = 0, b = 0;
+    char dash = 0;
+    std::stringstream p(part);
+    if (!(p >> a)) return {};
+    b = a;
+    if (p >> dash && (dash != '-' || !(p >> b))) return {};
+    for (int n = a; n <= b; ++n) out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 void summary(const std::vector<Level>& levels) {
@@ -75,13 +93,13 @@ int main(int argc, char** argv) {
   if (argc < 3) return usage();
   std::string designPath = argv[1];
   fs::path out = argv[2];
-  int from = 1, to = 0;
+  std::string only;
   std::string preview, sheets;
   bool printSummary = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--levels" && i + 1 < argc) {
-      if (std::sscanf(argv[++i], "%d-%d", &from, &to) != 2) return usage();
+      only = argv[++i];
     } else if (a == "--preview" && i + 1 < argc) {
       preview = argv[++i];
     } else if (a == "--sheets" && i + 1 < argc) {
@@ -95,21 +113,27 @@ int main(int argc, char** argv) {
   try {
     Design design = Design::load(designPath);
     Config.reset();
-    if (to == 0) to = design.levels;
-    if (from < 1 || to > design.levels || from > to) throw std::runtime_error("levels out of 1 to " + std::to_string(design.levels));
+    std::vector<int> wanted;
+    if (only.empty()) {
+      for (int n = 1; n <= design.levels; ++n) wanted.push_back(n);
+    } else {
+      wanted = levelList(only);
+      if (wanted.empty() || wanted.front() < 1 || wanted.back() > design.levels)
+        throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " + std::to_string(design.levels));
+    }
     const auto& starLevels = GameModesTable::starLevels();
     // A skill's bottle is in every level after the one whose win unlocks it.
     std::array<int, 4> skillFirst{};
     for (int s = 1; s <= 4; ++s) skillFirst[s - 1] = BoosterConfig::unlockLevel(kSkillIds[s]) + 1;
 
-    int count = to - from + 1;
+    int count = static_cast<int>(wanted.size());
     std::vector<Level> levels(static_cast<size_t>(count));
     std::atomic<int> next{0};
     std::mutex errorMutex;
     std::vector<std::string> errors;
     auto work = [&] {
       for (int i; (i = next++) < count;) {
-        int n = from + i;
+        int n = wanted[static_cast<size_t>(i)];
         try {
           bool star = std::binary_search(starLevels.begin(), starLevels.end(), n);
           levels[static_cast<size_t>(i)] = generate(design, design.plan(n, star, Config.isHardLevel(n), skillFirst));
