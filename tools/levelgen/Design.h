@@ -21,7 +21,7 @@ namespace levelgen {
 struct KindInfo {
   std::string name;
   int first = 1;
-  std::string place;  // where the generator puts it (see Specials.h)
+  std::string place;  // where the generator puts it (see the README)
 };
 
 // A cell the design fixes by hand.

@@ -319,24 +319,27 @@ int Estimate::wins() const {
   return n;
 }
 
-Estimate estimate(const Board& board, bool star, int colours, int runs, Rng& rng) {
+Estimate summarise(std::vector<Sample> samples) {
   Estimate e;
+  e.samples = std::move(samples);
   double total = 0, worst = 0, points = 0;
-  for (int i = 0; i < runs; ++i) {
-    Play play(board, star, colours, rng);
-    Sample s = play.run();
-    e.samples.push_back(s);
+  for (const auto& s : e.samples) {
     if (!s.won) continue;
     total += s.shots;
     worst = std::max(worst, double(s.shots));
     points += s.score;
   }
-  int wins = e.wins();
-  if (wins > 0) {
+  if (int wins = e.wins(); wins > 0) {
     e.shots = (total / wins + worst) / 2;
     e.score = points / wins;
   }
   return e;
+}
+
+Estimate estimate(const Board& board, bool star, int colours, int runs, Rng& rng) {
+  std::vector<Sample> samples;
+  for (int i = 0; i < runs; ++i) samples.push_back(Play(board, star, colours, rng).run());
+  return summarise(std::move(samples));
 }
 
 long long bonusPoints(int left) {
@@ -349,13 +352,6 @@ std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& ru
   return ordered({rule.one * e.score, e.score + double(bonusPoints(static_cast<int>(std::lround(rule.twoLeft * spare)))),
                   e.score + double(bonusPoints(static_cast<int>(std::lround(rule.threeLeft * spare))))},
                  rule.round);
-}
-
-std::array<int, 3> starScoresMeasured(std::vector<long long> winScores, const StarRule& rule) {
-  if (winScores.empty()) return ordered({0, 0, 0}, rule.round);
-  std::sort(winScores.begin(), winScores.end());
-  auto at = [&](double q) { return double(winScores[static_cast<size_t>(q * double(winScores.size() - 1))]); };
-  return ordered({at(0), at(0.5), at(0.9)}, rule.round);
 }
 
 }  // namespace levelgen

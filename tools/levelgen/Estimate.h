@@ -6,9 +6,9 @@
 // needs and the points it earns; the shots granted and the star scores are
 // set from it.
 //
-// The star scores are a post-pass over samples of won plays, so a bot's
-// measured results can replace the estimate's samples without touching the
-// generator (starScores below).
+// Shots and star scores are set from samples of plays (summarise, then
+// starScores), so a bot's measured plays can take the place of the
+// estimate's own without touching the rest of the generator.
 
 #include <array>
 #include <vector>
@@ -33,6 +33,9 @@ struct Estimate {
   int wins() const;
 };
 
+// What a set of plays asks: the shots between the mean and the worst of
+// the won plays, their mean points.
+Estimate summarise(std::vector<Sample> samples);
 // Plays the board `runs` times with different draws. `star`: the goal is
 // the stars of row 1 (or an empty board), else every kitten.
 Estimate estimate(const Board& board, bool star, int colours, int runs, Rng& rng);
@@ -44,9 +47,4 @@ long long bonusPoints(int left);
 // marks a share of a plain win's points, the second and third the points of
 // a win that keeps a share of its spare shots for the bonus.
 std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& rule);
-// The same from measured wins (their scores with the bonus shots): the
-// first star at the lowest win, the second at the median, the third at the
-// best tenth.
-std::array<int, 3> starScoresMeasured(std::vector<long long> winScores, const StarRule& rule);
-
 }  // namespace levelgen

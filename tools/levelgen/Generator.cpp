@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Rng.h"
 #include "Shapes.h"
 
 namespace levelgen {
@@ -44,7 +45,7 @@ void setPair(Board& board, CellRef at, Cell cell) {
 }
 
 // Candidate cells for a kind placed by `place`, on the left half.
-std::vector<CellRef> candidates(const Board& board, const std::string& place, const LevelPlan& plan) {
+std::vector<CellRef> candidates(const Board& board, const std::string& place) {
   auto edge = frontier(board);
   std::vector<CellRef> out;
   int lowest = board.lowestRow();
@@ -64,7 +65,6 @@ std::vector<CellRef> candidates(const Board& board, const std::string& place, co
     if (place == "lower" && c.row < lowest / 2) continue;
     out.push_back(c);
   }
-  (void)plan;
   return out;
 }
 
@@ -208,8 +208,7 @@ Cell specialCell(const std::string& kind, const LevelPlan& plan, int colour, int
   return cell;
 }
 
-}  // namespace
-
+// Places `amount` bubbles of a design kind on the board's plain cells.
 void placeKind(Board& board, const std::string& kind, const std::string& place, int amount, const LevelPlan& plan,
                Rng& rng, int& nextLinkGroup) {
   if (amount <= 0) return;
@@ -218,8 +217,8 @@ void placeKind(Board& board, const std::string& kind, const std::string& place, 
   if (kind == "colourCloud") return placeIslands(board, Kind::ColourCloud, amount, rng);
   if (kind == "skill" && plan.skillBubbles.empty()) return;
   int pairs = (amount + 1) / 2;
-  auto from = candidates(board, place, plan);
-  if (from.empty()) from = candidates(board, "scatter", plan);
+  auto from = candidates(board, place);
+  if (from.empty()) from = candidates(board, "scatter");
   std::vector<CellRef> cells = place == "cluster" ? cluster(board, from, pairs, rng) : spread(board, from, pairs, rng);
   int i = 0;
   for (auto at : cells) {
@@ -228,8 +227,6 @@ void placeKind(Board& board, const std::string& kind, const std::string& place, 
     setPair(board, at, cell);
   }
 }
-
-namespace {
 
 // The colours of the pattern indices: a level's own order of its colours,
 // with a favoured colour on the pattern's largest area.
@@ -252,7 +249,7 @@ std::vector<int> colourMap(const std::vector<std::vector<int>>& index, int colou
 // Star levels hang from a few anchors in row 1: every part below keeps one
 // or two, in mirrored pairs; the anchors and the cells under them share a
 // colour so they can be burst.
-void anchor(Board& board, int stars, Rng& rng) {
+void anchor(Board& board, int stars) {
   std::vector<CellRef> row1;
   for (int c = 1; c <= 6; ++c)
     if (board.occupied({1, c})) row1.push_back({1, c});
@@ -275,7 +272,6 @@ void anchor(Board& board, int stars, Rng& rng) {
     for (CellRef a : {k, Board::mirror(k)})
       for (auto n : board.neighbours(a))
         if (n.row == 2 && isPlain(board.at(n))) board.at(n).colour = board.at(a).colour;
-  (void)rng;
 }
 
 // Removes what nothing holds (never what the design fixed).
@@ -381,7 +377,7 @@ Level generate(const Design& design, const LevelPlan& plan) {
         held = board.held();
       }
     }
-    if (plan.star) anchor(board, plan.goal, rng);
+    if (plan.star) anchor(board, plan.goal);
     dropLoose(board);
 
     int nextGroup = 1;

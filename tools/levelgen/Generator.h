@@ -9,7 +9,6 @@
 #include "Board.h"
 #include "Design.h"
 #include "Estimate.h"
-#include "Rng.h"
 
 namespace levelgen {
 
@@ -28,10 +27,5 @@ Level generate(const Design& design, const LevelPlan& plan);
 
 // The level file's text: every field, one board row per line.
 std::string levelJson(const Level& level);
-
-// Places `amount` bubbles of a design kind on the board's plain cells
-// (used by generate; exposed for its tests).
-void placeKind(Board& board, const std::string& kind, const std::string& place, int amount, const LevelPlan& plan,
-               Rng& rng, int& nextLinkGroup);
 
 }  // namespace levelgen
