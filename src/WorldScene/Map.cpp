@@ -129,6 +129,12 @@ void Map::initMapBtns() {
         else
             Log::w("Map: lock %d has no slot in MapLock", n);
     }
+    // Numbers made now belong to the map, so they are drawn above every
+    // button and hidden with theirs by preloadMap.
+    refreshButtons(true);
+}
+
+void Map::refreshButtons(bool building) {
     for (auto& [lv, btn] : lvBtnList) {
         if (!gLevelList.has(lv)) continue;
         const auto& row = gLevelList[lv];
@@ -138,11 +144,15 @@ void Map::initMapBtns() {
         }
         setButtonOpen(*btn, true);
         if (row.passed) addStars(*btn, row.star);
-        auto label = makeNumberLabel(lv);
-        label->setPosition(btn->getPositionX(), btn->getPositionY() - 25);
-        addChild(label, kLabelZ);
-        btn->label = label;
-        btn->labelAdded = true;
+        if (!building) {
+            addLabelToButton(*btn);
+        } else if (!btn->labelAdded) {
+            auto label = makeNumberLabel(lv);
+            label->setPosition(btn->getPositionX(), btn->getPositionY() - 25);
+            addChild(label, kLabelZ);
+            btn->label = label;
+            btn->labelAdded = true;
+        }
     }
 }
 
@@ -175,17 +185,7 @@ void Map::addLabelToButton(LvBtn& btn) {
 }
 
 void Map::updateLvPoints() {
-    for (auto& [lv, btn] : lvBtnList) {
-        if (!gLevelList.has(lv)) continue;
-        const auto& row = gLevelList[lv];
-        if (row.locked) {
-            setButtonOpen(*btn, false);
-            continue;
-        }
-        setButtonOpen(*btn, true);
-        if (row.passed) addStars(*btn, row.star);
-        addLabelToButton(*btn);
-    }
+    refreshButtons(false);
     const int level = static_cast<int>(UserData.integer("Level", 1));
     const int total = static_cast<int>(Config.integer("LEVEL_TOTAL"));
     if (level < total && gLevelList.has(level) && gLevelList.has(level + 1) && gLevelList[level].passed &&

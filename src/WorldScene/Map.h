@@ -107,6 +107,9 @@ public:
     int framesHeld() const;
 
 private:
+    // Brightness, stars and numbers by gLevelList; while `building` the
+    // numbers become children of the map.
+    void refreshButtons(bool building);
     void setButtonOpen(LvBtn& btn, bool open);
     void addStars(LvBtn& btn, int stars);
     void addLabelToButton(LvBtn& btn);

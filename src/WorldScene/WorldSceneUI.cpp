@@ -5,6 +5,7 @@
 #include "Common/Action.h"
 #include "Common/Ad.h"
 #include "Common/Analytics.h"
+#include "Common/DataLinks.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
@@ -80,6 +81,13 @@ void WorldSceneUI::init() {
     buildTopBar();
     buildFunctions();
     buildBottomBar();
+
+    // The lives timer tells the HUD when timed unlimited lives end; a map
+    // that has gone hears nothing.
+    std::weak_ptr<WorldSceneUI> weak = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    DataLinks.setUIUnlimitdLifeStatus = [weak](bool on) {
+        if (auto self = weak.lock()) self->setUIUnlimitdLifeStatus(on);
+    };
 
     setGold(UserData.get("Gold").toInt());
     if (UserData.on("UnlimitedLife")) {

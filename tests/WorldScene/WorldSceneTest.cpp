@@ -1,6 +1,7 @@
 // The map scene: what arriving shows, the flag's walk, the queue and the
 // count over nested dialogs, the tap rule, the fling and the countdowns.
 #include "Common/Action.h"
+#include "Common/LifeManager.h"
 #include "Lib/UILoader.h"
 #include "MapFixture.h"
 #include "MaskLayer.h"
@@ -361,6 +362,17 @@ TEST_F(WorldSceneTest, UnlimitedLivesAddToARunningPeriodButNotToOneThatHasRunOut
     mapScene()->setUnlimitedLife(1);
     EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 3600);
     EXPECT_TRUE(host()->unlimitedImg->isVisible());
+}
+
+TEST_F(WorldSceneTest, TheHudHearsWhenTimedUnlimitedLivesEnd) {
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    mapScene()->setUnlimitedLife(1);
+    ASSERT_TRUE(host()->unlimitedImg->isVisible());
+    engine::clock::set(kT0 + 3601);
+    LifeManager::UpdateLife();
+    EXPECT_FALSE(host()->unlimitedImg->isVisible());
+    EXPECT_TRUE(host()->lifeNumLabel->isVisible());
 }
 
 TEST_F(WorldSceneTest, ExitingStopsTheMapsTimersAndLeavesTheMapNodeForTheNextVisit) {
