@@ -166,6 +166,12 @@ void GameScene::update(float) {
     if (!levelLoaded) return;
     if (updatePhysics)
         if (auto* world = physicsWorld()) world->step(engine::Director::kFrameTime);
+    // The contacts of this frame's step (the game's or, in the first 3 s,
+    // the platform's) reach the rules after it.
+    auto contacts = std::move(bucketContacts);
+    bucketContacts.clear();
+    for (const auto& [falling, slab] : contacts) GameLogic.processBubbleInBucket(falling.get(), slab.get());
+    GameLogic.updateFallingBubbles();
     GameLogic.updateGameLogic();
 }
 
@@ -182,7 +188,7 @@ bool GameScene::onContactBegin(const engine::PhysicsContact& c) {
 }
 
 void GameScene::bubbleInBucket(engine::Node* falling, engine::Node* slab) {
-    GameLogic.processBubbleInBucket(falling, slab);
+    bucketContacts.emplace_back(falling->shared_from_this(), slab->shared_from_this());
 }
 
 bool GameScene::onTouchBegan(const engine::Touch& t) {
