@@ -290,7 +290,10 @@ public:
     void UpdateCannon(const BubblePtr& cannon);
     // Makes a bubble from a code in a cell of the board node and stores it.
     BubblePtr createBubble(long long code, int row, int col, int z);
+    // The smoke clouds of the board build, and one smoke bubble's cloud.
     void initSmoke();
+    void createSmoke(int row, int col, int width, bool enabled);
+    void removeSmokeFromBubble(int row, int col);
 
     // =========================================================================
     // Matching and chain release (GameLogicMatch.cpp)
@@ -361,8 +364,6 @@ public:
     void addBooster_usage(int slot);
     void addBooster_purchase(int slot);
     bool hasThornNearBy(int row, int col) const;
-    void createSmoke(int row, int col, int width, bool enabled);
-    void removeSmokeFromBubble(int row, int col);
 
     // =========================================================================
     // Score, stars and the end of a level (GameLogicScore.cpp)

@@ -50,5 +50,3 @@ void GameLogicObject::addBooster_purchase(int slot) {
 }
 
 bool GameLogicObject::hasThornNearBy(int, int) const { return false; }
-void GameLogicObject::createSmoke(int, int, int, bool) {}
-void GameLogicObject::removeSmokeFromBubble(int, int) {}

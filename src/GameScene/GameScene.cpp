@@ -11,6 +11,7 @@
 #include "GameScene/PhysicsTag.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
+#include "Lib/NodeUtil.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -238,6 +239,10 @@ void GameScene::updateTimingFunctions() {
 
 void GameScene::onExit() {
     engine::Audio::instance().stopMusic();
+    // A cannon's fuse loops until a turn without one; the level's end is
+    // the last turn.
+    StopEffect(GameLogic.igniteEffectId);
+    GameLogic.igniteEffectId.reset();
     if (gGameSceneHandler.lock().get() == this) gGameSceneHandler.reset();
     auto& scheduler = engine::Director::instance().getScheduler();
     // Every global timer the level owns ends with it.
