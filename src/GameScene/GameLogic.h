@@ -536,6 +536,9 @@ public:
     int startBoosterRandomSkillColor = -1, streakRandomSkillColor = -1;
 
 private:
+    // Runs fn after the delay as a delayed call on the level layer, which
+    // lives as long as the level (at once without one).
+    void after(float seconds, std::function<void()> fn);
     DotPool makePool(const std::string& frame);
     DotPool& poolFor(bool longAim, int color);
     void layDotsAlong(const struct AimWalk& walk);

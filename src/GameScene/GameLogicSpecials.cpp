@@ -43,12 +43,6 @@ int otherColour(int old, int colorNum) {
 constexpr int kVaryGroupStart = VARY_BUBBLE_START + 9;
 bool isVaryGroup(int key) { return key >= kVaryGroupStart && key <= VARY_BUBBLE_END; }
 
-// Runs fn after the delay on the level layer, or at once without one.
-void later(GameLogicObject& g, float seconds, std::function<void()> fn) {
-    if (auto layer = g.layer()) delayCall(seconds, std::move(fn), layer);
-    else fn();
-}
-
 // The cannon's directions in the order it tries them, with the name its
 // barrel turns to.
 struct CannonShot {
@@ -98,7 +92,7 @@ void GameLogicObject::updateVaryBubbleColor() {
             b->cover->runAction(engine::Sequence::create(
                 {engine::FadeIn::create(kVaryCoverFade), engine::FadeOut::create(kVaryCoverFade)}));
             std::weak_ptr<Bubble> weak = b;
-            later(*this, kVaryCoverFade, [this, weak, next] {
+            after(kVaryCoverFade, [this, weak, next] {
                 changingColor = false;
                 if (auto bubble = weak.lock(); bubble && bubble->type == BubbleType::VARY_BUBBLE)
                     bubble->changeVaryBubbleColor(next);
@@ -163,10 +157,10 @@ void GameLogicObject::updateSpecialBubbles() {
     }
     if (displayCannonShootEffect) {
         displayCannonShootEffect = false;
-        later(*this, kCannonTurn, [] { PlayEffect(Res::CannonShootEffect); });
+        after(kCannonTurn, [] { PlayEffect(Res::CannonShootEffect); });
     }
     if (smokeChanged) PlayEffect(Res::SmokeEffect);
-    if (switchChanged) later(*this, kSwitchSoundDelay, [] { PlayEffect(Res::SpikeBubbleEffect); });
+    if (switchChanged) after(kSwitchSoundDelay, [] { PlayEffect(Res::SpikeBubbleEffect); });
     if (hideChanged) PlayEffect(Res::HideBubbleEffect);
 }
 
@@ -190,7 +184,7 @@ void GameLogicObject::UpdateCannon(const BubblePtr& cannon) {
         // turned and fired.
         made->setVisible(false);
         std::weak_ptr<Bubble> weak = made;
-        later(*this, kCannonBubbleHidden, [weak] {
+        after(kCannonBubbleHidden, [weak] {
             if (auto b = weak.lock()) b->setVisible(true);
         });
         displayCannonShootEffect = true;

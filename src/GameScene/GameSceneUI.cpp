@@ -99,12 +99,7 @@ std::shared_ptr<engine::Node> GameSceneUI::launcherNode(int n) const {
 void GameSceneUI::initUI() {
     initLauncher();
     setShootBubbleNum(GameLogic.ballNum);
-    for (int i = 1; i <= 4; ++i) {
-        auto& bottle = skillBtnTable[static_cast<size_t>(i - 1)];
-        bottle = SkillBtn{};
-        bottle.active = GameLogic.levelData.Skill[static_cast<size_t>(i - 1)] == 1;
-        bottle.chargeNeedNum = GameLogic.levelData.SkillChargeNum[static_cast<size_t>(i - 1)];
-    }
+    initSkillBtns();
 }
 
 void GameSceneUI::setShootBubbleNum(int count) {
@@ -134,10 +129,6 @@ void GameSceneUI::HideReadyBubbleBg() {
 
 // --- skill bottles, banners and locks: the least so far --------------------------
 
-void GameSceneUI::setSkillBarPercent(int, double) {}
-void GameSceneUI::updateSkillUI() {}
-void GameSceneUI::fillSkill(int) {}
-void GameSceneUI::emptyAllSkills() {}
 void GameSceneUI::showCombo(int) {}
 void GameSceneUI::setGoalNum(int) {}
 
@@ -152,8 +143,6 @@ void GameSceneUI::hideSpeedUp() {}
 void GameSceneUI::showAchievementBoard(bool) {}
 void GameSceneUI::disableBoosterTouch() {}
 void GameSceneUI::enableBoosterTouch() {}
-void GameSceneUI::disableSkillTouch() {}
-void GameSceneUI::enableSkillTouch() {}
 
 void GameSceneUI::disableLauncherTouch() {
     if (switchButton_) switchButton_->setTouchEnabled(false);

@@ -62,8 +62,10 @@ public:
     void updateReadyBubbleBg(int color);
     void HideReadyBubbleBg();
 
-    // The four skill bottles by skill index (entry i - 1 is bottle i).
+    // The four skill bottles by skill index (entry i - 1 is bottle i), in
+    // SkillBottles.cpp.
     struct SkillBtn {
+        int tag = 0;  // 400 + the skill index
         bool active = false;
         bool charged = false;
         int currBubbleCount = 0;
@@ -75,10 +77,21 @@ public:
         std::shared_ptr<engine::Node> skillFullImg;
     };
     std::array<SkillBtn, 4> skillBtnTable;
+    // Binds the bottles of the level's skills to their controls.
+    void initSkillBtns();
     void setSkillBarPercent(int skill, double percent);
+    // Refreshes every bottle after a charge was counted.
     void updateSkillUI();
+    // Fills bottle `skill` at once (a bought charge, a charge-skill bubble,
+    // a start booster or a streak reward).
     void fillSkill(int skill);
     void emptyAllSkills();
+    // The tap on bottle `skill` (the guard canUseSkill passed).
+    void skillBtnClicked(int skill);
+    // The centre of bottle `skill` in the level layer.
+    engine::Vec2 bottlePosition(int skill) const;
+    // The first bottle filled in a level with a skill lesson starts it.
+    bool firstCharge = true;
 
     void showCombo(int combo);
     // The goal label: the count of kittens or stars collected.
@@ -103,6 +116,8 @@ public:
     std::shared_ptr<engine::SkeletonAnimation> girlAnim;
     // The launcher's layout and its shots counter ("BubbleNum").
     std::shared_ptr<engine::ui::LayoutNode> launcher;
+    // The bottom bar: banners, skill bottles and booster slots.
+    std::shared_ptr<engine::ui::LayoutNode> bottomUI;
     std::shared_ptr<engine::ui::Text> shootBubbleNum;
 
     // Opens the leave-the-level dialog (the level's own dialog; the level
@@ -115,6 +130,9 @@ protected:
     int infoDlgZOrder() const override;
 
 private:
+    void loadSkill(int skill);
+    void setSkillTouch(bool on);
+
     bool leaveWhenClosed_ = false;
     std::shared_ptr<engine::Node> readyGlow_;
     std::shared_ptr<engine::ui::Button> switchButton_;

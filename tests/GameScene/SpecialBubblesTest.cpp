@@ -36,6 +36,8 @@ struct CannonCase {
     std::optional<Cell> expected;  // where its bubble goes, if anywhere
 };
 
+void PrintTo(const CannonCase& k, std::ostream* os) { *os << k.name; }
+
 class CannonFires : public BoardRulesTest, public ::testing::WithParamInterface<CannonCase> {};
 
 TEST_P(CannonFires, IntoTheFirstFreeCellInItsOrder) {
