@@ -100,6 +100,7 @@ void GameSceneUI::initUI() {
     initLauncher();
     setShootBubbleNum(GameLogic.ballNum);
     initSkillBtns();
+    initBoosters();
 }
 
 void GameSceneUI::setShootBubbleNum(int count) {
@@ -141,8 +142,6 @@ void GameSceneUI::showTargetDlg(const std::string&) {
 void GameSceneUI::showSpeedUp() {}
 void GameSceneUI::hideSpeedUp() {}
 void GameSceneUI::showAchievementBoard(bool) {}
-void GameSceneUI::disableBoosterTouch() {}
-void GameSceneUI::enableBoosterTouch() {}
 
 void GameSceneUI::disableLauncherTouch() {
     if (switchButton_) switchButton_->setTouchEnabled(false);

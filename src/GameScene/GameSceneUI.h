@@ -24,6 +24,7 @@ class Button;
 }  // namespace engine
 
 class SettingWidget;
+class Bubble;
 
 class GameSceneUI : public DlgHost {
 public:
@@ -102,6 +103,28 @@ public:
     void hideSpeedUp();
     void showAchievementBoard(bool offer);
 
+    // The four booster slots in the order of GameLogic's boosterTable
+    // (BoosterButtons.cpp): the controls "Booster", "BgImage", "Bg", "Num"
+    // and "Lock" followed by the slot, and the button of an open slot.
+    struct BoosterSlot {
+        std::shared_ptr<engine::Node> node, bgImage, bg, num, lock;
+        std::shared_ptr<engine::ui::Button> button;
+    };
+    std::array<BoosterSlot, 4> boosterSlots;
+    // Opens the slots of the boosters the player has, with their buttons.
+    void initBoosters();
+    // The slot's count: the stock, or "+" at 0 (buy more).
+    void setBoosterNum(const std::string& name) override;
+    // The slot (1 to 4) of a booster; 0 for another name.
+    int getBoosterPos(const std::string& name) const;
+    // The button of slot 1 to 4; empty while the slot is closed.
+    std::shared_ptr<engine::ui::Button> boosterButton(int slot) const;
+    // The boosters' taps (their guards passed).
+    void ColorBallBtnClicked();
+    void GuideLineBtnClicked();
+    void ThreeBallBtnClicked();
+    void DragonEggBtnClicked();
+
     void disableBoosterTouch();
     void enableBoosterTouch();
     void disableSkillTouch();
@@ -132,6 +155,11 @@ protected:
 private:
     void loadSkill(int skill);
     void setSkillTouch(bool on);
+    void armOrCancel(const std::string& booster);
+    void setBoosterTouch(bool on);
+    // The ready bubble that the rainbow or egg button armed against the
+    // stock; only that one is refunded when cancelled.
+    std::weak_ptr<Bubble> paidRainbow_, paidEgg_;
 
     bool leaveWhenClosed_ = false;
     std::shared_ptr<engine::Node> readyGlow_;
