@@ -45,3 +45,30 @@ void showShotsWhenArrived() {
 
 void GameAnim::ShowAddBallEffect(float, float) { showShotsWhenArrived(); }
 void GameAnim::ShowDecBallEffect(float, float) { showShotsWhenArrived(); }
+
+namespace {
+
+// Until the pictures come: what a start item does, when its flight would
+// end (0.4 s wait, 0.4 s flight, 0.36 s fade).
+void deliverAfterFlight(std::function<void()> apply) {
+    auto s = GameAnim::scene();
+    if (!s) return;
+    delayCall(1.16f, [apply = std::move(apply)] {
+        apply();
+        GameLogic.processStartBoosterGiven();
+    }, s);
+}
+
+void addBubbles(int n) {
+    GameLogic.ballNum += n;
+    if (auto hud = GameLogic.ui()) hud->setShootBubbleNum(GameLogic.ballNum);
+}
+
+}  // namespace
+
+void GameAnim::ShowAdd5BallEffect(float, float) { deliverAfterFlight([] { addBubbles(5); }); }
+void GameAnim::ShowAddStreakBallEffect(float, float, int n) { deliverAfterFlight([n] { addBubbles(n); }); }
+void GameAnim::ShowRandomFillSkillEffect(float, float, const std::string& kind) {
+    deliverAfterFlight([kind] { GameLogic.FillRandomSkill(kind); });
+}
+void GameAnim::ShowSetColorBallEffect(float, float) { deliverAfterFlight([] { GameLogic.setColorBubble(); }); }

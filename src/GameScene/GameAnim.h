@@ -10,6 +10,7 @@
 // pictures come with the level HUD.
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Node;
@@ -28,6 +29,12 @@ public:
     // Two bubbles more or fewer fly from (x, y) to the shots counter.
     static void ShowAddBallEffect(float x, float y);
     static void ShowDecBallEffect(float x, float y);
+    // A start booster or streak reward: it arrives at its target and is
+    // delivered there (one pending delivery of GameLogic fewer).
+    static void ShowAdd5BallEffect(float toX, float toY);
+    static void ShowAddStreakBallEffect(float toX, float toY, int n);
+    static void ShowRandomFillSkillEffect(float toX, float toY, const std::string& kind);
+    static void ShowSetColorBallEffect(float toX, float toY);
 
 private:
     static void arriveAfter(float seconds);

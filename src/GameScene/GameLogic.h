@@ -10,11 +10,12 @@
 // The operations call each other in a cycle (aim -> flight -> landing ->
 // removal -> drop -> next shot), so the one class is split by concern over
 // short files: GameLogic.cpp (binding, reset, accessors), GameLogicGrid.cpp
-// (the board and its geometry), GameLogicStart.cpp (level start, lessons,
-// input gates), GameLogicAim.cpp, GameLogicFlight.cpp, GameLogicLauncher.cpp,
-// GameLogicLanding.cpp, GameLogicMatch.cpp, GameLogicRemoval.cpp,
-// GameLogicDrop.cpp, GameLogicSpecials.cpp, GameLogicSkills.cpp,
-// GameLogicScore.cpp and GameLogicWin.cpp.
+// (the board and its geometry), GameLogicStart.cpp (level start, input
+// gates), GameLogicTeach.cpp (lessons, start boosters), GameLogicAim.cpp,
+// GameLogicFlight.cpp, GameLogicLauncher.cpp, GameLogicLanding.cpp,
+// GameLogicMatch.cpp, GameLogicRemoval.cpp, GameLogicDrop.cpp,
+// GameLogicSpecials.cpp, GameLogicSkills.cpp, GameLogicScore.cpp and
+// GameLogicWin.cpp.
 //
 // A turn is ruled by four counters, not by the order of callbacks:
 // removeCount (removals still animating; its return to 0 starts the drop),
@@ -159,7 +160,8 @@ public:
     int rowTableCount() const { return static_cast<int>(bubbleTable.size()) - 1; }
 
     // =========================================================================
-    // Level start, lessons, start boosters, input gates (GameLogicStart.cpp)
+    // Level start and input gates (GameLogicStart.cpp); lessons, start
+    // boosters and streak rewards (GameLogicTeach.cpp)
     // =========================================================================
 
     void createBucket();
@@ -536,6 +538,12 @@ public:
     int startBoosterRandomSkillColor = -1, streakRandomSkillColor = -1;
 
 private:
+    // The lesson phase's own steps (GameLogicTeach.cpp).
+    void giveBackStartBoosters();
+    void offerVideo(bool videoBoosterTaken, bool boostersChosen);
+    void makeArrow(const std::string& frame);
+    void pointArrow(engine::Vec2 at, const std::string& direction);
+    void showArrow(engine::Vec2 at, float rotation, const engine::ActionPtr& bob);
     // Runs fn after the delay as a delayed call on the level layer, which
     // lives as long as the level (at once without one).
     void after(float seconds, std::function<void()> fn);

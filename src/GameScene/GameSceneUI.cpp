@@ -141,7 +141,6 @@ void GameSceneUI::showTargetDlg(const std::string&) {
 
 void GameSceneUI::showSpeedUp() {}
 void GameSceneUI::hideSpeedUp() {}
-void GameSceneUI::showAchievementBoard(bool) {}
 
 void GameSceneUI::disableLauncherTouch() {
     if (switchButton_) switchButton_->setTouchEnabled(false);
@@ -149,4 +148,17 @@ void GameSceneUI::disableLauncherTouch() {
 
 void GameSceneUI::enableLauncherTouch() {
     if (switchButton_) switchButton_->setTouchEnabled(true);
+}
+
+// --- lessons: the least so far -----------------------------------------------------
+
+void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
+    if (!nodeName.empty()) putMask(maskZOrder(), false);
+}
+
+void GameSceneUI::showTeachHand() {
+    auto hand = engine::ui::loadLayout("GameScene/TeachOp.csb");
+    hand->setPosition(360, 640);
+    addChild(hand, Config.integer("DLG_Z") + 1);
+    teachOpHand = hand;
 }

@@ -25,6 +25,11 @@ class Button;
 
 class SettingWidget;
 class Bubble;
+class TeachDlg;
+class WatchVideoDlg;
+class AchievementBoard;
+struct GraphTeachRow;
+struct TextTeachRow;
 
 class GameSceneUI : public DlgHost {
 public:
@@ -131,6 +136,24 @@ public:
     void enableSkillTouch();
     void disableLauncherTouch();
     void enableLauncherTouch();
+
+    // The dialogs of the level start (LevelStartDialogs.cpp): the picture
+    // lesson over the dimming mask, the text lesson under the lesson mask
+    // lit over its `nodeName`, the offer of bubbles for a video. Each is
+    // made once, on first use.
+    void showGraphTeachDlg(const GraphTeachRow& lesson);
+    void showTextTeachDlg(const TextTeachRow& lesson);
+    using DlgHost::showTextTeachDlg;
+    void showWatchVideoDlg();
+    std::shared_ptr<TeachDlg> teachDlg;
+    std::shared_ptr<WatchVideoDlg> watchVideoDlg;
+    std::shared_ptr<AchievementBoard> achievementBoard;
+
+    // The lesson mask with its spotlight on a control of the bottom bar, on
+    // "bubble" or nowhere (""); the lesson hand.
+    void addTeachBlackMask(const std::string& nodeName);
+    void showTeachHand();
+    std::shared_ptr<engine::Node> teachOpHand;
 
     std::shared_ptr<SettingWidget> settingWidget;
     // The lesson's spotlight layer, while a text lesson shows one.
