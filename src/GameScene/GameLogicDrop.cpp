@@ -227,16 +227,15 @@ void GameLogicObject::showBucketScore(engine::Vec2 pos, int points, int slotTag)
     auto layer = this->layer();
     if (!layer) return;
     auto& shown = bucketScoreLabel[slotTag];
-    if (shown && shown->getParent()) {
-        shown->setTag(shown->getTag() + points);
-        SafeSetString(shown, std::to_string(shown->getTag()));
+    if (auto running = std::dynamic_pointer_cast<engine::Label>(shown); running && running->getParent()) {
+        running->setTag(running->getTag() + points);
+        running->setString(std::to_string(running->getTag()));
     } else {
         auto label = engine::Label::createWithBMFont(Res::BucketScoreFont, std::to_string(points));
         // The label keeps its running total in its tag.
         label->setTag(points);
         label->setPosition(pos.x, pos.y + 30);
         layer->addChild(label, BubbleZOrder + 1);
-        std::weak_ptr<engine::Node> weak = label;
         label->runAction(engine::Sequence::create(
             {std::static_pointer_cast<engine::FiniteTimeAction>(Action::getBubbleInBucketScoreAction()),
              engine::RemoveSelf::create()}));

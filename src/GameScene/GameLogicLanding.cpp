@@ -66,13 +66,13 @@ void GameLogicObject::attachShootBubble() {
         PlayEffect(Res::PhoenixLightEffect);
         // The wait before the blast is counted as a pending removal: without
         // it a bucket landing or a kitten's arrival during that second could
-        // decide the level before the egg has acted.
+        // decide the level before the egg has acted. Releasing it runs the
+        // drop at once, or when the blast's removals are over.
         addRemoveCount("dragonEgg");
         if (auto layer = this->layer())
             delayCall(kDragonEggDelay, [this, R, C] {
                 dragonEggRemove(R, C);
                 decRemoveCount("dragonEgg");
-                dropUnconnectedBubbles();
                 addCombo();
             }, layer);
         return;
