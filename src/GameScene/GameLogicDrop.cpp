@@ -246,12 +246,15 @@ void GameLogicObject::showBucketScore(engine::Vec2 pos, int points, int slotTag)
     const char* sparkle = slotTag == BUCKET_TAG + 3                                   ? "Particle/tong_baoxing1.png"
                           : (slotTag == BUCKET_TAG + 2 || slotTag == BUCKET_TAG + 4) ? "Particle/tong_baoxing2.png"
                                                                                      : "Particle/tong_baoxing3.png";
-    if (auto stars = playParticleBurst(layer, "Particle/tong_baoxing.plist", pos, BubbleZOrder + 5)) {
-        if (auto tex = engine::TextureCache::instance().addImage(sparkle)) stars->setTexture(tex);
-        stars->setEmissionRate(2.f * static_cast<float>(stars->getTotalParticles()));
-        stars->setStartSize(36);
-        stars->setEndSize(28);
-    }
+    // The sparkles take the picture of their slot's worth.
+    auto stars = engine::ParticleSystem::create("Particle/tong_baoxing.plist");
+    if (auto tex = engine::TextureCache::instance().addImage(sparkle)) stars->setTexture(tex);
+    stars->setEmissionRate(2.f * static_cast<float>(stars->getTotalParticles()));
+    stars->setStartSize(36);
+    stars->setEndSize(28);
+    stars->setAutoRemoveOnFinish(true);
+    stars->setPosition(pos);
+    layer->addChild(stars, BubbleZOrder + 5);
 }
 
 void GameLogicObject::updateFallingBubbles() {
