@@ -20,9 +20,6 @@
 std::weak_ptr<GameScene> gGameSceneHandler;
 std::weak_ptr<engine::Scene> GameScene::scene;
 
-// The node that carries the wall box.
-class WallNode : public engine::Node, public PhysicsTagged {};
-
 std::shared_ptr<engine::Scene> GameScene::createScene() {
     auto s = engine::Scene::create();
     engine::PhysicsWorld::attachTo(*s, {0, static_cast<float>(Config.num("GRAVITY"))});
