@@ -155,7 +155,6 @@ void GameLogicObject::setBubble(int row, int col, const BubblePtr& bubble) {
             Log::w("GameLogic: cell (%d, %d) already held a %s; it was taken off the board", row, col,
                    typeName(cell->type));
         stopHitMove(*cell, false);
-        cell->alive = false;
         cell->removeFromParent();
     }
     cell = bubble;

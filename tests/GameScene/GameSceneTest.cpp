@@ -98,7 +98,10 @@ TEST_F(BoardScene, LeavingEndsEveryTimerOfTheLevel) {
 TEST_F(BoardScene, TheBackKeyAsksToLeaveOnlyWhileTheBoardIsIdle) {
     int asked = 0;
     GameSceneUI::openQuitLevelDlg = [&](GameSceneUI&) { ++asked; };
-    enterLevel(testsupport::playableLevel());
+    // A yellow shot at the red board: it bursts nothing and the level goes on.
+    auto level = testsupport::playableLevel();
+    level["BubbleOrder"] = {2, 2, 2};
+    enterLevel(level);
     waitUntilAimable();
     aimAndShoot(g.readyBubblePos + engine::Vec2{0, 300});
     ASSERT_TRUE(g.bubbleShot);
