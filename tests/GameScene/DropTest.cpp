@@ -143,38 +143,39 @@ TEST_F(BoardRulesTest, TwoBubblesInOneSlotShowOneLabelWithTheirSum) {
               1);
 }
 
-// The level-layer point of a bubble, and the board-node point of one.
-engine::Vec2 onLayer(const GameLogicObject& g, const BubblePtr& b) {
-    return g.layer()->convertToNodeSpace(b->getParent()->convertToWorldSpace(b->getPosition()));
-}
-
+// A fallen bubble put at a point of the level layer, at rest.
 void placeOnLayer(const GameLogicObject& g, const BubblePtr& b, engine::Vec2 layerPoint) {
     b->setPosition(b->getParent()->convertToNodeSpace(g.layer()->convertToWorldSpace(layerPoint)));
     b->getPhysicsBody()->setVelocity({0, 0});
     b->getPhysicsBody()->setAngularVelocity(0);
 }
 
-TEST_F(BoardRulesTest, ABubbleFallingOverTheMiddleSlotScores500) {
+struct FallCase {
+    const char* name;
+    engine::Vec2 from;  // in the level layer
+    int points;
+};
+
+class Falling : public BoardRulesTest, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(Falling, ABubbleReachesASlotWithinThreeSeconds) {
+    const FallCase& f = GetParam();
     startLevel({{R, 0, Y}});
     BubblePtr b = dropOne(g, {1, 1});
-    placeOnLayer(g, b, {360, 400});
+    placeOnLayer(g, b, f.from);
     const long long before = g.score;
-    ASSERT_TRUE(settle(60 * 3));
-    EXPECT_EQ(g.score - before, 500);
-    EXPECT_EQ(b->getParent(), nullptr);
+    ASSERT_TRUE(settle(60 * 3)) << f.name;
+    EXPECT_EQ(g.score - before, f.points) << f.name;
+    EXPECT_EQ(b->getParent(), nullptr) << f.name;
 }
 
-TEST_F(BoardRulesTest, ABubbleStuckOnAnOuterPegSlidesIntoTheNearestSlot) {
-    // Between the left wall and the outer peg a bubble can come to rest for
-    // good; it must not hold the level's end back.
-    startLevel({{R, 0, Y}});
-    BubblePtr b = dropOne(g, {1, 1});
-    placeOnLayer(g, b, {17.5f, 176});
-    const long long before = g.score;
-    ASSERT_TRUE(settle(60 * 3));
-    EXPECT_EQ(g.score - before, 100);
-    EXPECT_EQ(g.droppingBubbleCount, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    From, Falling,
+    ::testing::Values(FallCase{"over the middle slot", {360, 400}, 500},
+                      // Between the left wall and the outer peg a bubble can
+                      // come to rest for good; it slides into the nearest slot.
+                      FallCase{"wedged on the outer peg by the wall", {17.5f, 176}, 100}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct ScrollCase {
     const char* name;
