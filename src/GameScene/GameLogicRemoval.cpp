@@ -124,7 +124,6 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
         return;
     }
     Bubble& b = *bubble;
-    auto layer = this->layer();
     const bool bySkill = b.skillRemove;
     const bool withStar = b.star != nullptr;
     const Way way = bySkill ? Way::Skill : withStar ? Way::Star : Way::Plain;

@@ -195,9 +195,11 @@ protected:
                 EXPECT_EQ(b->getPhysicsBody(), nullptr) << "a bubble both on the board and falling, " << where();
             }
         // Whatever is drawn on the board is in the grid (once its pop is over).
-        for (const auto& child : g.bubbleNode->getChildren())
-            if (auto b = std::dynamic_pointer_cast<Bubble>(child))
+        for (const auto& child : g.bubbleNode->getChildren()) {
+            if (auto b = std::dynamic_pointer_cast<Bubble>(child)) {
                 EXPECT_TRUE(inGrid.count(b.get())) << typeName(b->type) << " drawn outside the grid, " << where();
+            }
+        }
         EXPECT_EQ(inGrid.count(g.readyBubble.get()), 0u) << where();
         EXPECT_GE(g.bubbleNode->getPositionY(), -0.01f) << "the board below its home position, " << where();
     }
