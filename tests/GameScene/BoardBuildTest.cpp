@@ -2,6 +2,7 @@
 // colours, the looks of each family, the stars of "Star" levels and the
 // rows and z orders of the grid.
 #include "BoardScene.h"
+#include "engine/resources/SkeletonAnimation.h"
 #include "engine/sys/Random.h"
 
 namespace {
@@ -87,6 +88,10 @@ TEST_F(BoardScene, EachFamilyTakesItsLook) {
         EXPECT_EQ(b->col, cell.col);
         EXPECT_EQ(b->getPosition(), Board::cellCentre(cell)) << c.code;
     }
+    auto kitten = at(103);
+    ASSERT_TRUE(kitten->catAnim);
+    EXPECT_EQ(kitten->catAnim->getCurrentAnimationName(0), "animation") << "the kitten moves in its bubble";
+    EXPECT_TRUE(kitten->catAnim->isLooping(0));
     auto mask = at(805);
     ASSERT_TRUE(mask->maskImg);
     EXPECT_TRUE(shows(*mask->maskImg, "mask_pink_1.png")) << "a closed pink mask";
