@@ -20,7 +20,7 @@ void onTerminate(int) { gTerminate = 1; }
 int Application::run(const RunConfig& config, const std::function<void()>& start,
                      const std::function<void()>& beforeQuit) {
     auto& d = Director::instance();
-    d.configureDisplay({config.headless, config.frameSize});
+    d.configureDisplay({config.headless, config.frameSize, config.windowTitle});
 
     ScriptRunner script;
     bool scripted = !config.script.empty();

@@ -16,6 +16,7 @@ struct RunConfig {
     long frames = -1;        // stop after this many frames; -1 runs on
     std::string script;      // scripted input (see ScriptRunner)
     std::string screenshot;  // PNG of the last frame
+    std::string windowTitle; // empty: the view's name
 };
 
 class Application {
