@@ -22,8 +22,9 @@ struct RunConfig {
 class Application {
 public:
     // `start` runs once before the first frame; it creates the view and
-    // runs the first scene. `beforeQuit` runs when the window is closed or
-    // SIGTERM arrives, before the program ends, so the game can save.
+    // runs the first scene. `beforeQuit` runs when the window is closed,
+    // SIGTERM arrives or the game ends itself (Director::end), before the
+    // program ends, so the game can save.
     // Answers the process exit code: 0, or 1 when the script failed.
     static int run(const RunConfig& config, const std::function<void()>& start,
                    const std::function<void()>& beforeQuit = {});
