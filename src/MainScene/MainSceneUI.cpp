@@ -19,7 +19,6 @@
 #include "Widgets/RewardDiamondDlg.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "engine/core/Actions.h"
-#include "engine/sys/Clock.h"
 #include "engine/sys/Platform.h"
 #include "engine/sys/Random.h"
 #include "engine/ui/LayoutLoader.h"
@@ -37,7 +36,7 @@ std::shared_ptr<MainSceneUI> MainSceneUI::create(std::weak_ptr<SceneBase> scene)
 }
 
 void MainSceneUI::init() {
-    engine::Random::seed(static_cast<std::uint64_t>(engine::clock::now()));
+    engine::Random::seedFromClock();
     mainNode = engine::ui::loadLayout(kLayout);
     bottom = UILoader::seekNodeByName(mainNode, "bottom");
     startBtn = UILoader::seek<engine::ui::Widget>(mainNode, "BtnStart");
