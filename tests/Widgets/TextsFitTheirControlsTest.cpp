@@ -14,12 +14,15 @@
 #include "MainScene/MainSceneUI.h"
 #include "SceneTest.h"
 #include "WorldScene/WorldScene.h"
+#include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Director.h"
 #include "engine/resources/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace {
+
+WorldSceneUI& map(SceneBase& s) { return *std::dynamic_pointer_cast<WorldSceneUI>(s.ui); }
 
 struct Screen {
     const char* name;
@@ -43,6 +46,12 @@ const Screen kScreens[] = {
     {"message box: ad not ready", "WorldScene", [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["AdNotReady"]); }},
     {"message box: lives full", "WorldScene",
      [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["LifeFullComeLater"]); }},
+    {"level-entry dialog", "WorldScene", [](SceneBase& s) { map(s).showEnterDlg(12); }},
+    {"having-fun question", "WorldScene", [](SceneBase& s) { map(s).showHavingFunDlg(); }},
+    {"rating request", "WorldScene", [](SceneBase& s) { map(s).showRateDlg(); }},
+    {"new episode", "WorldScene", [](SceneBase& s) { map(s).showNewEpisodeStartDlg(); }},
+    {"no more levels", "WorldScene", [](SceneBase& s) { map(s).showNoMoreLevelDlgDlg(); }},
+    {"cross-promotion", "WorldScene", [](SceneBase& s) { map(s).showCrossPromotionDlg(); }},
     {"level", "GameScene", {}},
 };
 
