@@ -10,11 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AppEntry.h"
-#include "Common/GlobalData.h"
-#include "Common/LevelManager.h"
-#include "Common/RunGlobals.h"
-#include "Common/UserData.h"
+#include "BenchRun.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameScene.h"
 #include "engine/core/Director.h"
@@ -45,25 +41,9 @@ std::string writeFullBoard(const std::string& dir) {
 // Starts the game headless, enters the full board and lays the long aim up
 // to the left with a shot on its path. False when the level did not start.
 bool startFlyingShot(const std::string& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    files::reset();
-    files::setWritablePath(dir);
-    KeyValueStore::instance().reset();
-    KeyValueStore::instance().open(dir + "/" + KeyValueStore::kFileName);
-    UserData.reset();
-    GlobalData.reset();
-    LevelManager::reset();
-    resetRunGlobals();
+    bench::freshHeadlessRun(dir);
+    bench::startGameToTitle();
     auto& d = Director::instance();
-    d.reset();
-    d.configureDisplay({true, {720, 1280}});
-    startGame();
-    for (int n = 0; n < 300; ++n) {
-        d.mainLoopStep();
-        auto s = d.getRunningScene();
-        if (s && s->getName() == "MainScene") break;
-    }
     files::addSearchPath(writeFullBoard(dir));
     gCurrentLevel = kLevel;
     d.replaceScene(GameScene::createScene());

@@ -8,6 +8,7 @@
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/core/Sprite.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace boardtest {
 
@@ -47,6 +48,7 @@ bool shows(const engine::Sprite& sprite, const std::string& frame) {
 
 std::shared_ptr<engine::Node> BoardScene::bareBoard(const nlohmann::json& level, int n) {
     testsupport::writeLevel(n, level);
+    if (!engine::PhysicsWorld::of(*scene)) engine::PhysicsWorld::attachTo(*scene);
     auto layer = engine::Layer::create();
     scene->addChild(layer);
     g.create(layer);

@@ -13,6 +13,7 @@
 #include "Lib/UILoader.h"
 #include "Widgets/InfoDlg.h"
 #include "engine/core/Director.h"
+#include "engine/sys/Clock.h"
 
 namespace {
 
@@ -93,6 +94,15 @@ TEST_F(BoardScene, LeavingEndsEveryTimerOfTheLevel) {
     EXPECT_FALSE(g.startBoosterScheduler);
     EXPECT_FALSE(gGameSceneHandler.lock());
     wait(1.5);
+}
+
+TEST_F(BoardScene, TheOneSecondTimerEndsAWinStreakWhoseTimeIsUp) {
+    engine::clock::set(1773144000);
+    UserData.saveInt("SuperStreakStartTM", "SuperStreakStartTM", 1773144000 - 172800 + 2);
+    enterLevel(testsupport::playableLevel());
+    EXPECT_GT(UserData.integer("SuperStreakStartTM"), 0) << "two seconds are left";
+    wait(3.5);
+    EXPECT_EQ(UserData.integer("SuperStreakStartTM"), -1);
 }
 
 TEST_F(BoardScene, TheBackKeyAsksToLeaveOnlyWhileTheBoardIsIdle) {
