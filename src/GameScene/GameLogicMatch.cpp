@@ -11,16 +11,15 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/Queue.h"
 #include "engine/core/Actions.h"
-#include "engine/resources/Label.h"
 
 using namespace GameConfig;
 
 namespace {
 
-// Members of rings 0 to 3 start together; from ring 4 on each ring waits a
-// little longer, so a big group bursts outward.
 constexpr float kDesignWidth = 720;
 
+// Members of rings 0 to 3 start together; from ring 4 on each ring waits a
+// little longer, so a big group bursts outward.
 float ringDelay(int ring) { return ring <= 3 ? 0.f : static_cast<float>(ring) * BUBBLE_REMOVE_DELAY_BASE; }
 
 }  // namespace
@@ -109,8 +108,9 @@ void GameLogicObject::removeChain(const BubblePtr& lock) {
             float delay = lock->removeDelayTM + static_cast<float>(ring - 1) * CHAIN_REMOVE_DELAY_BASE;
             std::weak_ptr<Bubble> piece = b;
             auto free = [piece] {
-                // The piece keeps its lock group until the next landing.
-                if (auto p = piece.lock(); p && p->type == BubbleType::CHAIN_BUBBLE) p->removeChain();
+                // The piece keeps its lock group until the next landing; one
+                // that fell meanwhile stays as it fell.
+                if (auto p = piece.lock(); p && p->alive && p->type == BubbleType::CHAIN_BUBBLE) p->removeChain();
             };
             if (layer) delayCall(delay, free, layer);
         }
