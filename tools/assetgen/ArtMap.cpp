@@ -871,16 +871,11 @@ void drawCrystal(cairo_t* cr, const Item& it, Rand& r, bool ice) {
   shard(cr, x, y, s * 0.26, s * 1.1, 0.02, lighter(tone, 0.1), 1.0);
 }
 
-void puffCloud(cairo_t* cr, double x, double y, double w, double alpha, Rand& r) {
-  for (int i = 0; i < 5; ++i) {
-    double t = (i + 0.5) / 5;
-    double rad = w * (0.16 + 0.12 * std::sin(M_PI * t)) * r.range(0.85, 1.1);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x - w / 2 + t * w, y - rad * 0.3, rad, 0, 2 * M_PI);
-  }
-  roundedRect(cr, x - w / 2, y - w * 0.08, w, w * 0.18, w * 0.09);
+void drawCloudPiece(cairo_t* cr, const Item& it) {
+  double w = it.size * 2, y = -it.y;
+  puffyCloudPath(cr, it.x, y, w, it.seed);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  setLinear(cr, 0, y - w * 0.35, 0, y + w * 0.1, {{0, palette::white, alpha}, {1, hexColor("#d9e9ff"), alpha}});
+  setLinear(cr, 0, y - w * 0.35, 0, y + w * 0.1, {{0, palette::white, 0.85}, {1, hexColor("#d9e9ff"), 0.85}});
   cairo_fill(cr);
 }
 
@@ -1200,7 +1195,7 @@ void drawItem(cairo_t* cr, const Item& it, const Rgb& ground) {
     case Deco::kSnowman: drawSnowman(cr, it); break;
     case Deco::kIce: drawCrystal(cr, it, r, true); break;
     case Deco::kCrystal: drawCrystal(cr, it, r, false); break;
-    case Deco::kCloud: puffCloud(cr, it.x, -it.y, it.size * 2, 0.85, r); break;
+    case Deco::kCloud: drawCloudPiece(cr, it); break;
     case Deco::kIslet: drawIslet(cr, it, r); break;
     case Deco::kSparkle: sparkleShape(cr, it.x, -it.y, it.size, 0.8); break;
     case Deco::kLily: drawLily(cr, it, r); break;
