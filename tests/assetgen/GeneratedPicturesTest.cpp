@@ -1,15 +1,18 @@
-// Checks the big single pictures the game loads by path: the world map's
-// frames exist at the size the map places them, and join into one landscape
-// whose road runs under every button.
+// Checks the big single pictures the game loads by path: the level
+// backgrounds, the world map's frames and the lesson pictures. Each exists at
+// the size its screen draws it, covers its screen, and the map's frames join
+// into one landscape whose road runs under every button.
 #include <gtest/gtest.h>
 
 #include "Conf/MapButtonPos.h"
+#include "Conf/TeachConfig.h"
 #include "engine/render/Texture.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,33 @@ bool opaque(const engine::Texture& t) {
 }
 
 }  // namespace
+
+TEST(GeneratedPictures, BackgroundsCoverTheLevelOnEveryFrameShape) {
+  // Drawn at the design centre, scaled 4/3: 720 x 1280 pixels cover the 960
+  // design units of a 4:3 tablet's width and a 19.5:9 phone's height.
+  for (int i = 1; i <= 3; ++i) {
+    std::string name = "GameScene/Bg/bg" + std::to_string(i) + ".png";
+    auto t = load(name);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 720) << name;
+    EXPECT_EQ(t->height(), 1280) << name;
+    EXPECT_TRUE(opaque(*t)) << name << " lets the black behind it show";
+  }
+}
+
+TEST(GeneratedPictures, EveryLessonHasAPictureOfItsOwnAtTheLessonPanelsSize) {
+  // Every picture the lesson table names, and no two alike: each shows its
+  // own lesson.
+  std::map<std::vector<uint8_t>, std::string> seen;
+  for (const auto& [level, row] : TeachConfig::create().GraphTeach) {
+    auto t = load(row.PicName);
+    ASSERT_TRUE(t) << "lesson of level " << level;
+    EXPECT_EQ(t->width(), 480) << row.PicName;
+    EXPECT_EQ(t->height(), 320) << row.PicName;
+    auto [it, fresh] = seen.emplace(t->pixels(), row.PicName);
+    EXPECT_TRUE(fresh) << row.PicName << " is the same picture as " << it->second;
+  }
+}
 
 TEST(GeneratedMap, FortyOpaqueFramesFirstOneShorter) {
   for (int k = 1; k <= 40; ++k) {
