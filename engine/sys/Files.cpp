@@ -40,6 +40,16 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+// A relative directory is the working directory's, taken once: what is read
+// and written there must not depend on a later working directory, nor go
+// through the search paths as a relative resource name would.
+std::string absoluteDir(const std::string& dir) {
+    if (dir.empty() || dir.front() == '/') return dir;
+    std::error_code ec;
+    auto abs = fs::absolute(dir, ec);
+    return ec ? dir : abs.lexically_normal().string();
+}
+
 std::string defaultWritableDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return std::string(xdg) + "/orbalon";
@@ -48,7 +58,7 @@ std::string defaultWritableDir() {
         return std::string(home) + "/.local/share/orbalon";
     }
     log::warn("neither XDG_DATA_HOME nor HOME is set; writing data to ./orbalon-data");
-    return "orbalon-data";
+    return absoluteDir("orbalon-data");
 }
 
 std::string inWritable(std::string_view path) {
@@ -140,7 +150,7 @@ std::string getWritablePath() {
     return dir + "/";
 }
 
-void setWritablePath(std::string dir) { gWritableOverride = std::move(dir); }
+void setWritablePath(std::string dir) { gWritableOverride = absoluteDir(dir); }
 
 bool writeStringToFile(std::string_view pathIn, std::string_view text) {
     std::string path = inWritable(pathIn);

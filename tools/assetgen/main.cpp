@@ -13,7 +13,7 @@
 //   fonts/*.json       bitmap fonts, digit maps and copied font files
 //   sounds/*.json      sound effect and music recipes -> RES/<name>.wav
 #include "Art.h"
-#include "ArtMap.h"
+#include "ArtMapLandscape.h"
 #include "Fonts.h"
 #include "Sheet.h"
 #include "Synth.h"

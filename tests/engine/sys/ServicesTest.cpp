@@ -4,6 +4,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/native/Native.h"
+#include "engine/net/HttpClient.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Random.h"
@@ -22,6 +24,8 @@ protected:
         files::reset();
         resetPlatformFacts();
         clock::useRealTime();
+        HttpClient::instance().setWaitsForAnswers(false);
+        TextureCache::instance().setWaitsForLoads(false);
     }
     testsupport::TempDir dir;
 };
@@ -51,6 +55,13 @@ TEST_F(Services, TheOptionsConfigureEveryService) {
     EXPECT_EQ(Random::next(), 0x15780b2e0c2ec716ULL);
     EXPECT_EQ(clock::now(), 1700000000.0);
     EXPECT_FALSE(Audio::instance().hasDevice());
+    // A fixed clock replays: what comes from outside comes in a fixed frame.
+    EXPECT_TRUE(HttpClient::instance().waitsForAnswers());
+    EXPECT_TRUE(TextureCache::instance().waitsForLoads());
+    applyServiceOptions(headless());
+    EXPECT_FALSE(clock::isFixed());
+    EXPECT_FALSE(HttpClient::instance().waitsForAnswers());
+    EXPECT_FALSE(TextureCache::instance().waitsForLoads());
 }
 
 TEST_F(Services, EachPlatformGetsItsNativeLayer) {
