@@ -390,6 +390,7 @@ void scatter(Landscape& land) {
   };
   int cols = static_cast<int>(kMapWidth / kCell) + 1;
   int rows = static_cast<int>((kMapTop + 200) / kCell);
+  std::vector<Item> afloat;
   for (int j = 0; j < rows; ++j) {
     for (int i = 0; i < cols; ++i) {
       Rand r(hashText("map") ^ (static_cast<uint64_t>(j) << 20) ^ static_cast<uint64_t>(i));
@@ -419,10 +420,17 @@ void scatter(Landscape& land) {
       Item it{c->kind, x, y, r.range(c->minSize, c->maxSize), biome, r.next(), 0, 0, 0};
       setReach(it);
       if (!clearOfRoad(it) || it.y + it.up > Cloud.y + 40) continue;
+      // What floats in the sky keeps apart, so no cloud hides an island.
+      auto floats = [](const Item& o) { return o.kind == Deco::kCloud || o.kind == Deco::kIslet; };
+      if (floats(it) && std::any_of(afloat.begin(), afloat.end(), [&](const Item& o) {
+            return std::fabs(o.x - it.x) < o.side + it.side && it.y - it.down < o.y + o.up && o.y - o.down < it.y + it.up;
+          }))
+        continue;
       // Tall pictures need ground under their foot of the same kind.
       if ((it.kind == Deco::kTree || it.kind == Deco::kPine || it.kind == Deco::kSnowPine || it.kind == Deco::kPalm) &&
           groundAt(x, y - it.size * 0.15, road.nearest(x, y - it.size * 0.15, 1200), w) != g)
         continue;
+      if (floats(it)) afloat.push_back(it);
       land.items.push_back(it);
     }
   }
