@@ -30,19 +30,6 @@ void farTree(cairo_t* cr, double x, double y, double s, Rgb leaf, Rgb trunk) {
   cairo_fill(cr);
 }
 
-void petalFlower(cairo_t* cr, double x, double y, double s, Rgb petal, double alpha) {
-  for (int k = 0; k < 5; ++k) {
-    double a = k * 2 * M_PI / 5;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + s * std::cos(a), y + s * std::sin(a), s * 0.75, 0, 2 * M_PI);
-  }
-  setRgb(cr, petal, alpha);
-  cairo_fill(cr);
-  cairo_arc(cr, x, y, s * 0.55, 0, 2 * M_PI);
-  setRgb(cr, palette::gold, alpha);
-  cairo_fill(cr);
-}
-
 // The design frame within the picture, where the board hangs, and the
 // launcher's place.
 constexpr double kFrameLeft = 90, kFrameRight = 630, kBoardBottom = 700;
@@ -93,7 +80,7 @@ void meadow(Canvas& c) {
 
   // Flowers and grass along the bottom, thinning out behind the launcher.
   scatterAside(r, 80, 960, h - 6, w, [&](double x, double y) {
-    petalFlower(cr, x, y, r.range(3, 6), palette::bubble(1 + static_cast<int>(r.uniform() * 5) % 5).light, 0.9);
+    drawFlower(cr, x, y, r.range(3, 6), palette::bubble(1 + static_cast<int>(r.uniform() * 5) % 5).light, 0.9);
   });
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_width(cr, 2);

@@ -282,6 +282,19 @@ void drawCloud(Canvas& c, double cx, double cy, double w, double alpha, uint64_t
   cairo_fill(cr);
 }
 
+void drawFlower(cairo_t* cr, double x, double y, double s, Rgb petal, double alpha) {
+  for (int k = 0; k < 5; ++k) {
+    double a = k * 2 * M_PI / 5;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + s * std::cos(a), y + s * std::sin(a), s * 0.75, 0, 2 * M_PI);
+  }
+  setRgb(cr, petal, alpha);
+  cairo_fill(cr);
+  cairo_arc(cr, x, y, s * 0.55, 0, 2 * M_PI);
+  setRgb(cr, palette::gold, alpha);
+  cairo_fill(cr);
+}
+
 void drawHill(cairo_t* cr, double w, double h, double top, double amp, double waves, double phase, Rgb light, Rgb dark) {
   cairo_move_to(cr, 0, h);
   for (int x = 0; x <= w; x += 4) {

@@ -620,19 +620,6 @@ void drawBush(cairo_t* cr, const Item& it, Rand& r) {
   }
 }
 
-void flower(cairo_t* cr, double x, double y, double s, Rgb petal) {
-  for (int k = 0; k < 5; ++k) {
-    double a = k * 2 * M_PI / 5;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + s * std::cos(a), y + s * std::sin(a), s * 0.75, 0, 2 * M_PI);
-  }
-  setRgb(cr, petal, 0.95);
-  cairo_fill(cr);
-  cairo_arc(cr, x, y, s * 0.55, 0, 2 * M_PI);
-  setRgb(cr, palette::gold);
-  cairo_fill(cr);
-}
-
 void drawFlowers(cairo_t* cr, const Item& it, Rand& r) {
   int n = 3 + static_cast<int>(r.uniform() * 4);
   for (int i = 0; i < n; ++i) {
@@ -642,7 +629,7 @@ void drawFlowers(cairo_t* cr, const Item& it, Rand& r) {
     setRgb(cr, hexColor("#3f8f3a"), 0.8);
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
-    flower(cr, x, y, r.range(2.6, 4), palette::bubble(1 + static_cast<int>(r.uniform() * 5) % 5).light);
+    drawFlower(cr, x, y, r.range(2.6, 4), palette::bubble(1 + static_cast<int>(r.uniform() * 5) % 5).light, 0.95);
   }
 }
 
@@ -922,7 +909,7 @@ void drawLily(cairo_t* cr, const Item& it, Rand& r) {
   cairo_close_path(cr);
   setRgb(cr, hexColor("#4fae4a"));
   cairo_fill(cr);
-  if (r.uniform() < 0.4) flower(cr, x + s * 0.1, y - s * 0.1, s * 0.16, hexColor("#ffb8f2"));
+  if (r.uniform() < 0.4) drawFlower(cr, x + s * 0.1, y - s * 0.1, s * 0.16, hexColor("#ffb8f2"), 0.95);
 }
 
 // ---- landmarks

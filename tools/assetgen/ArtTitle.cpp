@@ -94,16 +94,7 @@ void drawTitleFlowers(Canvas& c, const Params& p) {
     double x = fr.range(10, w - 10), y = fr.range(0, h - 10);
     if (std::abs(y - playY) < 90 && std::abs(x - w / 2) < 220) continue;
     double s = fr.range(4, 8);
-    Rgb petal = palette::bubble(1 + static_cast<int>(fr.uniform() * 5)).light;
-    for (int k = 0; k < 5; ++k) {
-      double a = k * 2 * M_PI / 5;
-      cairo_arc(cr, x + s * std::cos(a), y + s * std::sin(a), s * 0.75, 0, 2 * M_PI);
-      setRgb(cr, petal, 0.9);
-      cairo_fill(cr);
-    }
-    cairo_arc(cr, x, y, s * 0.55, 0, 2 * M_PI);
-    setRgb(cr, palette::gold);
-    cairo_fill(cr);
+    drawFlower(cr, x, y, s, palette::bubble(1 + static_cast<int>(fr.uniform() * 5)).light, 0.9);
   }
 }
 
