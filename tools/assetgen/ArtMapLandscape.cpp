@@ -26,8 +26,8 @@ constexpr double kFirstFrameHeight = 620, kFrameHeight = 720;
 constexpr int kFrameCount = 40;
 // The highest map y a view reaches; the cloud over the map's end sits below it.
 constexpr double kMapTop = 27960;
-// Drawn beyond each edge of a frame and cut away afterwards; wider than any
-// blur and than the reach of the land field's look-ups.
+// Drawn beyond each edge of a frame and cut away afterwards; wider than the
+// road's shadow and than the reach of the land field's look-ups.
 constexpr int kMargin = 96;
 // Half the width of the road's surface, and of its edge.
 constexpr double kRoadHalf = 25, kRoadEdge = 31;
@@ -376,7 +376,7 @@ Ground groundAt(double x, double y, const Nearest& n, const Weights& w) {
 }
 
 // Places decorations on a grid of cells, one chance per cell, keeping them
-// off the road (the whole picture, not only its foot) and off each other.
+// off the road (the whole picture, not only its foot).
 void scatter(Landscape& land) {
   constexpr double kCell = 38;
   const Road& road = land.road;
@@ -1270,8 +1270,8 @@ uint32_t packRgb(Rgb c) {
   return 0xff000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 
-// Paints the ground of the map rows [yLow, yHigh] into `canvas`, whose row 0
-// is the map row just below `yTop`.
+// Paints the ground into `canvas`, whose row 0 is the map row just below
+// `yTop`.
 void paintGround(Canvas& canvas, const Field& field, double yTop) {
   static const Rgb sand = hexColor("#f6e3a8"), shallow = hexColor("#8ae6ee"), deep = hexColor("#3a9fd8");
   static const Rgb rockLow = hexColor("#7a5236"), rockHigh = hexColor("#c9925a");
@@ -1348,8 +1348,8 @@ void piecePath(cairo_t* cr, const RoadPiece& p) {
 void drawRoad(Canvas& canvas, const Landscape& land, double yLow, double yHigh, double yTop) {
   cairo_t* cr = canvas.cr();
   const auto& pts = land.road.points();
-  // The pieces near the rows [yLow, yHigh]; a piece reaches at most its own
-  // length beyond its ends' box.
+  // The pieces near the rows [yLow, yHigh]; a piece lies within the box of
+  // its control points.
   std::vector<const RoadPiece*> near;
   for (const RoadPiece& p : land.road.pieces()) {
     double lo = std::min({p.y0, p.y1, p.y2, p.y3}), hi = std::max({p.y0, p.y1, p.y2, p.y3});
