@@ -3,7 +3,7 @@
 #include "Common/Action.h"
 #include "Common/DlgHost.h"
 #include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
+#include "Common/ScreenFit.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"

@@ -4,8 +4,10 @@
 // keeps the scene's name and its dialog host `ui`, listens to the back key
 // and becomes gCurrentScene when it starts.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 
@@ -49,8 +51,27 @@ protected:
     void startScene();
     virtual std::shared_ptr<DlgHost> makeUI() = 0;
 
+    // Points `handle`, a global naming the live scene of its kind
+    // (gGameSceneHandler...), at this layer until the layer leaves the
+    // stage; from then on it reads as empty, so late callbacks find nothing.
+    template <class S>
+    void holdHandle(std::weak_ptr<S>& handle) {
+        auto self = std::static_pointer_cast<S>(shared_from_this());
+        handle = self;
+        releases_.push_back([&handle, held = self.get()] {
+            if (handle.lock().get() == held) handle.reset();
+        });
+    }
+
     // Listens to the back key; the release reaches onBackKey while the
     // keyboard switch is on.
     void installBackKey();
     virtual void onBackKey() {}
+
+private:
+    std::vector<std::function<void()>> releases_;
 };
+
+// The running scene's root layer. Held weakly: after its scene is gone it
+// reads as empty, so late callbacks (network, native layer) find nothing.
+extern std::weak_ptr<SceneBase> gCurrentScene;

@@ -32,16 +32,11 @@ void GameScene::init() {
 void GameScene::onEnter() {
     SceneBase::onEnter();
     startScene();
-    gGameSceneHandler = std::static_pointer_cast<GameScene>(shared_from_this());
+    holdHandle(gGameSceneHandler);
     AdaptFixHeightScreen(std::static_pointer_cast<engine::Node>(shared_from_this()));
     if (auto hud = gameUI()) hud->addSettingWidget();
     installBackKey();
     keyboard_enabled = true;
-}
-
-void GameScene::onExit() {
-    if (gGameSceneHandler.lock().get() == this) gGameSceneHandler.reset();
-    SceneBase::onExit();
 }
 
 void GameScene::restoreProgress() {

@@ -19,7 +19,6 @@ public:
     static std::function<bool()> canEnterQuit;
 
     void onEnter() override;
-    void onExit() override;
     // Back to the map (From of GlobalData "GameScene").
     void restoreProgress() override;
 

@@ -3,15 +3,10 @@
 #include "Common/SceneBase.h"
 #include "Conf/Config.h"
 #include "Lib/Log.h"
+#include "Widgets/InfoDlg.h"
 #include "Widgets/SettingWidget.h"
 
-std::function<void(GameSceneUI&)> GameSceneUI::openQuitLevelDlg;
-
 int GameSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
-
-int GameSceneUI::infoDlgZOrder() const { return Config.integer("DLG_Z"); }
-
-void GameSceneUI::addBlackMaskWithZOrder(int z, bool swallow) { putMask(z, swallow); }
 
 void GameSceneUI::removeBlackMask() {
     DlgHost::removeBlackMask();
@@ -21,13 +16,9 @@ void GameSceneUI::removeBlackMask() {
     }
 }
 
-void GameSceneUI::showQuitDlg() {
-    if (!openQuitLevelDlg) {
-        Log::w("GameSceneUI: no leave-the-level dialog yet");
-        return;
-    }
-    openQuitLevelDlg(*this);
-}
+void GameSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, Config.integer("DLG_Z")).show(text); }
+
+void GameSceneUI::showQuitDlg() { notAvailable("showQuitDlg"); }
 
 void GameSceneUI::onMaskTouchEnded() {
     if (settingWidget) settingWidget->closeSettingWidget();

@@ -1,12 +1,12 @@
 #include "Widgets/SettingWidget.h"
 
 #include "Common/Action.h"
-#include "Common/UserData.h"
+#include "Common/DlgHost.h"
 #include "Common/Res.h"
 #include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
+#include "Common/ScreenFit.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/Handler.h"
 #include "Lib/Log.h"
 #include "Lib/UILoader.h"
@@ -53,9 +53,9 @@ void SettingWidget::init() {
     Action::bindClick(btnQuit_, Handler(self, &SettingWidget::quitBtnClicked));
 }
 
-std::shared_ptr<GameSceneUI> SettingWidget::host() const {
+std::shared_ptr<DlgHost> SettingWidget::host() const {
     auto scene = scene_.lock();
-    return scene ? std::dynamic_pointer_cast<GameSceneUI>(scene->ui) : nullptr;
+    return scene ? scene->ui : nullptr;
 }
 
 void SettingWidget::open() {

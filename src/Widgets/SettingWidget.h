@@ -11,7 +11,7 @@
 #include "engine/ui/LayoutNode.h"
 
 class SceneBase;
-class GameSceneUI;
+class DlgHost;
 
 class SettingWidget : public engine::Node {
 public:
@@ -38,7 +38,7 @@ public:
 
 private:
     void init();
-    std::shared_ptr<GameSceneUI> host() const;
+    std::shared_ptr<DlgHost> host() const;
     void open();
     void fold();
     void settingBtnClicked();

@@ -22,12 +22,7 @@ void WorldScene::init() {
     addChild(backdrop, -1);
     // The map starts when it is built, not when it is entered.
     startScene();
-    gWorldSceneHandler = std::static_pointer_cast<WorldScene>(shared_from_this());
-}
-
-void WorldScene::onExit() {
-    if (gWorldSceneHandler.lock().get() == this) gWorldSceneHandler.reset();
-    SceneBase::onExit();
+    holdHandle(gWorldSceneHandler);
 }
 
 void WorldScene::restoreProgress() {

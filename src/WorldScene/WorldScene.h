@@ -12,7 +12,6 @@ public:
 
     // Enters the map anew (From of GlobalData "RestoreData").
     void restoreProgress() override;
-    void onExit() override;
 
 protected:
     std::shared_ptr<DlgHost> makeUI() override;

@@ -3,6 +3,7 @@
 #include "Common/GlobalData.h"
 #include "Conf/Config.h"
 #include "Lib/Log.h"
+#include "Widgets/InfoDlg.h"
 #include "WorldScene/QuitGameDlg.h"
 
 int WorldSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
@@ -20,6 +21,8 @@ void WorldSceneUI::processDlgOut() {
         if (startFlagWalk) startFlagWalk();
     }
 }
+
+void WorldSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, 99999).show(text); }
 
 void WorldSceneUI::showQuitDlg() { dialog(quitDlg, Config.integer("DLG_Z") + 1000).show(); }
 

@@ -9,6 +9,7 @@
 
 #include "Common/DlgHost.h"
 
+class InfoDlg;
 class QuitGameDlg;
 
 class WorldSceneUI : public DlgHost {
@@ -16,6 +17,8 @@ public:
     explicit WorldSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {}
 
     void processDlgOut() override;
+    // The message box, above everything on the map (z 99999).
+    void showInfoDlg(const std::string& text) override;
     void showQuitDlg() override;
     void onMaskTouchEnded() override;
 
@@ -28,10 +31,10 @@ public:
     // The flag's walk to the next level (the map node's).
     std::function<void()> startFlagWalk;
 
+    std::shared_ptr<InfoDlg> infoDlg;
     std::shared_ptr<QuitGameDlg> quitDlg;
 
 protected:
     int maskZOrder() const override;
     bool maskSwallows(bool asked) const override { return asked; }
-    int infoDlgZOrder() const override { return 99999; }
 };

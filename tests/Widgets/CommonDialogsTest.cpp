@@ -3,6 +3,7 @@
 #include "Common/DlgBase.h"
 #include "Common/UserData.h"
 #include "Common/SceneSwitch.h"
+#include "Conf/Config.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
@@ -72,6 +73,9 @@ TEST_F(TitleDialogs, TheRewardBoxGrantsItsDiamondsOnceByEitherButton) {
 class LeaveDlg : public DlgBase {
 public:
     explicit LeaveDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
+    static std::shared_ptr<LeaveDlg> create(std::weak_ptr<SceneBase> scene) {
+        return std::make_shared<LeaveDlg>(std::move(scene));
+    }
     void show() {
         if (!beginShow()) return;
         runAction(Action::getUpDlgInAction());
@@ -81,33 +85,40 @@ public:
     }
 };
 
+// The level's host with that dialog behind showQuitDlg, as the level's own
+// host will have.
+class LevelHostWithLeaveDlg : public GameSceneUI {
+public:
+    using GameSceneUI::GameSceneUI;
+    void showQuitDlg() override { dialog(leave, 200).show(); }
+    std::shared_ptr<LeaveDlg> leave;
+};
+
 class SettingsFan : public testsupport::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
         SettingWidget::canEnterSetting = [this] { return idle; };
-        GameSceneUI::openQuitLevelDlg = [this](GameSceneUI& host) {
-            if (!leave) {
-                leave = std::make_shared<LeaveDlg>(host.scene());
-                host.addChild(leave, 200);
-            }
-            leave->show();
-        };
         UserData.saveBool("Music", "Music", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         UserData.saveBool("Sound", "Sound", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         enterLevel();
     }
     void TearDown() override {
         SettingWidget::canEnterSetting = nullptr;
-        GameSceneUI::openQuitLevelDlg = nullptr;
         SceneTest::TearDown();
     }
+    // Enters a level whose host is a LevelHostWithLeaveDlg; the fan finds
+    // its host through the scene, so it serves the new one.
     void enterLevel() {
-        leave.reset();
         SwitchScene("GameScene");
         ASSERT_TRUE(stepUntilScene("GameScene"));
         step();
-        ui = std::dynamic_pointer_cast<GameSceneUI>(rootLayer()->ui);
+        auto level = rootLayer();
+        level->ui->removeFromParent();
+        ui = std::make_shared<LevelHostWithLeaveDlg>(level);
+        ui->settingWidget = std::dynamic_pointer_cast<GameSceneUI>(level->ui)->settingWidget;
+        level->ui = ui;
+        level->addChild(ui, Config.integer("UI_ZORDER"));
         fan = ui->settingWidget;
     }
     std::shared_ptr<engine::ui::Button> button(const char* name) {
@@ -119,9 +130,8 @@ protected:
     }
 
     bool idle = true;
-    std::shared_ptr<GameSceneUI> ui;
+    std::shared_ptr<LevelHostWithLeaveDlg> ui;
     std::shared_ptr<SettingWidget> fan;
-    std::shared_ptr<LeaveDlg> leave;
 };
 
 TEST_F(SettingsFan, OpensOverItsOwnMaskShowingTheStoredSwitches) {
@@ -178,6 +188,7 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
     tapAndSettle("BtnSetting");
     auto fansMask = ui->maskLayer;
     tapAndSettle("BtnQuit");
+    auto leave = ui->leave;
     ASSERT_TRUE(leave);
     EXPECT_TRUE(leave->isOpen());
     EXPECT_FALSE(fan->settingEnable);
