@@ -1,6 +1,7 @@
 #include "Common/SceneBase.h"
 
 #include "Common/Action.h"
+#include "Common/DataSignals.h"
 #include "Common/DlgHost.h"
 #include "Conf/Config.h"
 #include "engine/core/Input.h"
@@ -10,6 +11,10 @@ std::weak_ptr<SceneBase> gCurrentScene;
 void SceneBase::startScene() {
     Action::freeClickLock();
     holdHandle(gCurrentScene);
+    std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
+    progressRestored_ = DataSignals::progressRestored.subscribe([weak] {
+        if (auto self = weak.lock()) self->restoreProgress();
+    });
     if (ui) ui->removeFromParent();
     ui = makeUI();
     if (ui) addChild(ui, Config.integer("UI_ZORDER"));
@@ -27,6 +32,7 @@ void SceneBase::installBackKey() {
 }
 
 void SceneBase::onExit() {
+    progressRestored_.reset();
     auto releases = std::move(releases_);
     releases_.clear();
     for (auto& release : releases) release();

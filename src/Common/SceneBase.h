@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Lib/Signal.h"
 #include "engine/core/Scene.h"
 
 class DlgHost;
@@ -31,7 +32,9 @@ public:
     virtual void processFacebookConnection() {}
     virtual void processFacebookDisconnection() {}
 
-    // The map and the level override these.
+    // The map and the level override these. restoreProgress runs on the
+    // started scene when the score server's record has replaced the
+    // player's (DataSignals::progressRestored).
     virtual void restoreProgress() {}
     virtual void pauseGame() {}
     virtual void resumeGame() {}
@@ -45,8 +48,9 @@ public:
                                                        std::shared_ptr<engine::Scene> scene = nullptr);
 
 protected:
-    // Starting: frees the click lock, makes this layer gCurrentScene and
-    // creates `ui` (through makeUI). Each scene calls it when its own rule
+    // Starting: frees the click lock, makes this layer gCurrentScene, listens
+    // for a restored progress until it leaves, and creates `ui` (through
+    // makeUI). Each scene calls it when its own rule
     // says (the title and the level when entered, the map when built).
     void startScene();
     virtual std::shared_ptr<DlgHost> makeUI() = 0;
@@ -70,6 +74,7 @@ protected:
 
 private:
     std::vector<std::function<void()>> releases_;
+    Subscription progressRestored_;
 };
 
 // The running scene's root layer. Held weakly: after its scene is gone it

@@ -280,6 +280,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         AdConfig.reset();
         initSceneGlobals();
         registerApplicationHooks();
+        MyServer::mirrorSaves();
         return true;
     });
     // 3: the configuration objects and the services.

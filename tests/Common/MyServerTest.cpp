@@ -9,6 +9,7 @@
 
 #include "Common/MyServer.h"
 #include "Common/SetGameStarted.h"
+#include "Common/UserDataLoader.h"
 #include "ServicesFixture.h"
 #include "support/EnvVar.h"
 #include "support/LocalHttpServer.h"
@@ -333,7 +334,7 @@ TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
         UserData.set("Level", 10);
         respond(c.response);
         const auto before = server.requests().size();
-        MyServer::getProgressData(GlobalData.get("FacebookID"));
+        MyServer::getProgressData(GlobalData.get("FacebookID"), UserDataLoader::onProgressData);
         settle();
         settle();  // an upload is sent from the answer
         auto got = server.requests();
