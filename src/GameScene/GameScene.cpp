@@ -5,7 +5,6 @@
 #include "GameScene/GameSceneUI.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
-std::function<bool()> GameScene::canEnterQuit;
 
 std::shared_ptr<engine::Scene> GameScene::createScene() {
     auto layer = std::make_shared<GameScene>();
@@ -51,6 +50,7 @@ std::shared_ptr<DlgHost> GameScene::makeUI() {
 }
 
 void GameScene::onBackKey() {
-    if (canEnterQuit && !canEnterQuit()) return;
+    // The board's idle gate comes with the board; without one nothing is
+    // under way that leaving could cut short.
     if (ui) ui->showQuitDlg();
 }

@@ -3,8 +3,6 @@
 // as the current scene, hosts the level's dialogs and builds the settings
 // fan. The board, the HUD and the level logic are added on top of it.
 
-#include <functional>
-
 #include "Common/SceneBase.h"
 
 class GameSceneUI;
@@ -13,10 +11,6 @@ class GameScene : public SceneBase {
 public:
     static std::shared_ptr<engine::Scene> createScene();
     GameScene();
-
-    // Whether the board is idle enough for the leave dialog; asked on the
-    // back key. The level logic sets it; unset, it answers yes.
-    static std::function<bool()> canEnterQuit;
 
     void onEnter() override;
     // Back to the map (From of GlobalData "GameScene").

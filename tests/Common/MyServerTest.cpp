@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Common/GameSaver.h"
 #include "Common/MyServer.h"
 #include "Common/SetGameStarted.h"
 #include "Common/UserDataLoader.h"
@@ -307,6 +308,23 @@ TEST_F(Server, EveryValueGoingToTheScoreServerIsEscaped) {
     EXPECT_EQ(multi.header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(multi.body, "id=fb%26id%3D2&data=" + std::string("%7B%22Add5Ball%22%3A2.5%2C%22Gold%22%3A10%2C%22Music%22%3Atrue%7D"));
     EXPECT_EQ(byPath["/orbalon/save_all_data.php"].body, "id=fb%26id%3D2&data=%7B%22Level%22%3A3%7D");
+}
+
+TEST_F(Server, OnceMirroredABooleanSaveWithASocialLoginIsUploadedByItsKey) {
+    Config["UPLOAD_DATA"] = true;
+    respond(answer(200, "ok"));
+    MyServer::mirrorSaves();
+    MyServer::mirrorSaves();  // a second call does not send twice
+    GameSaver::saveBool("Music", true);  // no social login yet
+    GlobalData["FacebookID"] = "fb-1";
+    GameSaver::saveBool("Sound", false);
+    GameSaver::saveInt("Gold", 5);  // only boolean saves are mirrored
+    GameSaver::saveBool("Rated", true, JF::NO_UPLOAD_DATA);
+    settle();
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].path, "/orbalon/save_data.php");
+    EXPECT_EQ(got[0].query, "id=fb-1&key=Sound&val=false");
 }
 
 TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
