@@ -29,9 +29,7 @@ protected:
         ServicesTest::SetUp();
         LevelManager::reset();
         // What earlier tests of this process loaded or built must not count.
-        TextureCache::instance().removeAll();
-        SpriteFrameCache::instance().removeAll();
-        AnimationCache::instance().removeAll();
+        testsupport::clearResourceCaches();
         gBoosterConfig = {};
         GameModes.mods.clear();
         NotificationConfig = {};

@@ -1,8 +1,17 @@
 #include "Headless.h"
 
 #include "Fixtures.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 
 namespace testsupport {
+
+void clearResourceCaches() {
+    engine::SpriteFrameCache::instance().removeAll();
+    engine::TextureCache::instance().removeAll();
+    engine::AnimationCache::instance().removeAll();
+}
 
 void HeadlessTest::startEngine(engine::Size frame, engine::ResolutionPolicy policy) {
     auto& d = engine::Director::instance();

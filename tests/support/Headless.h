@@ -11,6 +11,10 @@
 
 namespace testsupport {
 
+// Empties the texture, sprite-frame and animation caches, so that nothing an
+// earlier test of the process loaded counts.
+void clearResourceCaches();
+
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override { startEngine(); }
