@@ -7,7 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/ScriptRunner.h"
-#include "engine/render/Display.h"
+#include "engine/core/Display.h"
 #include "engine/sys/Log.h"
 
 namespace engine {

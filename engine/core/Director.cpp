@@ -8,7 +8,7 @@
 #include "engine/native/Native.h"
 #include "engine/net/HttpClient.h"
 #include "engine/sys/Clock.h"
-#include "engine/render/Display.h"
+#include "engine/core/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/sys/Log.h"
