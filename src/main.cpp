@@ -5,7 +5,7 @@
 #include "Common/ApplicationHooks.h"
 #include "engine/core/Application.h"
 #include "engine/sys/Options.h"
-#include "engine/sys/Services.h"
+#include "engine/app/Services.h"
 
 int main(int argc, char** argv) {
     auto parsed = engine::parseOptions(argc, argv);

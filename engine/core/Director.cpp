@@ -5,8 +5,6 @@
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/native/Native.h"
-#include "engine/net/HttpClient.h"
 #include "engine/sys/Clock.h"
 #include "engine/core/Display.h"
 #include "engine/render/Renderer.h"
@@ -134,8 +132,6 @@ void Director::mainLoopStep() {
     runActions(kFrameTime);
     if (running_ && running_->getPhysics()) running_->getPhysics()->autoStep(kFrameTime);
     scheduler_.runUpdates(kFrameTime);
-    HttpClient::instance().poll();
-    native::poll();
     auto services = services_;
     for (auto& s : services) s.second();
     if (drawEveryFrame_) drawScene();

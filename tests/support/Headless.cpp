@@ -1,6 +1,7 @@
 #include "Headless.h"
 
 #include "Fixtures.h"
+#include "engine/app/Services.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -16,6 +17,7 @@ void clearResourceCaches() {
 void HeadlessTest::startEngine(engine::Size frame, engine::ResolutionPolicy policy) {
     auto& d = engine::Director::instance();
     d.reset();
+    engine::joinFrameLoop();  // as the program's start does
     d.configureDisplay({true, frame});
     d.createView("test").setDesignResolutionSize(720, 1280, policy);
     scene = engine::Scene::create();

@@ -1,5 +1,6 @@
 #pragma once
-// A clean headless engine for each test: the director reset, a view of the
+// A clean headless engine for each test: the director reset (the HTTP and
+// native polls in its frame loop, as at the program's start), a view of the
 // given frame, and an empty running scene.
 
 #include <gtest/gtest.h>

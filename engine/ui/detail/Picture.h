@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/Widget.h"
 

@@ -5,7 +5,7 @@
 #include "Headless.h"
 #include "engine/core/ClippingNode.h"
 #include "engine/core/DrawNode.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 

@@ -1,5 +1,5 @@
 #include "ResourceTest.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/Animate.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "ResourceTest.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/render/FrameQuad.h"
 #include "engine/sys/Files.h"
 
