@@ -33,7 +33,7 @@ void BM_LoadingSequence(benchmark::State& state) {
         files::reset();
         files::setWritablePath(dir);
         KeyValueStore::instance().reset();
-        KeyValueStore::instance().open(dir + "/" + KeyValueStore::kFileName);
+        KeyValueStore::instance().open(dir + "/" + KeyValueStore::fileName());
         TextureCache::instance().removeAll();
         SpriteFrameCache::instance().removeAll();
         AnimationCache::instance().removeAll();

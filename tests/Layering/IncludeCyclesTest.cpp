@@ -137,6 +137,12 @@ std::string describe(const Graph& g, const std::vector<std::string>& component) 
     return s.str();
 }
 
+TEST(IncludeCycles, TheEngineModulesFormNoCycle) {
+    Graph g = engineGraph();
+    ASSERT_GE(g.size(), 10u) << "the engine's modules were not found under " << kRoot;
+    for (const auto& component : cycles(g)) ADD_FAILURE() << "engine modules in a cycle:" << describe(g, component);
+}
+
 // Cycles the design has: a scene asks the switch for the next scene, and the
 // switch builds the scenes (with their own hosts and dialogs in their
 // folders); a scene's root layer owns its dialog host, which turns the

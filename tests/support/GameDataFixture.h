@@ -83,7 +83,7 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    std::string storePath() const { return dir.file(engine::KeyValueStore::kFileName); }
+    std::string storePath() const { return dir.file(engine::KeyValueStore::fileName()); }
 
     // What this run's store holds now (flushed or not).
     std::optional<std::string> stored(const std::string& key) {
