@@ -89,6 +89,9 @@ public:
     // A touch on the mask has ended (map: close the side panel; level: close
     // the settings fan; title: nothing).
     virtual void onMaskTouchEnded() {}
+    // Whether the settings fan's button may act now, asked on each of its
+    // touch events: in a level while the board is idle, elsewhere always.
+    virtual bool canEnterSetting() const { return true; }
 
 protected:
     // The mask's z order in the host, and whether it swallows when the

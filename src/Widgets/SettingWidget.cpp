@@ -13,8 +13,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/LayoutLoader.h"
 
-std::function<bool()> SettingWidget::canEnterSetting;
-
 namespace {
 constexpr int kOpenFrom = 0, kOpenTo = 30, kCloseTo = 35;
 constexpr float kMusicOnVolume = 0.92f;
@@ -47,7 +45,11 @@ void SettingWidget::init() {
 
     auto self = std::static_pointer_cast<SettingWidget>(shared_from_this());
     Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked),
-                      [] { return !canEnterSetting || canEnterSetting(); });
+                      [weak = std::weak_ptr<SettingWidget>(self)] {
+                          auto w = weak.lock();
+                          auto h = w ? w->host() : nullptr;
+                          return !h || h->canEnterSetting();
+                      });
     Action::bindClick(btnSound_, Handler(self, &SettingWidget::soundBtnClicked));
     Action::bindClick(btnMusic_, Handler(self, &SettingWidget::musicBtnClicked));
     Action::bindClick(btnQuit_, Handler(self, &SettingWidget::quitBtnClicked));

@@ -18,11 +18,6 @@ public:
     static std::shared_ptr<SettingWidget> create(std::weak_ptr<SceneBase> scene);
     explicit SettingWidget(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
 
-    // Whether the board is idle enough for the settings button; asked on
-    // every touch event of the button. The level sets it; unset, the button
-    // always reacts.
-    static std::function<bool()> canEnterSetting;
-
     // The fan is open.
     bool settingEnable = false;
 

@@ -2,8 +2,10 @@
 #include "Common/Action.h"
 #include "Common/DlgBase.h"
 #include "Common/UserData.h"
+#include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
 #include "Conf/Config.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
@@ -11,6 +13,7 @@
 #include "MainScene/MainScene.h"
 #include "MainScene/MainSceneUI.h"
 #include "MaskLayer.h"
+#include "LevelFiles.h"
 #include "SceneTest.h"
 #include "Widgets/InfoDlg.h"
 #include "Widgets/RewardDiamondDlg.h"
@@ -98,18 +101,14 @@ class SettingsFan : public testsupport::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SettingWidget::canEnterSetting = [this] { return idle; };
         UserData.saveBool("Music", "Music", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         UserData.saveBool("Sound", "Sound", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         enterLevel();
     }
-    void TearDown() override {
-        SettingWidget::canEnterSetting = nullptr;
-        SceneTest::TearDown();
-    }
     // Enters a level whose host is a LevelHostWithLeaveDlg; the fan finds
     // its host through the scene, so it serves the new one.
     void enterLevel() {
+        testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
         SwitchScene("GameScene");
         ASSERT_TRUE(stepUntilScene("GameScene"));
         step();
@@ -129,7 +128,9 @@ protected:
         wait(0.7);
     }
 
-    bool idle = true;
+    // The board in motion (a scroll under way): the level's idle gate shuts.
+    static void boardMoving(bool moving) { GameLogic.bubblesMoving = moving; }
+
     std::shared_ptr<LevelHostWithLeaveDlg> ui;
     std::shared_ptr<SettingWidget> fan;
 };
@@ -205,20 +206,21 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
 }
 
 TEST_F(SettingsFan, OnABusyBoardTheButtonIgnoresPressAndReleaseAndNeverKeepsTheLock) {
-    idle = false;
+    boardMoving(true);
     engine::Audio::instance().clearRecordedCalls();
     tapAndSettle("BtnSetting");
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_TRUE(engine::Audio::instance().recordedCalls().empty()) << "no sound";
     EXPECT_TRUE(gButtonTouchable);
-    idle = true;
+    boardMoving(false);
     touch(Phase::Began, centreOf(button("BtnSetting")));
-    idle = false;  // busy again before the release
+    boardMoving(true);  // busy again before the release
     wait(0.3);
     touch(Phase::Ended, centreOf(button("BtnSetting")));
     wait(0.25);
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_TRUE(gButtonTouchable);
+    boardMoving(false);
 }
 
 TEST_F(SettingsFan, MovesIntoTheCornerOfWideAndTallFrames) {
