@@ -22,6 +22,11 @@ void GameSaver::save(std::string_view key, const Value& value, SkipFlush skipFlu
     store(key, textOf(value), skipFlush);
 }
 
+void GameSaver::saveInt(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
+void GameSaver::saveFloat(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
+void GameSaver::saveString(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
+void GameSaver::saveXMLBool(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
+
 std::string GameSaver::textOf(const Value& value) {
     if (value.isNothing()) return {};
     if (value.isBool()) return value.isTrue() ? "true" : "false";

@@ -44,23 +44,15 @@ public:
     static void saveBool(std::string_view key, const Value& value, Upload upload = JF::UPLOAD_DATA,
                          SkipFlush skipFlush = JF::FLUSH_DATA);
     // The upload flag of these three is accepted and ignored.
-    static void saveInt(std::string_view key, const Value& value, Upload = JF::UPLOAD_DATA,
-                        SkipFlush skipFlush = JF::FLUSH_DATA) {
-        save(key, value, skipFlush);
-    }
-    static void saveFloat(std::string_view key, const Value& value, Upload = JF::UPLOAD_DATA,
-                          SkipFlush skipFlush = JF::FLUSH_DATA) {
-        save(key, value, skipFlush);
-    }
-    static void saveString(std::string_view key, const Value& value, Upload = JF::UPLOAD_DATA,
-                           SkipFlush skipFlush = JF::FLUSH_DATA) {
-        save(key, value, skipFlush);
-    }
+    static void saveInt(std::string_view key, const Value& value, Upload upload = JF::UPLOAD_DATA,
+                        SkipFlush skipFlush = JF::FLUSH_DATA);
+    static void saveFloat(std::string_view key, const Value& value, Upload upload = JF::UPLOAD_DATA,
+                          SkipFlush skipFlush = JF::FLUSH_DATA);
+    static void saveString(std::string_view key, const Value& value, Upload upload = JF::UPLOAD_DATA,
+                           SkipFlush skipFlush = JF::FLUSH_DATA);
     // saveBool that never mirrors (the old key layout's migration).
-    static void saveXMLBool(std::string_view key, const Value& value, Upload = JF::NO_UPLOAD_DATA,
-                            SkipFlush skipFlush = JF::FLUSH_DATA) {
-        save(key, value, skipFlush);
-    }
+    static void saveXMLBool(std::string_view key, const Value& value, Upload upload = JF::NO_UPLOAD_DATA,
+                            SkipFlush skipFlush = JF::FLUSH_DATA);
 
     // Exactly "true" or "false" (case-sensitive); anything else is nothing.
     static std::optional<bool> readBool(std::string_view key);
