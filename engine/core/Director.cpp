@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Action.h"
+#include "engine/core/Display.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/sys/Clock.h"
-#include "engine/core/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
+#include "engine/sys/Clock.h"
 #include "engine/sys/Log.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "Common/DlgHost.h"
 
-#include "Common/UserData.h"
 #include "Common/SceneBase.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Lib/Log.h"
 #include "MaskLayer.h"

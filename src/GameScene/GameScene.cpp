@@ -14,8 +14,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/resources/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/resources/Sprite.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
 std::weak_ptr<engine::Scene> GameScene::scene;
