@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     run.frames = o.frames ? static_cast<long>(*o.frames) : -1;
     run.script = o.script;
     run.screenshot = o.screenshot;
+    // The game's view keeps its own name ("Bubble"); a desktop player sees
+    // the game's.
+    run.windowTitle = "Orbalon";
     // Closing the window or SIGTERM saves what a phone saves when it pauses.
     int code = engine::Application::run(run, startGame, runQuitHooks);
     engine::shutdownServices();

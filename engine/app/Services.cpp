@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/net/HttpClient.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
@@ -49,8 +50,13 @@ void applyServiceOptions(const Options& o) {
     if (o.seed) Random::seed(*o.seed);
     else Random::seedFromTime();
 
+    // A fixed clock makes the run replay frame for frame: what comes from
+    // outside the frame loop (network answers, background loads) then comes
+    // in a fixed frame after its request, however long it takes in real time.
     if (o.clock) clock::set(*o.clock);
     else clock::useRealTime();
+    HttpClient::instance().setWaitsForAnswers(o.clock.has_value());
+    TextureCache::instance().setWaitsForLoads(o.clock.has_value());
 
     Audio::instance().open(o.headless);
     joinFrameLoop();

@@ -67,7 +67,8 @@ View& Director::createView(const std::string& title) {
     if (config_.headless) {
         display_ = Display::createHeadless(config_.frameSize, view_.get());
     } else {
-        display_ = Display::createWindow(title, config_.frameSize, view_.get());
+        display_ = Display::createWindow(config_.windowTitle.empty() ? title : config_.windowTitle, config_.frameSize,
+                                         view_.get());
         if (!display_) {
             log::warn("no window could be opened; running without one");
             display_ = Display::createHeadless(config_.frameSize, view_.get());

@@ -26,6 +26,8 @@ class Renderer;
 struct DisplayConfig {
     bool headless = true;
     Size frameSize{720, 1280};
+    // The window's title; empty: the name the view is created with.
+    std::string windowTitle{};
 };
 
 class Director {

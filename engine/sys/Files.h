@@ -52,7 +52,9 @@ std::optional<std::string> readFile(const std::string& path);
 // The writable directory, always ending in '/'. Created on demand; when that
 // fails the error is logged once and the path is still answered.
 std::string getWritablePath();
-// Overrides the default (from --data-dir). An empty path restores the default.
+// Overrides the default (from --data-dir). A relative path is taken from the
+// working directory now, for every file in it. An empty path restores the
+// default.
 void setWritablePath(std::string dir);
 
 // The product's name, which the game gives before anything is written: it

@@ -5,6 +5,8 @@
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
+#include "Common/SuperStreakManager.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
@@ -16,12 +18,10 @@
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/Sprite.h"
+#include "engine/sys/Clock.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
 std::weak_ptr<engine::Scene> GameScene::scene;
-
-// The node that carries the wall box.
-class WallNode : public engine::Node, public PhysicsTagged {};
 
 std::shared_ptr<engine::Scene> GameScene::createScene() {
     auto s = engine::Scene::create();
@@ -230,7 +230,11 @@ void GameScene::onBackKey() {
 }
 
 void GameScene::updateTimingFunctions() {
-    // The win-streak countdown comes with the streak event; nothing runs yet.
+    if (UserData.num("SuperStreakStartTM", -1) <= 0) return;
+    double left = Config.num("SUPER_STREAK_TM") - (engine::clock::now() - UserData.num("SuperStreakStartTM"));
+    // The level's win-streak dialog, which shows the time left, comes with
+    // the streak event; the event's end is here already.
+    if (left <= 0) SuperStreakManager::StopSuperStreak();
 }
 
 void GameScene::onExit() {

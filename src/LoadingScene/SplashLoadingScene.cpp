@@ -286,7 +286,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         RemoteConfigManager::GetConfig();
         GameModes.init();
         PushService::unRegisterAllNotifications();
-        GlobalData["CurrentTimestamp"] = TimeManager::getNetworkTime();
+        TimeManager::getNetworkTime();  // takes CurrentTimestamp; its answer is no time
         if (FacebookHelper::isFacebookLoggedIn() == true) {
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
             FacebookHelper::downloadInfo();

@@ -34,7 +34,8 @@ public:
     // The reward box with these values (the welcome-back gift).
     void showWelcomeBackDlg(const std::string& title, const std::string& text, int diamonds);
     // Play at y 240 and the social button hidden; on frames shorter than
-    // 16:9 Play rises towards y 390 at 4:3. The flag changes nothing.
+    // 16:9 Play rises towards y 390 at 4:3, and the bubble piles above it
+    // and the waiting mark below it move with it. The flag changes nothing.
     void updateUIForFacebookStatus(bool loggedIn);
     // Play's idle pulse.
     void showStartGameBtn();

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "AppEntry.h"
+#include "Common/ApplicationHooks.h"
 #include "Common/LifeManager.h"
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
+#include "Common/SceneSwitch.h"
 #include "Conf/BoosterConfig.h"
 #include "Conf/GameModes.h"
 #include "Conf/NotificationConfig.h"
@@ -14,12 +16,16 @@
 #include "LogCapture.h"
 #include "LoadingScene/LoadingLists.h"
 #include "LoadingScene/SplashLoadingScene.h"
+#include "MainScene/MainScene.h"
+#include "MainScene/MainSceneUI.h"
+#include "Widgets/RewardDiamondDlg.h"
 #include "ServicesFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -251,5 +257,42 @@ TEST_F(Loading, TheLanguageComesFromTheNativeAnswerOnIOSAndIsEnglishOnMac) {
         step(10);  // past step 2
         EXPECT_EQ(gLanguage.language(), c.expected) << engine::platformName(c.platform) << " " << c.answer.dump();
         EXPECT_EQ(gRes.language(), c.expected);
+    }
+}
+
+// The whole road of the welcome-back gift: a run that ends as the desktop
+// ends it saves the quit time; the next start's loading takes its time stamp
+// and the title it hands over to opens the reward box for the days away.
+TEST_F(Loading, TheTitleAfterTheLoadingWelcomesBackAPlayerAwayForDays) {
+    struct Case {
+        int daysAway;
+        int diamonds;  // 0: no box
+    };
+    for (Case c : {Case{3, 0}, Case{6, 20}, Case{30, 60}}) {
+        SCOPED_TRACE(c.daysAway);
+        load();
+        ASSERT_EQ(runningName(), "MainScene");
+        runQuitHooks();
+        engine::clock::set(engine::clock::now() + c.daysAway * 86400.0);
+        load();
+        ASSERT_EQ(runningName(), "MainScene");
+        step(30);  // the box's entry motion
+        auto title = std::dynamic_pointer_cast<MainScene>(gCurrentScene.lock());
+        ASSERT_TRUE(title);
+        auto ui = std::dynamic_pointer_cast<MainSceneUI>(title->ui);
+        ASSERT_TRUE(ui);
+        if (!c.diamonds) {
+            EXPECT_TRUE(!ui->rewardDlg || !ui->rewardDlg->isOpen());
+            EXPECT_EQ(ui->dlgNest, 0);
+            continue;
+        }
+        ASSERT_TRUE(ui->rewardDlg);
+        EXPECT_TRUE(ui->rewardDlg->isOpen());
+        EXPECT_TRUE(ui->rewardDlg->isVisible());
+        EXPECT_EQ(ui->rewardDlg->amount(), c.diamonds);
+        auto shown = ui::seekNodeByName<ui::Text>(ui->rewardDlg, "DiamondNum");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->getString(), "+" + std::to_string(c.diamonds));
+        EXPECT_EQ(ui->dlgNest, 1);
     }
 }

@@ -1,5 +1,6 @@
-// The title screen: its backdrop (sky, floating bubbles, hills) and the
-// game's name drawn as a logo of glossy bubble letters.
+// The title screen: its backdrop (sky, floating bubbles, hills), the bubble
+// piles and the flowers laid over it, and the game's name drawn as a logo of
+// glossy bubble letters.
 #include "ArtCommon.h"
 
 #include <tuple>
@@ -91,8 +92,16 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
   hill(cr, w, h, ground - 40, 46, 2.2, 0.6, {0.62, 0.86, 0.55}, {0.45, 0.74, 0.42});
   hill(cr, w, h, ground + 70, 38, 1.6, 2.1, {0.46, 0.8, 0.36}, {0.3, 0.63, 0.27});
   hill(cr, w, h, ground + 190, 26, 1.2, 4.0, {0.36, 0.72, 0.3}, {0.2, 0.5, 0.2});
+}
 
-  // Bubble piles on the hills, the way the levels stack them.
+// The two bubble piles on the hills, the way the levels stack them, apart
+// from the backdrop so that the title can keep them clear of Play on every
+// frame. Drawn for a picture whose bottom edge lies `bottomY` (pixels from
+// the backdrop's top) down the backdrop.
+void drawTitlePiles(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double top = p.num("bottomY", 1260) - c.height();
+  double ground = p.num("playY", 1370) - 290 - top;
   auto pile = [&](double cx, double baseY, int rows, double rad, uint64_t seed) {
     Rand pr(seed);
     for (int row = 0; row < rows; ++row) {
@@ -106,11 +115,18 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
   };
   pile(165, ground + 96, 3, 24, 11);
   pile(560, ground + 150, 3, 22, 12);
+}
 
-  // Flowers in the meadow.
+// The flowers of the meadow, a strip of their own that the title keeps at
+// the bottom of what the frame shows. `topY` is the strip's top in pixels
+// from the backdrop's top, `playY` Play's centre there, kept clear.
+void drawTitleFlowers(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double w = c.width(), h = c.height();
+  double playY = p.num("playY", 1370) - p.num("topY", 1330);
   Rand fr(hashText("title_flowers"));
   for (int i = 0; i < 40; ++i) {
-    double x = fr.range(10, w - 10), y = fr.range(ground + 250, h - 10);
+    double x = fr.range(10, w - 10), y = fr.range(0, h - 10);
     if (std::abs(y - playY) < 90 && std::abs(x - w / 2) < 220) continue;
     double s = fr.range(4, 8);
     Rgb petal = palette::bubble(1 + static_cast<int>(fr.uniform() * 5)).light;
@@ -225,6 +241,8 @@ void drawTitleLogo(Canvas& c, const Params& p) {
 }
 
 const bool registered = registerKind("title_backdrop", drawTitleBackdrop, 720, 1700) &&
+                        registerKind("title_piles", drawTitlePiles, 720, 220) &&
+                        registerKind("title_flowers", drawTitleFlowers, 720, 360) &&
                         registerKind("title_logo", drawTitleLogo, 660, 360);
 
 }  // namespace

@@ -6,6 +6,8 @@
 //
 // Layout of ASSETS_DIR (see assets/README.md):
 //   sheets/**/X.json   sprite sheet recipes   -> RES/**/X.plist + X.png
+//                      (X.atlas for a skeleton's pictures, "atlas": true)
+//   skeletons/**       skeleton files, copied -> RES/**
 //   images/*.json      single pictures        -> RES/<name>
 //   particles/**       particle descriptions  -> RES/Particle/** (copied)
 //   layouts/**         screen layouts         -> RES/** (copied)
@@ -140,6 +142,8 @@ void generate(const fs::path& assets, const fs::path& res) {
     jobs.push_back([file, assets, res] { copyFile(file, res / "Particle" / fs::relative(file, assets / "particles")); });
   for (const auto& file : filesUnder(assets / "layouts"))
     jobs.push_back([file, assets, res] { copyFile(file, res / fs::relative(file, assets / "layouts")); });
+  for (const auto& file : filesUnder(assets / "skeletons"))
+    jobs.push_back([file, assets, res] { copyFile(file, res / fs::relative(file, assets / "skeletons")); });
 
   for (const auto& file : filesUnder(assets / "fonts", ".json")) {
     auto fontJobs = withFile(file, [&] { return assetgen::fontJobs(readJson(file), file.string(), res.string()); });

@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/net/HttpClient.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Random.h"
@@ -31,6 +32,8 @@ protected:
         files::reset();
         resetPlatformFacts();
         clock::useRealTime();
+        HttpClient::instance().setWaitsForAnswers(false);
+        TextureCache::instance().setWaitsForLoads(false);
     }
     testsupport::TempDir dir;
 };
@@ -60,6 +63,13 @@ TEST_F(Services, TheOptionsConfigureEveryService) {
     EXPECT_EQ(Random::next(), 0x15780b2e0c2ec716ULL);
     EXPECT_EQ(clock::now(), 1700000000.0);
     EXPECT_FALSE(Audio::instance().hasDevice());
+    // A fixed clock replays: what comes from outside comes in a fixed frame.
+    EXPECT_TRUE(HttpClient::instance().waitsForAnswers());
+    EXPECT_TRUE(TextureCache::instance().waitsForLoads());
+    applyServiceOptions(headless());
+    EXPECT_FALSE(clock::isFixed());
+    EXPECT_FALSE(HttpClient::instance().waitsForAnswers());
+    EXPECT_FALSE(TextureCache::instance().waitsForLoads());
 }
 
 TEST_F(Services, EachPlatformGetsItsNativeLayer) {
