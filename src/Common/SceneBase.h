@@ -50,8 +50,8 @@ public:
 protected:
     // Starting: frees the click lock, makes this layer gCurrentScene, listens
     // for a restored progress until it leaves, and creates `ui` (through
-    // makeUI). Each scene calls it when its own rule
-    // says (the title and the level when entered, the map when built).
+    // makeUI). Each scene calls it when its own rule says (the title and the
+    // level when entered, the map when built).
     void startScene();
     virtual std::shared_ptr<DlgHost> makeUI() = 0;
 
