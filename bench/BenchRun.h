@@ -11,6 +11,7 @@
 #include "Common/LevelManager.h"
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
+#include "engine/app/Services.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -30,7 +31,7 @@ inline void freshHeadlessRun(const std::string& dir, bool emptyCaches = false) {
     engine::files::reset();
     engine::files::setWritablePath(dir);
     engine::KeyValueStore::instance().reset();
-    engine::KeyValueStore::instance().open(dir + "/" + engine::KeyValueStore::kFileName);
+    engine::KeyValueStore::instance().open(dir + "/" + engine::KeyValueStore::fileName());
     if (emptyCaches) {
         engine::TextureCache::instance().removeAll();
         engine::SpriteFrameCache::instance().removeAll();
@@ -43,6 +44,7 @@ inline void freshHeadlessRun(const std::string& dir, bool emptyCaches = false) {
     resetRunGlobals();
     auto& d = engine::Director::instance();
     d.reset();
+    engine::joinFrameLoop();  // as the program's start does
     d.configureDisplay({true, {720, 1280}});
 }
 

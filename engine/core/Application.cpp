@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/Display.h"
 #include "engine/core/ScriptRunner.h"
-#include "engine/render/Display.h"
 #include "engine/sys/Log.h"
 
 namespace engine {

@@ -21,6 +21,7 @@ namespace {
 
 std::vector<std::string> gSearchPaths;
 std::string gWritableOverride;
+std::string gProductName = "game";
 std::string gWritableCreated;  // the directory we already made (or failed to)
 
 struct FormatRule {
@@ -52,13 +53,13 @@ std::string absoluteDir(const std::string& dir) {
 
 std::string defaultWritableDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        return std::string(xdg) + "/orbalon";
+        return std::string(xdg) + "/" + gProductName;
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.local/share/orbalon";
+        return std::string(home) + "/.local/share/" + gProductName;
     }
-    log::warn("neither XDG_DATA_HOME nor HOME is set; writing data to ./orbalon-data");
-    return absoluteDir("orbalon-data");
+    log::warn("neither XDG_DATA_HOME nor HOME is set; writing data to ./%s-data", gProductName.c_str());
+    return absoluteDir(gProductName + "-data");
 }
 
 std::string inWritable(std::string_view path) {
@@ -152,6 +153,9 @@ std::string getWritablePath() {
 
 void setWritablePath(std::string dir) { gWritableOverride = absoluteDir(dir); }
 
+void setProductName(std::string name) { gProductName = std::move(name); }
+const std::string& productName() { return gProductName; }
+
 bool writeStringToFile(std::string_view pathIn, std::string_view text) {
     std::string path = inWritable(pathIn);
     std::string tmpl = path + ".XXXXXX";
@@ -209,6 +213,7 @@ void reset() {
     gSearchPaths.clear();
     gWritableOverride.clear();
     gWritableCreated.clear();
+    gProductName = "game";
 }
 
 }  // namespace engine::files

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/sys/Files.h"
+
 namespace engine {
 
 namespace {
@@ -140,14 +142,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 }
 
 std::string optionsUsage(const char* program) {
-    std::string p = program ? program : "orbalon";
+    std::string p = program ? program : files::productName();
     return "Usage: " + p + " [options]\n"
            "  --frame WxH           frame size in pixels (default 720x1280)\n"
            "  --headless            no window and no audio device\n"
            "  --frames N            stop after N frames\n"
            "  --script FILE         run the scripted input of FILE\n"
            "  --screenshot FILE     write the last frame to FILE (PNG)\n"
-           "  --data-dir DIR        the writable directory (default ~/.local/share/orbalon)\n"
+           "  --data-dir DIR        the writable directory (default ~/.local/share/" + files::productName() + ")\n"
            "  --platform NAME       behave as Android, iPhone, iPad, Windows or Mac\n"
            "                        (default Windows)\n"
            "  --native-config FILE  answers of the simulated native layer (JSON)\n"

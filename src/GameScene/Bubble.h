@@ -17,7 +17,7 @@
 
 #include "GameScene/BubbleCode.h"
 #include "GameScene/PhysicsTag.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 namespace engine {
 class ParticleSystem;

@@ -16,8 +16,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/resources/Sprite.h"
 #include "engine/sys/Clock.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
@@ -70,7 +70,7 @@ void GameScene::onEnter() {
     SceneBase::onEnter();
     auto self = std::static_pointer_cast<GameScene>(shared_from_this());
     GlobalData["From"] = "GameScene";
-    gGameSceneHandler = self;
+    holdHandle(gGameSceneHandler);
     levelLoaded = GameLogic.create(self).initGameData(gCurrentLevel);
     gameLogic = &GameLogic;
     // The click lock, gCurrentScene and the HUD with its dialog host.
@@ -250,7 +250,6 @@ void GameScene::updateTimingFunctions() {
 
 void GameScene::onExit() {
     engine::Audio::instance().stopMusic();
-    if (gGameSceneHandler.lock().get() == this) gGameSceneHandler.reset();
     auto& scheduler = engine::Director::instance().getScheduler();
     // Every global timer the level owns ends with it.
     for (auto* id : {&GameLogic.shootRestBubblesScheduler, &GameLogic.startBoosterScheduler,

@@ -16,6 +16,7 @@
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "Widgets/InfoDlg.h"
 #include "Widgets/RewardDiamondDlg.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "engine/core/Actions.h"
@@ -70,7 +71,7 @@ void MainSceneUI::init() {
     mainNode->gotoFrameAndPlay(0, 100, true);
 }
 
-int MainSceneUI::infoDlgZOrder() const { return Config.integer("DLG_Z"); }
+void MainSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, Config.integer("DLG_Z")).show(text); }
 
 void MainSceneUI::showQuitDlg() { dialog(quitDlg, Config.integer("DLG_Z") + 1000).show(); }
 

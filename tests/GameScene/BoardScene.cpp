@@ -2,13 +2,14 @@
 
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
+#include "Common/UserDataLoader.h"
 #include "LoadingScene/LoadingLists.h"
 #include "engine/core/Director.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/core/Sprite.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace boardtest {
 
@@ -63,7 +64,7 @@ std::shared_ptr<engine::Node> BoardScene::bareBoard(const nlohmann::json& level,
 void BoardScene::startBoard(engine::Size frame) {
     startScenes(frame);
     loadLevelArt();
-    UserData.init();
+    UserDataLoader::init();
     GameLogic.reset();
 }
 

@@ -106,25 +106,23 @@ TEST_F(BoardScene, TheOneSecondTimerEndsAWinStreakWhoseTimeIsUp) {
 }
 
 TEST_F(BoardScene, TheBackKeyAsksToLeaveOnlyWhileTheBoardIsIdle) {
-    int asked = 0;
-    GameSceneUI::openQuitLevelDlg = [&](GameSceneUI&) { ++asked; };
-    // A yellow shot at the red board: it bursts nothing and the level goes on.
-    auto level = testsupport::playableLevel();
-    level["BubbleOrder"] = {2, 2, 2};
-    enterLevel(level);
+    // The leave dialog is not built yet: the host says so in the log each
+    // time it is asked for it.
+    testsupport::LogCapture log;
+    auto asked = [&] { return log.count("showQuitDlg is not available"); };
+    enterLevel(testsupport::playableLevel());
     waitUntilAimable();
     aimAndShoot(g.readyBubblePos + engine::Vec2{0, 300});
     ASSERT_TRUE(g.bubbleShot);
     backKey();
-    EXPECT_EQ(asked, 0) << "a shot is flying";
+    EXPECT_EQ(asked(), 0u) << "a shot is flying";
     ASSERT_TRUE(waitForLanding());
     waitUntilAimable();
     backKey();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked(), 1u);
     levelLayer()->disableKeyboard();
     backKey();
-    EXPECT_EQ(asked, 1) << "the back key's switch is off";
-    GameSceneUI::openQuitLevelDlg = nullptr;
+    EXPECT_EQ(asked(), 1u) << "the back key's switch is off";
 }
 
 TEST_F(BoardScene, TheContactRulesLetFallingBubblesPassAndReachTheSlots) {

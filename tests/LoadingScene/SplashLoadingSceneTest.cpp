@@ -35,9 +35,7 @@ protected:
         ServicesTest::SetUp();
         LevelManager::reset();
         // What earlier tests of this process loaded or built must not count.
-        TextureCache::instance().removeAll();
-        SpriteFrameCache::instance().removeAll();
-        AnimationCache::instance().removeAll();
+        testsupport::clearResourceCaches();
         gBoosterConfig = {};
         GameModes.mods.clear();
         NotificationConfig = {};
@@ -158,29 +156,21 @@ TEST_F(Loading, UserLoadingIsSentAtTheQuartersWhileTheMapWasNeverEntered) {
     EXPECT_TRUE(userLoadingEvents().empty());
 }
 
-TEST_F(Loading, OneStepAFrameInOrder) {
+TEST_F(Loading, OneStepAFrameThenTheTitle) {
     auto scene = SplashLoadingScene::createScene();
     auto l = SplashLoadingScene::lastCreated().lock();
-    std::vector<std::pair<int, unsigned long long>> ran;
-    std::vector<SplashLoadingScene::Step> steps;
-    for (int i = 1; i <= 5; ++i)
-        steps.push_back([&ran, i] {
-            ran.push_back({i, Director::instance().getFrameCount()});
-            return true;
-        });
-    bool closed = false;
-    l->setStepsForTest(steps, [&] { closed = true; });
     Director::instance().replaceScene(scene);
-    step(30);
-    ASSERT_EQ(ran.size(), 5u);
-    for (size_t i = 0; i < ran.size(); ++i) {
-        EXPECT_EQ(ran[i].first, static_cast<int>(i) + 1);
-        if (i) {
-            EXPECT_EQ(ran[i].second, ran[i - 1].second + 1);
-        }
+    // A step is counted in the frame after it ran; the frame that counts the
+    // last one closes the loading.
+    std::vector<int> counted;
+    for (int i = 0; i < 100 && !l->isDone(); ++i) {
+        step();
+        if (l->stepsDone() > 0) counted.push_back(l->stepsDone());
     }
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(l->stepsDone(), 5);
+    ASSERT_EQ(counted.size(), 29u) << "a first run has 29 steps";
+    for (size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i], static_cast<int>(i) + 1);
+    step(10);
+    EXPECT_EQ(runningName(), "MainScene");
 }
 
 TEST_F(Loading, TheBarItsFrameAndThePercentageWaitOnTheVisibleBottomEdgeForStepTwo) {
@@ -209,18 +199,18 @@ TEST_F(Loading, TheBarItsFrameAndThePercentageWaitOnTheVisibleBottomEdgeForStepT
 TEST_F(Loading, AFailedStepEndsTheLoadingAndTheScreenStays) {
     auto scene = SplashLoadingScene::createScene();
     auto l = SplashLoadingScene::lastCreated().lock();
-    int after = 0;
-    bool closed = false;
-    l->setStepsForTest({[] { return true; }, [] { return false; }, [&] { return ++after > 0; }}, [&] { closed = true; });
+    // The resources vanish after the screen is up: the first preload (step
+    // 4, particle images) finds nothing.
+    files::reset();
+    files::setWritablePath(dir.path());
     testsupport::LogCapture log;
     Director::instance().replaceScene(scene);
-    step(30);
+    step(60);
     EXPECT_TRUE(l->isDone());
-    EXPECT_EQ(l->stepsDone(), 1);
-    EXPECT_EQ(after, 0);
-    EXPECT_FALSE(closed);
+    EXPECT_EQ(l->stepsDone(), 3);
+    EXPECT_EQ(gLevelList.size(), 0) << "no later step ran";
     EXPECT_EQ(runningName(), "SplashLoadingScene");
-    EXPECT_EQ(log.count("step 2 failed"), 1u);
+    EXPECT_EQ(log.count("step 4 failed"), 1u);
 }
 
 TEST_F(Loading, EveryPreloadIsCachedAfterwards) {

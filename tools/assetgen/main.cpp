@@ -2,6 +2,7 @@
 //
 //   assetgen ASSETS_DIR RES_DIR              generate everything
 //   assetgen --contact-sheet SHEET.plist OUT.png
+//   assetgen --map-preview RES_DIR OUT.png    the whole world map, scaled down
 //   assetgen --kinds                          list the drawing kinds
 //
 // Layout of ASSETS_DIR (see assets/README.md):
@@ -14,6 +15,7 @@
 //   fonts/*.json       bitmap fonts, digit maps and copied font files
 //   sounds/*.json      sound effect and music recipes -> RES/<name>.wav
 #include "Art.h"
+#include "ArtMapLandscape.h"
 #include "Fonts.h"
 #include "Sheet.h"
 #include "Synth.h"
@@ -169,6 +171,7 @@ struct ReleaseLibraryCaches {
 int usage() {
   std::cerr << "usage: assetgen ASSETS_DIR RES_DIR\n"
                "       assetgen --contact-sheet SHEET.plist OUT.png\n"
+               "       assetgen --map-preview RES_DIR OUT.png\n"
                "       assetgen --kinds\n";
   return 2;
 }
@@ -184,6 +187,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--contact-sheet") {
       assetgen::writeContactSheet(argv[2], argv[3]);
+      return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--map-preview") {
+      assetgen::writeMapPreview(argv[2], argv[3]);
       return 0;
     }
     if (argc != 3 || argv[1][0] == '-') return usage();

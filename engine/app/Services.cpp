@@ -1,8 +1,9 @@
-#include "engine/sys/Services.h"
+#include "engine/app/Services.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/TextureCache.h"
@@ -14,6 +15,22 @@
 #include "engine/sys/Random.h"
 
 namespace engine {
+
+namespace {
+int gHttpPoll = 0;
+int gNativePoll = 0;
+
+void joinOnce(int& id, void (*poll)()) {
+    auto& d = Director::instance();
+    if (id && d.hasFrameService(id)) return;
+    id = d.addFrameService(poll);
+}
+}  // namespace
+
+void joinFrameLoop() {
+    joinOnce(gHttpPoll, [] { HttpClient::instance().poll(); });
+    joinOnce(gNativePoll, [] { native::poll(); });
+}
 
 void applyServiceOptions(const Options& o) {
     if (!o.dataDir.empty()) files::setWritablePath(o.dataDir);
@@ -42,6 +59,7 @@ void applyServiceOptions(const Options& o) {
     TextureCache::instance().setWaitsForLoads(o.clock.has_value());
 
     Audio::instance().open(o.headless);
+    joinFrameLoop();
 }
 
 void shutdownServices() {
