@@ -299,7 +299,10 @@ void GameLogicObject::dragonEggRemove(int row, int col) {
             after(static_cast<float>(bottom - r) * kEggRowStep, [this, r, c] {
                 BubblePtr now = getBubble(r, c);
                 if (now && !hidden(*now) && !now->removed && isRemoveableBubble(*now)) {
-                    if (now->type == BubbleType::LOCK_BUBBLE) {
+                    if (now->type == BubbleType::SKILL_BUBBLE) {
+                        // It fires instead, and its blast takes it away.
+                        doRemoveBubble(now, true, false, "dragonEggRemove", false);
+                    } else if (now->type == BubbleType::LOCK_BUBBLE) {
                         removeChain(now);
                         now->removed = true;
                         doRemoveBubble(now, true, false, "skillRemoveBubble", false);

@@ -23,6 +23,7 @@ class Button;
 }  // namespace ui
 }  // namespace engine
 
+class InfoDlg;
 class SettingWidget;
 class Bubble;
 class TeachDlg;
@@ -35,14 +36,17 @@ class GameSceneUI : public DlgHost {
 public:
     explicit GameSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {}
 
-    // Adds a mask at that z order with that swallow flag when none is up.
-    void addBlackMaskWithZOrder(int z, bool swallow);
     // As the contract; also takes the lesson's spotlight away every time.
     void removeBlackMask() override;
-    // The leave-the-level dialog, at DLG_Z.
+    // The message box, at DLG_Z.
+    void showInfoDlg(const std::string& text) override;
+    // The leave-the-level dialog, at DLG_Z. It comes with the level's own
+    // dialogs; until then the call is logged.
     void showQuitDlg() override;
     // A touch on the mask ended: the settings fan closes.
     void onMaskTouchEnded() override;
+    // The board's idle gate (canEnterSetting of GameLogic).
+    bool canEnterSetting() const override;
     // Builds the settings fan on the scene's layer at UI_ZORDER + 2.
     void addSettingWidget();
     // The message that the level could not be read; closing it leads back
@@ -155,6 +159,7 @@ public:
     void showTeachHand();
     std::shared_ptr<engine::Node> teachOpHand;
 
+    std::shared_ptr<InfoDlg> infoDlg;
     std::shared_ptr<SettingWidget> settingWidget;
     // The lesson's spotlight layer, while a text lesson shows one.
     std::shared_ptr<engine::Node> lessonSpotlight;
@@ -166,14 +171,9 @@ public:
     std::shared_ptr<engine::ui::LayoutNode> bottomUI;
     std::shared_ptr<engine::ui::Text> shootBubbleNum;
 
-    // Opens the leave-the-level dialog (the level's own dialog; the level
-    // module sets it). Unset, showQuitDlg is logged and does nothing.
-    static std::function<void(GameSceneUI&)> openQuitLevelDlg;
-
 protected:
     int maskZOrder() const override;
     bool maskSwallows(bool) const override { return true; }
-    int infoDlgZOrder() const override;
 
 private:
     void loadSkill(int skill);

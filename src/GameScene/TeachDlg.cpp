@@ -12,7 +12,7 @@
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 

@@ -132,7 +132,7 @@ void SplashLoadingScene::onEnter() {
 
 void SplashLoadingScene::startLoading() {
     // A list under way is dropped where it stands; the count goes on.
-    steps_ = stepsReplaced_ ? steps_ : resFramePreload();
+    steps_ = resFramePreload();
     next_ = 0;
     ranOne_ = false;
     resLoadDone_ = false;
@@ -143,12 +143,6 @@ void SplashLoadingScene::startLoading() {
         });
         driverInstalled_ = true;
     }
-}
-
-void SplashLoadingScene::setStepsForTest(std::vector<Step> steps, std::function<void()> closing) {
-    steps_ = std::move(steps);
-    stepsReplaced_ = true;
-    closingForTest_ = std::move(closing);
 }
 
 bool SplashLoadingScene::runStep(const Step& step, size_t index) {
@@ -179,8 +173,7 @@ void SplashLoadingScene::onUpdate(float) {
         return;
     }
     resLoadDone_ = true;
-    if (closingForTest_) closingForTest_();
-    else closing();
+    closing();
 }
 
 void SplashLoadingScene::showProgress() {
@@ -281,6 +274,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         AdConfig.reset();
         initSceneGlobals();
         registerApplicationHooks();
+        MyServer::mirrorSaves();
         return true;
     });
     // 3: the configuration objects and the services.
@@ -292,7 +286,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         RemoteConfigManager::GetConfig();
         GameModes.init();
         PushService::unRegisterAllNotifications();
-        GlobalData["CurrentTimestamp"] = TimeManager::getNetworkTime();
+        TimeManager::getNetworkTime();  // takes CurrentTimestamp; its answer is no time
         if (FacebookHelper::isFacebookLoggedIn() == true) {
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
             FacebookHelper::downloadInfo();

@@ -2,6 +2,9 @@
 // colours, the looks of each family, the stars of "Star" levels and the
 // rows and z orders of the grid.
 #include "BoardScene.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SkeletonAnimation.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/sys/Random.h"
 
 namespace {
@@ -87,6 +90,10 @@ TEST_F(BoardScene, EachFamilyTakesItsLook) {
         EXPECT_EQ(b->col, cell.col);
         EXPECT_EQ(b->getPosition(), Board::cellCentre(cell)) << c.code;
     }
+    auto kitten = at(103);
+    ASSERT_TRUE(kitten->catAnim);
+    EXPECT_EQ(kitten->catAnim->getCurrentAnimationName(0), "animation") << "the kitten moves in its bubble";
+    EXPECT_TRUE(kitten->catAnim->isLooping(0));
     auto mask = at(805);
     ASSERT_TRUE(mask->maskImg);
     EXPECT_TRUE(shows(*mask->maskImg, "mask_pink_1.png")) << "a closed pink mask";
@@ -161,6 +168,33 @@ TEST_F(BoardScene, RowsZOrdersAndCountsOfTheBuild) {
     ASSERT_TRUE(bareBoard(levelWithMap({}), 9004));
     EXPECT_EQ(g.rowTableCount(), 2) << "an empty map builds two empty rows";
     EXPECT_FALSE(g.getTotalRowNum());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardScene, EveryPictureTheBoardNamesIsInTheSheets) {
+    std::vector<std::string> frames = {
+        "tieqiu.png", "shuijing.png", "ciqiu.png", "bubble_dead.png", "bubble_cloud.png", "jinengqiu_xiaoshi.png",
+        "bubble_giftball.png", "bubble_smoke.png", "switch_bubble_open.png", "switch_bubble_close.png",
+        "tupaoqiu_1.png", "tupaoqiu_2.png", "tpq_fashe_1.png", "sparkle_1.png", "suolian.png", "suolianwei.png",
+        "soutou_shuang.png", "soutou_dan.png", "caiyunqiu.png", "caisezhadan60.png", "fenghuangdan_xiao.png",
+        "dingbuxiantiao.png", "mubiao_xingxing.png", "line_wucai.png", "huo_daiji_01.png", "shandian_daiji_01.png",
+        "bing_daiji_01.png", "feng_daiji_01.png", "red_skill_full_01.png", "yellow_skill_full_01.png",
+        "blue_skill_full_01.png", "green_skill_full_01.png", "tong.png"};
+    for (int c = 1; c <= 5; ++c) {
+        for (const char* prefix : {"bubble_", "bingqiu_", "wenhao_", "jiahao_", "jianhao_", "jinengqiu_", "xiaomaoqiu_",
+                                   "yinshen_", "line_", "line_other_", "fasheqiudiguang"})
+            frames.push_back(prefix + std::to_string(c) + ".png");
+        for (const char* state : {"_1.png", "_5.png"}) frames.push_back(std::string("mask_") + colorName(c) + state);
+    }
+    for (const auto& f : frames)
+        EXPECT_TRUE(engine::SpriteFrameCache::instance().getSpriteFrame(f)) << f;
+    for (const char* anim : {"FireSkillStandby", "FlashSkillStandby", "IceSkillStandby", "WindSkillStandby",
+                             "cannon_smoke", "sparkle", "red_mask", "yellow_mask", "blue_mask", "green_mask",
+                             "pink_mask", "RedBottleFull", "YellowBottleFull", "BlueBottleFull", "GreenBottleFull"})
+        EXPECT_TRUE(engine::AnimationCache::instance().getAnimation(anim)) << anim;
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
+#include "Common/UserDataLoader.h"
 #include "LoadingScene/LoadingLists.h"
 #include "engine/core/Director.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/core/Sprite.h"
 
 namespace boardtest {
 
@@ -47,6 +49,7 @@ bool shows(const engine::Sprite& sprite, const std::string& frame) {
 
 std::shared_ptr<engine::Node> BoardScene::bareBoard(const nlohmann::json& level, int n) {
     testsupport::writeLevel(n, level);
+    if (!engine::PhysicsWorld::of(*scene)) engine::PhysicsWorld::attachTo(*scene);
     auto layer = engine::Layer::create();
     scene->addChild(layer);
     g.create(layer);
@@ -61,7 +64,7 @@ std::shared_ptr<engine::Node> BoardScene::bareBoard(const nlohmann::json& level,
 void BoardScene::startBoard(engine::Size frame) {
     startScenes(frame);
     loadLevelArt();
-    UserData.init();
+    UserDataLoader::init();
     GameLogic.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BoardScene.h"
+#include "GameScene/GameSceneUI.h"
 #include "engine/sys/Random.h"
 
 namespace {
@@ -88,6 +89,10 @@ TEST_F(Flight, RandomAimsLandInTheirPredictedFreeHeldCell) {
     for (size_t b = 0; b < boards.size(); ++b) {
         auto level = boardtest::levelWithMap(boards[b]);
         level["BallNum"] = 200;
+        // Green shots on boards without green: no shot bursts anything, so
+        // the fixture board stays as it is from one aim to the next.
+        level["ColorNum"] = 4;
+        level["BubbleOrder"] = std::vector<long long>(220, 4);
         enterLevel(level, 9020 + static_cast<int>(b));
         for (int i = 0; i < 110; ++i) {
             waitUntilAimable();
@@ -138,6 +143,117 @@ TEST_F(Flight, EachLowBubbleWarningShowsOnceAtTheFirstCountInItsBand) {
         EXPECT_EQ(g.moveLeft5Displayed, c.five) << c.start << " after " << c.shots;
         EXPECT_EQ(g.ballNum, c.start - c.shots);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using boardtest::BoardScene;
+
+TEST_F(BoardScene, TheIdleGatesOfTheLevelsControls) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
+    struct Case {
+        const char* what;
+        std::function<void(GameLogicObject&, bool)> set;
+        bool settings, skill;  // refused by canEnterSetting (and quit, boosters), by canUseSkill
+    };
+    BubblePtr kept;
+    const Case cases[] = {
+        {"launcher moving", [](GameLogicObject& l, bool on) { l.changingBubble = on; }, true, false},
+        {"board scrolling", [](GameLogicObject& l, bool on) { l.bubblesMoving = on; }, true, false},
+        {"intro scroll", [](GameLogicObject& l, bool on) { l.initMoving = on; }, true, true},
+        {"turn not over", [](GameLogicObject& l, bool on) { l.canShootBubble = !on; }, true, true},
+        {"colours changing", [](GameLogicObject& l, bool on) { l.changingColor = on; }, true, true},
+        {"level over", [](GameLogicObject& l, bool on) { l.levelComplete = on; }, true, true},
+        {"death bubble", [](GameLogicObject& l, bool on) { l.hitDeathBubble = on; }, true, true},
+        {"shot flying", [](GameLogicObject& l, bool on) { l.bubbleShot = on; }, true, true},
+        {"no bubbles", [](GameLogicObject& l, bool on) { l.ballNum = on ? 0 : 30; }, true, true},
+        {"removals", [](GameLogicObject& l, bool on) { l.removeCount = on ? 1 : 0; }, true, true},
+        {"skill armed", [](GameLogicObject& l, bool on) { l.btnSkillUsed = on; }, false, true},
+        {"rainbow ready", [](GameLogicObject& l, bool on) { l.readyBubble->type = on ? BubbleType::COLOR_BUBBLE : BubbleType::BUBBLE; }, false, true},
+        {"no ready bubble",
+         [&kept](GameLogicObject& l, bool on) {
+             if (on) kept = std::move(l.readyBubble);
+             else l.readyBubble = std::move(kept);
+         },
+         false, true},
+    };
+    for (const auto& c : cases) {
+        c.set(g, true);
+        EXPECT_EQ(g.canEnterSetting(), !c.settings) << c.what;
+        EXPECT_EQ(g.canEnterQuit(), !c.settings) << c.what;
+        EXPECT_EQ(g.canUseBooster(), !c.settings) << c.what;
+        EXPECT_EQ(g.canUseSkill(), !c.skill) << c.what;
+        c.set(g, false);
+        EXPECT_TRUE(g.canEnterSetting() && g.canUseSkill()) << c.what;
+    }
+}
+
+TEST_F(BoardScene, ArmingTheRainbowOrTheEggChangesTheReadyBubbleAndItsDots) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
+    g.setColorBubble();
+    EXPECT_TRUE(g.colorBallUsed);
+    EXPECT_EQ(g.readyBubble->type, BubbleType::COLOR_BUBBLE);
+    EXPECT_EQ(g.pointQueue, &g.colorBubblePointQueue) << "the rainbow's dots";
+    g.readyBubble->setStandardBubbleImg();
+    g.updateGuideLinePoints();
+    g.setDragonBubble();
+    EXPECT_TRUE(g.dragonEggUsed);
+    EXPECT_EQ(g.readyBubble->type, BubbleType::DRAGON_BUBBLE);
+    EXPECT_EQ(g.pointQueue, &g.pointQueueTable.at(g.readyBubble->originColor)) << "the egg keeps the dots it had";
+    // In flight there is no ready bubble for a rainbow to go on.
+    g.readyBubble.reset();
+    g.colorBallUsed = false;
+    g.setColorBubble();
+    EXPECT_FALSE(g.colorBallUsed);
+}
+
+TEST_F(BoardScene, EachReadyBubbleFindsADotPoolOfItsColour) {
+    auto level = testsupport::playableLevel();
+    level["ColorNum"] = 2;
+    enterLevel(level);
+    waitUntilAimable();
+    EXPECT_EQ(g.pointQueueTable.size(), 2u) << "pools for the level's colours";
+    struct Case {
+        std::optional<int> colour;
+        bool longAim;
+        int pool;  // the colour of the pool taken
+    };
+    const Case cases[] = {{1, false, 1}, {2, false, 2}, {5, false, 5}, {-1, false, 1}, {3, true, 3}, {-1, true, 1}};
+    for (const auto& c : cases) {
+        g.guideLineUsed = c.longAim;
+        g.updateGuideLinePoints(c.colour);
+        auto& pools = c.longAim ? g.superPointQueue : g.pointQueueTable;
+        ASSERT_TRUE(pools.count(c.pool)) << c.pool;
+        EXPECT_EQ(g.pointQueue, &pools.at(c.pool)) << (c.colour ? *c.colour : 0) << (c.longAim ? " long" : "");
+        EXPECT_EQ(g.pointQueue->dots.size(), 50u);
+        // The pool works: an aim lays its dots.
+        g.simGuideLine(onScreen(g.readyBubblePos + engine::Vec2{0, 300}));
+        EXPECT_TRUE(g.guideLineOk);
+    }
+    g.guideLineUsed = false;
+    g.readyBubble->type = BubbleType::SKILL_BUBBLE;
+    g.readyBubble->skill = "ice";
+    g.setSuperGuideLine();
+    EXPECT_EQ(g.pointQueue, &g.superPointQueue.at(3)) << "the ice skill's colour";
+}
+
+TEST_F(BoardScene, ABottleFillsFourPercentAFrameTowardItsTarget) {
+    enterLevel(testsupport::playableLevel());
+    auto hud = levelLayer()->gameUI();
+    auto& bottle = hud->skillBtnTable[0];
+    bottle.percent = 100;
+    for (int i = 0; i < 24; ++i) step();
+    EXPECT_DOUBLE_EQ(bottle.showPercent, 96);
+    step();
+    EXPECT_DOUBLE_EQ(bottle.showPercent, 100);
+    bottle.percent = 30;
+    bottle.showPercent = 28;
+    step();
+    EXPECT_DOUBLE_EQ(bottle.showPercent, 30) << "a gap below 4 closes at once";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Lib/UILoader.h"
 #include "Widgets/InfoDlg.h"
 #include "engine/core/Director.h"
+#include "engine/sys/Clock.h"
 
 namespace {
 
@@ -95,23 +96,33 @@ TEST_F(BoardScene, LeavingEndsEveryTimerOfTheLevel) {
     wait(1.5);
 }
 
+TEST_F(BoardScene, TheOneSecondTimerEndsAWinStreakWhoseTimeIsUp) {
+    engine::clock::set(1773144000);
+    UserData.saveInt("SuperStreakStartTM", "SuperStreakStartTM", 1773144000 - 172800 + 2);
+    enterLevel(testsupport::playableLevel());
+    EXPECT_GT(UserData.integer("SuperStreakStartTM"), 0) << "two seconds are left";
+    wait(3.5);
+    EXPECT_EQ(UserData.integer("SuperStreakStartTM"), -1);
+}
+
 TEST_F(BoardScene, TheBackKeyAsksToLeaveOnlyWhileTheBoardIsIdle) {
-    int asked = 0;
-    GameSceneUI::openQuitLevelDlg = [&](GameSceneUI&) { ++asked; };
+    // The leave dialog is not built yet: the host says so in the log each
+    // time it is asked for it.
+    testsupport::LogCapture log;
+    auto asked = [&] { return log.count("showQuitDlg is not available"); };
     enterLevel(testsupport::playableLevel());
     waitUntilAimable();
     aimAndShoot(g.readyBubblePos + engine::Vec2{0, 300});
     ASSERT_TRUE(g.bubbleShot);
     backKey();
-    EXPECT_EQ(asked, 0) << "a shot is flying";
+    EXPECT_EQ(asked(), 0u) << "a shot is flying";
     ASSERT_TRUE(waitForLanding());
     waitUntilAimable();
     backKey();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked(), 1u);
     levelLayer()->disableKeyboard();
     backKey();
-    EXPECT_EQ(asked, 1) << "the back key's switch is off";
-    GameSceneUI::openQuitLevelDlg = nullptr;
+    EXPECT_EQ(asked(), 1u) << "the back key's switch is off";
 }
 
 TEST_F(BoardScene, TheContactRulesLetFallingBubblesPassAndReachTheSlots) {

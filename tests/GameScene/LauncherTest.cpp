@@ -2,6 +2,9 @@
 // from the colour bag; the queue moved forward after each shot, swapped,
 // switched to three bubbles, and refreshed when a colour leaves the board.
 #include "BoardScene.h"
+#include "GameScene/GameSceneUI.h"
+#include "Lib/UILoader.h"
+#include "engine/ui/LayoutNode.h"
 #include "engine/sys/Random.h"
 
 namespace {
@@ -152,6 +155,26 @@ TEST_F(Launcher, TheColourRefreshReplacesColoursGoneFromTheBoard) {
     for (int c = 1; c <= 12; ++c) g.directRemove(g.getBubble(1, c));
     g.updateShootBubbleColor();
     EXPECT_EQ(g.readyBubble, skill);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Launcher, TappingTheWaitingBubbleSwapsIt) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
+    auto ready = g.readyBubble, waiting = g.shootBubbleList[0];
+    auto hud = levelLayer()->gameUI();
+    auto button = UILoader::seekNodeByName(std::static_pointer_cast<engine::Node>(hud->launcher), "BtnSwitchBubble");
+    ASSERT_TRUE(button);
+    EXPECT_LT(button->convertToWorldSpaceAR({}).distance(waiting->convertToWorldSpaceAR({})), 1) << "over the bubble";
+    tap(button);
+    wait(0.5);
+    EXPECT_EQ(g.readyBubble, waiting);
+    EXPECT_EQ(g.shootBubbleList[0], ready);
+    EXPECT_FALSE(g.bubbleShot) << "the tap did not also fire";
+    EXPECT_EQ(g.ballNum, 30);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Common/GlobalData.h"
 #include "Common/UserData.h"
 #include "engine/sys/Clock.h"
+#include "engine/sys/Random.h"
 
 namespace {
 
@@ -127,6 +128,21 @@ TEST_F(BoardScene, BoardsThatFitTheScreenAndEmptyBoardsDoNotScroll) {
     EXPECT_FALSE(g.initMoving);
     EXPECT_EQ(g.moveRow, 0);
     waitUntilAimable();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelStart, TheRandomGeneratorIsSeededFromTheClocksLastSixDigitsBackwards) {
+    engine::clock::set(1700001234);
+    auto layer = engine::Layer::create();
+    GameLogic.create(layer);
+    std::uint64_t first = engine::Random::next();
+    engine::Random::seed(432100);
+    EXPECT_EQ(first, engine::Random::next());
+    engine::clock::useRealTime();
+    GameLogic = GameLogicObject();
 }
 
 }  // namespace

@@ -253,6 +253,20 @@ TEST_F(Skills, TheEggsBubblesGoWithOrdinaryPointsAndCharge) {
         << "red bubbles charge the fire bottle";
 }
 
+TEST_F(Skills, ASkillBubbleInTheEggsBandFiresAndLeavesTheBoard) {
+    // Irons stay through the egg and the fire, and keep the fire's cell held.
+    Rows rows = fullBoard(2);
+    for (auto& r : rows) std::fill(r.begin(), r.end(), IRON);
+    rows[1][4] = FIRE;
+    startLevel(rows);
+    g.dragonEggUsed = true;
+    land(IRON, {3, 5});
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(g.skillUsed);
+    EXPECT_FALSE(at({2, 5})) << "the fire bubble went with its own blast";
+    EXPECT_EQ(occupied().size(), 12u + 10u);
+}
+
 TEST_F(Skills, ChargingCountsColoursOneToFourOutsideASkillsShot) {
     startLevel(fullBoard(2), {{"Skill", {1, 1, 1, 1}}, {"SkillChargeNum", {5, 5, 5, 5}}});
     auto& bottles = g.ui()->skillBtnTable;
