@@ -37,7 +37,10 @@ void GameLogicObject::checkGameWin() {
 void GameLogicObject::levelFail() {
     levelComplete = gameFail = true;
 }
-void GameLogicObject::purchaseContinue(std::optional<bool>) {}
+void GameLogicObject::purchaseContinue(ContinuePrice) {}
+int GameLogicObject::continuePrice(ContinuePrice) const { return 0; }
+bool GameLogicObject::continueCanHelp() const { return true; }
+int GameLogicObject::starsForScore(long long) const { return 1; }
 void GameLogicObject::ForceGameFail() { levelFail(); }
 
 void GameLogicObject::addRemoveCount(const std::string&) { ++removeCount; }
