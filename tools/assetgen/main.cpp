@@ -9,6 +9,7 @@
 //   images/*.json      single pictures        -> RES/<name>
 //   particles/**       particle descriptions  -> RES/Particle/** (copied)
 //   layouts/**         screen layouts         -> RES/** (copied)
+//   skeletons/**       skeletons' bones and animations -> RES/** (copied)
 //   fonts/*.json       bitmap fonts, digit maps and copied font files
 //   sounds/*.json      sound effect and music recipes -> RES/<name>.wav
 #include "Art.h"
@@ -138,8 +139,9 @@ void generate(const fs::path& assets, const fs::path& res) {
 
   for (const auto& file : filesUnder(assets / "particles"))
     jobs.push_back([file, assets, res] { copyFile(file, res / "Particle" / fs::relative(file, assets / "particles")); });
-  for (const auto& file : filesUnder(assets / "layouts"))
-    jobs.push_back([file, assets, res] { copyFile(file, res / fs::relative(file, assets / "layouts")); });
+  for (const char* copied : {"layouts", "skeletons"})
+    for (const auto& file : filesUnder(assets / copied))
+      jobs.push_back([file, dir = assets / copied, res] { copyFile(file, res / fs::relative(file, dir)); });
 
   for (const auto& file : filesUnder(assets / "fonts", ".json")) {
     auto fontJobs = withFile(file, [&] { return assetgen::fontJobs(readJson(file), file.string(), res.string()); });
