@@ -47,8 +47,16 @@ void SettingWidget::init() {
     if (IsTallFrame()) layout_->setPositionY(layout_->getPositionY() - static_cast<float>(150 * GetTallFactor()));
 
     auto self = std::static_pointer_cast<SettingWidget>(shared_from_this());
-    Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked),
-                      [] { return canEnterSetting ? canEnterSetting() : GameLogic.canEnterSetting(); });
+    // Not while a dialog is open: the fan lies above the dialogs of the
+    // level until the end of the level moves it, and its quit button would
+    // open the leave dialog over them.
+    std::weak_ptr<SettingWidget> weak = self;
+    Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked), [weak] {
+        auto w = weak.lock();
+        auto h = w ? w->host() : nullptr;
+        if (h && h->dlgNest > 0) return false;
+        return canEnterSetting ? canEnterSetting() : GameLogic.canEnterSetting();
+    });
     Action::bindClick(btnSound_, Handler(self, &SettingWidget::soundBtnClicked));
     Action::bindClick(btnMusic_, Handler(self, &SettingWidget::musicBtnClicked));
     Action::bindClick(btnQuit_, Handler(self, &SettingWidget::quitBtnClicked));

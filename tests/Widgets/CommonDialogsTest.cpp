@@ -6,6 +6,7 @@
 #include "Common/SceneSwitch.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
+#include "GameScene/QuitLevelDlg.h"
 #include "Lang/Language.h"
 #include "Lib/UILoader.h"
 #include "MainScene/MainScene.h"
@@ -70,46 +71,25 @@ TEST_F(TitleDialogs, TheRewardBoxGrantsItsDiamondsOnceByEitherButton) {
 
 // --- the settings fan -----------------------------------------------------------
 
-// The leave-the-level dialog stands in here as a plain dialog.
-class LeaveDlg : public DlgBase {
-public:
-    explicit LeaveDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
-    void show() {
-        if (!beginShow()) return;
-        runAction(Action::getUpDlgInAction());
-    }
-    void hide() {
-        if (beginHide()) runExit(Action::getUpDlgOutAction(), {});
-    }
-};
-
 class SettingsFan : public testsupport::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
         SettingWidget::canEnterSetting = [this] { return idle; };
-        GameSceneUI::openQuitLevelDlg = [this](GameSceneUI& host) {
-            if (!leave) {
-                leave = std::make_shared<LeaveDlg>(host.scene());
-                host.addChild(leave, 200);
-            }
-            leave->show();
-        };
         UserData.saveBool("Music", "Music", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         UserData.saveBool("Sound", "Sound", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         enterLevel();
     }
     void TearDown() override {
         SettingWidget::canEnterSetting = nullptr;
-        GameSceneUI::openQuitLevelDlg = nullptr;
         SceneTest::TearDown();
     }
     void enterLevel() {
-        leave.reset();
         testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
         SwitchScene("GameScene");
         ASSERT_TRUE(stepUntilScene("GameScene"));
-        step();
+        // The goal banner holds the level's controls until it has gone.
+        wait(4.2);
         ui = std::dynamic_pointer_cast<GameSceneUI>(rootLayer()->ui);
         fan = ui->settingWidget;
     }
@@ -124,7 +104,6 @@ protected:
     bool idle = true;
     std::shared_ptr<GameSceneUI> ui;
     std::shared_ptr<SettingWidget> fan;
-    std::shared_ptr<LeaveDlg> leave;
 };
 
 TEST_F(SettingsFan, OpensOverItsOwnMaskShowingTheStoredSwitches) {
@@ -181,13 +160,15 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
     tapAndSettle("BtnSetting");
     auto fansMask = ui->maskLayer;
     tapAndSettle("BtnQuit");
+    auto leave = ui->quitLevelDlg;
     ASSERT_TRUE(leave);
     EXPECT_TRUE(leave->isOpen());
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_EQ(ui->maskLayer, fansMask) << "the leave dialog takes the fan's mask over";
     EXPECT_EQ(ui->dlgNest, 1);
-    // The settings button stays above the dialogs: open the fan and quit again.
+    // The settings button lies above the dialog but takes no touch while it is open.
     tapAndSettle("BtnSetting");
+    EXPECT_FALSE(fan->settingEnable);
     tapAndSettle("BtnQuit");
     EXPECT_EQ(ui->dlgNest, 1) << "an open leave dialog is not opened a second time";
     leave->hide();
