@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/Display.h"
 #include "engine/core/ScriptRunner.h"
-#include "engine/render/Display.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ void onTerminate(int) { gTerminate = 1; }
 int Application::run(const RunConfig& config, const std::function<void()>& start,
                      const std::function<void()>& beforeQuit) {
     auto& d = Director::instance();
-    d.configureDisplay({config.headless, config.frameSize});
+    d.configureDisplay({config.headless, config.frameSize, config.windowTitle});
 
     ScriptRunner script;
     bool scripted = !config.script.empty();
@@ -43,8 +43,9 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
     const auto frameDuration = std::chrono::microseconds(16667);
     bool quitByUser = false;
     long frames = 0;
-    while (!d.isEnding()) {
-        if (gTerminate) {
+    while (true) {
+        // The game ending itself (its own quit) is a close as well.
+        if (gTerminate || d.isEnding()) {
             quitByUser = true;
             break;
         }
@@ -68,7 +69,7 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
             else if (now - nextFrame > frameDuration * 4) nextFrame = now;  // fell behind: do not race to catch up
         }
     }
-    if (quitByUser && beforeQuit) beforeQuit();
+    if ((quitByUser || d.isEnding()) && beforeQuit) beforeQuit();
     int code = 0;
     if (scripted && script.failed()) {
         fprintf(stderr, "%s\n", script.error().c_str());

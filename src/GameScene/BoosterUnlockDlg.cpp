@@ -9,18 +9,14 @@
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 std::shared_ptr<BoosterUnlockDlg> BoosterUnlockDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<BoosterUnlockDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<BoosterUnlockDlg>(std::move(scene));
 }
 
 void BoosterUnlockDlg::init() {
-    loadLayout("GameScene/BoosterUnlockDlg.csb");
-    layout_->setScale(GetDlgScale(sceneName()));
-    park(gUpDlgPos);
+    openLayout("GameScene/BoosterUnlockDlg.csb", gUpDlgPos);
     bindButton("BoosterUnlockOk", &BoosterUnlockDlg::btnCloseClicked);
     bindButton("BtnClose", &BoosterUnlockDlg::btnCloseClicked);
     setLabel("LabelOk", gLanguage["OK"]);

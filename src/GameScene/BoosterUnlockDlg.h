@@ -18,5 +18,5 @@ public:
     void btnCloseClicked();
 
 private:
-    void init();
+    void init() override;
 };

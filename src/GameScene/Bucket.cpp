@@ -4,7 +4,7 @@
 
 #include "Common/Res.h"
 #include "GameScene/GameConfig.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
 
 namespace {

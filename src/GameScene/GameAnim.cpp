@@ -12,7 +12,7 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/SkeletonAnimation.h"
 #include "engine/sys/Random.h"
 #include "engine/ui/LayoutLoader.h"

@@ -22,9 +22,7 @@ std::string price(GameLogicObject::ContinuePrice p) { return std::to_string(Game
 }  // namespace
 
 std::shared_ptr<GameFailDlg> GameFailDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<GameFailDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<GameFailDlg>(std::move(scene));
 }
 
 void GameFailDlg::init() {

@@ -27,7 +27,7 @@ public:
     bool discountRunning() const { return discountTimer_ != 0; }
 
 private:
-    void init();
+    void init() override;
     void discountTick();
     void stopDiscount();
     // Gone from the screen with its count kept for what follows.

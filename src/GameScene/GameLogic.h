@@ -46,7 +46,7 @@
 #include "GameScene/LevelFile.h"
 #include "Lib/Queue.h"
 #include "engine/core/Node.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 namespace engine {
 class Speed;
@@ -485,7 +485,9 @@ public:
         int frames = 0;
         float stallX = 0;
         int stallFrames = 0;
-        bool sliding = false;  // on its way into the nearest slot
+        // Sliding into `slot` after a stall: the frames left, else -1.
+        int slideFrames = -1;
+        std::shared_ptr<engine::Node> slot;
     };
     std::vector<FallingBubble> fallingBubbles;
     bool dropping = false;  // inside dropUnconnectedBubbles
@@ -571,7 +573,7 @@ private:
     bool rainbowBurst(int row, int col);
     void meltIce(const BubblePtr& bubble, bool lowerCount);
     void takeTwoBubbles();
-    void slideIntoNearestSlot(const BubblePtr& bubble);
+    void slideIntoNearestSlot(FallingBubble& falling);
     void scrollBoard(float distance);
 };
 

@@ -44,7 +44,7 @@ constexpr float kStallSpan = 2;
 constexpr int kStallFrames = 60;
 constexpr float kStallHeight = 170;  // above the bucket row's origin
 constexpr int kMaxFallFrames = 12 * 60;
-constexpr float kSlideSeconds = 0.25f;
+constexpr int kSlideFrames = 15;
 
 }  // namespace
 
@@ -196,7 +196,9 @@ void GameLogicObject::dropBubble(const BubblePtr& bubble) {
     }
     b.drop();
     ++droppingBubbleCount;
-    fallingBubbles.push_back({.bubble = bubble});
+    FallingBubble falling;
+    falling.bubble = bubble;
+    fallingBubbles.push_back(std::move(falling));
 }
 
 void GameLogicObject::processBubbleInBucket(engine::Node* node, engine::Node* slot) {
@@ -227,16 +229,15 @@ void GameLogicObject::showBucketScore(engine::Vec2 pos, int points, int slotTag)
     auto layer = this->layer();
     if (!layer) return;
     auto& shown = bucketScoreLabel[slotTag];
-    if (shown && shown->getParent()) {
-        shown->setTag(shown->getTag() + points);
-        SafeSetString(shown, std::to_string(shown->getTag()));
+    if (auto running = std::dynamic_pointer_cast<engine::Label>(shown); running && running->getParent()) {
+        running->setTag(running->getTag() + points);
+        running->setString(std::to_string(running->getTag()));
     } else {
         auto label = engine::Label::createWithBMFont(Res::BucketScoreFont, std::to_string(points));
         // The label keeps its running total in its tag.
         label->setTag(points);
         label->setPosition(pos.x, pos.y + 30);
         layer->addChild(label, BubbleZOrder + 1);
-        std::weak_ptr<engine::Node> weak = label;
         label->runAction(engine::Sequence::create(
             {std::static_pointer_cast<engine::FiniteTimeAction>(Action::getBubbleInBucketScoreAction()),
              engine::RemoveSelf::create()}));
@@ -247,54 +248,54 @@ void GameLogicObject::showBucketScore(engine::Vec2 pos, int points, int slotTag)
     const char* sparkle = slotTag == BUCKET_TAG + 3                                   ? "Particle/tong_baoxing1.png"
                           : (slotTag == BUCKET_TAG + 2 || slotTag == BUCKET_TAG + 4) ? "Particle/tong_baoxing2.png"
                                                                                      : "Particle/tong_baoxing3.png";
-    if (auto stars = playParticleBurst(layer, "Particle/tong_baoxing.plist", pos, BubbleZOrder + 5)) {
-        if (auto tex = engine::TextureCache::instance().addImage(sparkle)) stars->setTexture(tex);
-        stars->setEmissionRate(2.f * static_cast<float>(stars->getTotalParticles()));
-        stars->setStartSize(36);
-        stars->setEndSize(28);
-    }
+    // The sparkles take the picture of their slot's worth.
+    auto stars = engine::ParticleSystem::create("Particle/tong_baoxing.plist");
+    if (auto tex = engine::TextureCache::instance().addImage(sparkle)) stars->setTexture(tex);
+    stars->setEmissionRate(2.f * static_cast<float>(stars->getTotalParticles()));
+    stars->setStartSize(36);
+    stars->setEndSize(28);
+    stars->setAutoRemoveOnFinish(true);
+    stars->setPosition(pos);
+    layer->addChild(stars, BubbleZOrder + 5);
 }
 
 void GameLogicObject::updateFallingBubbles() {
     if (fallingBubbles.empty() || !bucket) return;
-    std::vector<BubblePtr> stalled;
+    std::vector<std::pair<BubblePtr, std::shared_ptr<engine::Node>>> arrived;
     for (FallingBubble& f : fallingBubbles) {
-        Bubble& b = *f.bubble;
         ++f.frames;
-        if (f.sliding) continue;
-        engine::Vec2 inRow = bucket->convertToNodeSpace(b.getParent() ? b.getParent()->convertToWorldSpace(b.getPosition())
-                                                                      : b.getPosition());
+        if (f.slideFrames >= 0) {
+            if (--f.slideFrames <= 0) arrived.emplace_back(f.bubble, f.slot);
+            continue;
+        }
+        Bubble& b = *f.bubble;
+        engine::Vec2 inRow =
+            bucket->convertToNodeSpace(b.getParent() ? b.getParent()->convertToWorldSpace(b.getPosition()) : b.getPosition());
         if (std::abs(inRow.x - f.stallX) > kStallSpan || inRow.y > kStallHeight) {
             f.stallX = inRow.x;
             f.stallFrames = 0;
         } else {
             ++f.stallFrames;
         }
-        if (f.stallFrames >= kStallFrames || f.frames >= kMaxFallFrames) stalled.push_back(f.bubble);
+        if (f.stallFrames >= kStallFrames || f.frames >= kMaxFallFrames) slideIntoNearestSlot(f);
     }
-    for (const auto& b : stalled) slideIntoNearestSlot(b);
+    // The slide's end is counted here, not by an action of the bubble, so
+    // that nothing can keep it from arriving.
+    for (const auto& [bubble, slot] : arrived) processBubbleInBucket(bubble.get(), slot.get());
 }
 
-void GameLogicObject::slideIntoNearestSlot(const BubblePtr& bubble) {
-    auto it = std::find_if(fallingBubbles.begin(), fallingBubbles.end(),
-                           [&](const FallingBubble& f) { return f.bubble == bubble; });
-    if (it == fallingBubbles.end() || !bubble->getParent()) return;
-    it->sliding = true;
-    auto parent = bubble->getParent();
-    engine::Vec2 world = parent->convertToWorldSpace(bubble->getPosition());
-    auto slot = bucket->slotNearest(bucket->getParent() ? bucket->getParent()->convertToNodeSpace(world) : world);
-    if (!slot) return;
-    // The slab's top, 28 above the slot node, with the bubble resting on it.
-    engine::Vec2 target = parent->convertToNodeSpace(bucket->convertToWorldSpace(slot->getPosition() + engine::Vec2{0, 28 + 25}));
-    bubble->setPhysicsBody(nullptr);
-    std::weak_ptr<Bubble> weak = bubble;
-    std::weak_ptr<engine::Node> weakSlot = slot;
-    bubble->runAction(engine::Sequence::create({engine::MoveTo::create(kSlideSeconds, target),
-                                                engine::CallFunc::create([this, weak, weakSlot] {
-                                                    auto b = weak.lock();
-                                                    auto s = weakSlot.lock();
-                                                    if (b && s) processBubbleInBucket(b.get(), s.get());
-                                                })}));
+void GameLogicObject::slideIntoNearestSlot(FallingBubble& f) {
+    Bubble& b = *f.bubble;
+    auto parent = b.getParentShared();
+    engine::Vec2 world = parent ? parent->convertToWorldSpace(b.getPosition()) : b.getPosition();
+    f.slot = bucket->slotNearest(bucket->getParent() ? bucket->getParent()->convertToNodeSpace(world) : world);
+    f.slideFrames = kSlideFrames;
+    b.setPhysicsBody(nullptr);
+    if (!parent) return;
+    // Onto the slab's top, 28 above the slot node.
+    engine::Vec2 target = parent->convertToNodeSpace(
+        bucket->convertToWorldSpace(f.slot->getPosition() + engine::Vec2{0, 28 + BubbleRadius - 5}));
+    b.runAction(engine::MoveTo::create(static_cast<float>(kSlideFrames) / 60, target));
 }
 
 void GameLogicObject::moveBubbles() {

@@ -9,6 +9,7 @@
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
+#include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/Queue.h"
 #include "engine/core/Actions.h"
@@ -37,7 +38,6 @@ void GameLogicObject::attachShootBubble() {
     // Snap: from the level layer into the board node, at the cell's place.
     const engine::Vec2 cell = Board::cellCentre({R, C});
     const float y = getTopBubbleY() - static_cast<float>(R - 1) * RowPitch - bubbleNode->getPositionY();
-    BubblePtr keep = shot;
     shot->removeFromParent(false);
     bubbleNode->addChild(shot, BubbleZOrder);
     shot->setPosition(cell.x, y);
@@ -66,13 +66,13 @@ void GameLogicObject::attachShootBubble() {
         PlayEffect(Res::PhoenixLightEffect);
         // The wait before the blast is counted as a pending removal: without
         // it a bucket landing or a kitten's arrival during that second could
-        // decide the level before the egg has acted.
+        // decide the level before the egg has acted. Releasing it runs the
+        // drop at once, or when the blast's removals are over.
         addRemoveCount("dragonEgg");
         if (auto layer = this->layer())
             delayCall(kDragonEggDelay, [this, R, C] {
                 dragonEggRemove(R, C);
                 decRemoveCount("dragonEgg");
-                dropUnconnectedBubbles();
                 addCombo();
             }, layer);
         return;
@@ -145,7 +145,10 @@ void GameLogicObject::attachShootBubble() {
 void GameLogicObject::setBubble(int row, int col, const BubblePtr& bubble) {
     ensureRow(row);
     auto& cells = bubbleTable[static_cast<size_t>(row)];
-    if (col < 1 || col >= static_cast<int>(cells.size())) return;
+    if (col < 1 || col >= static_cast<int>(cells.size())) {
+        Log::w("GameLogic: no cell (%d, %d) to put a bubble in", row, col);
+        return;
+    }
     BubblePtr& cell = cells[static_cast<size_t>(col)];
     if (cell && cell != bubble) {
         // A hidden bubble gives its cell up silently. Anything else in the
@@ -155,7 +158,6 @@ void GameLogicObject::setBubble(int row, int col, const BubblePtr& bubble) {
             Log::w("GameLogic: cell (%d, %d) already held a %s; it was taken off the board", row, col,
                    typeName(cell->type));
         stopHitMove(*cell, false);
-        cell->alive = false;
         cell->removeFromParent();
     }
     cell = bubble;
@@ -350,6 +352,7 @@ void GameLogicObject::doBubbleHitMove(int row, int col, float) {
                 decreaseBubbleMoveCount();
             }, layer);
     }
+    if (bubbleHitMoveCount == 0) moveBubbles();
 }
 
 void GameLogicObject::forEachBoardBubble(const std::function<void(Bubble&)>& fn) {

@@ -11,11 +11,12 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/Queue.h"
 #include "engine/core/Actions.h"
-#include "engine/resources/Label.h"
 
 using namespace GameConfig;
 
 namespace {
+
+constexpr float kDesignWidth = 720;
 
 // Members of rings 0 to 3 start together; from ring 4 on each ring waits a
 // little longer, so a big group bursts outward.
@@ -107,8 +108,9 @@ void GameLogicObject::removeChain(const BubblePtr& lock) {
             float delay = lock->removeDelayTM + static_cast<float>(ring - 1) * CHAIN_REMOVE_DELAY_BASE;
             std::weak_ptr<Bubble> piece = b;
             auto free = [piece] {
-                // The piece keeps its lock group until the next landing.
-                if (auto p = piece.lock(); p && p->type == BubbleType::CHAIN_BUBBLE) p->removeChain();
+                // The piece keeps its lock group until the next landing; one
+                // that fell meanwhile stays as it fell.
+                if (auto p = piece.lock(); p && p->alive && p->type == BubbleType::CHAIN_BUBBLE) p->removeChain();
             };
             if (layer) delayCall(delay, free, layer);
         }
@@ -155,8 +157,13 @@ void GameLogicObject::showExtraScore(engine::Vec2 boardPos, int points, float de
     float boardY = bubbleNode ? bubbleNode->getPositionY() : 0;
     word->stopAllActions();
     word->setOpacity(255);
-    word->setPosition(boardPos.x, boardPos.y + boardY - 80);
     SafeSetString(label, std::to_string(points));
+    // Over the group, but never cut by a side of the screen (at the 1.2 of
+    // its pop either): a group at an edge would otherwise show half its word.
+    float half = 0;
+    for (const auto& child : word->getChildren()) half = std::max(half, child->getBoundingBox().size.width * 0.6f);
+    const float x = std::clamp(boardPos.x, half + 10, std::max(half + 10, kDesignWidth - half - 10));
+    word->setPosition(x, boardPos.y + boardY - 80);
     word->setScale(0.2f);
     word->setVisible(false);
     word->runAction(engine::Sequence::create({engine::DelayTime::create(delay + 0.4f), engine::Show::create(),

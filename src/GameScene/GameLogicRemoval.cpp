@@ -22,6 +22,7 @@
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/Label.h"
 #include "engine/resources/ParticleSystem.h"
+#include "engine/resources/TextureCache.h"
 
 using namespace GameConfig;
 
@@ -123,7 +124,6 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
         return;
     }
     Bubble& b = *bubble;
-    auto layer = this->layer();
     const bool bySkill = b.skillRemove;
     const bool withStar = b.star != nullptr;
     const Way way = bySkill ? Way::Skill : withStar ? Way::Star : Way::Plain;
@@ -244,6 +244,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
                 // The death smoke stays for the rest of the level (a continue
                 // takes it away, and the next hit makes it again).
                 auto smoke = engine::ParticleSystem::create("Particle/siwangyan.plist");
+                if (auto tex = engine::TextureCache::instance().addImage("Particle/siwangyan.png")) smoke->setTexture(tex);
                 smoke->setPosition(at);
                 bubbleNode->addChild(smoke, BubbleZOrder + 10);
                 deathBubbleEmitter = smoke;

@@ -31,7 +31,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/Animate.h"
 #include "engine/resources/AnimationCache.h"

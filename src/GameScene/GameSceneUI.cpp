@@ -23,7 +23,7 @@
 #include "Widgets/SettingWidget.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"

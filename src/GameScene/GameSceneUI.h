@@ -35,6 +35,7 @@ class Button;
 }  // namespace ui
 }  // namespace engine
 
+class InfoDlg;
 class SettingWidget;
 class GameWinDlg;
 class BoosterUnlockDlg;
@@ -133,8 +134,6 @@ public:
 
     // count - 1, never below 0; the back key on again at 0.
     void removeDlgNest() override;
-    // Adds a mask at that z order with that swallow flag when none is up.
-    void addBlackMaskWithZOrder(int z, bool swallow);
     // As the contract; also takes the lesson clip (and the lesson mask in
     // it) away every time.
     void removeBlackMask() override;
@@ -144,8 +143,15 @@ public:
     // The lesson hand at the design centre, its timeline looping.
     void showTeachHand();
     void showTip(const std::string& text) override;
+    // The message box, at DLG_Z.
+    void showInfoDlg(const std::string& text) override;
     // The leave-the-level dialog.
     void showQuitDlg() override;
+    // The settings fan's button acts while the board is idle and no dialog
+    // is open: the fan lies above the dialogs until the end of the level
+    // moves it under them, and its quit button would open the leave dialog
+    // over another dialog.
+    bool canEnterSetting() const override;
     // A touch on the mask ended: the settings fan closes.
     void onMaskTouchEnded() override;
     void processDlgOut() override;
@@ -213,6 +219,7 @@ public:
     std::shared_ptr<engine::ui::LayoutNode> targetDlg, speedUpNode;
 
     // Host.
+    std::shared_ptr<InfoDlg> infoDlg;
     std::shared_ptr<SettingWidget> settingWidget;
     // The lesson mask's clip while a lesson shows a spotlight.
     std::shared_ptr<engine::ClippingNode> clip;
@@ -226,7 +233,6 @@ public:
 protected:
     int maskZOrder() const override;
     bool maskSwallows(bool) const override { return true; }
-    int infoDlgZOrder() const override;
     bool reopenDlg(const std::string& name) override;
 
 private:

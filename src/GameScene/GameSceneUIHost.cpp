@@ -23,10 +23,11 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
+#include "Widgets/InfoDlg.h"
 #include "Widgets/SettingWidget.h"
 #include "engine/core/Actions.h"
 #include "engine/core/ClippingNode.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutNode.h"
 #include "engine/ui/Text.h"
@@ -39,8 +40,6 @@ int dlgZ() { return Config.integer("DLG_Z"); }
 
 int GameSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
 
-int GameSceneUI::infoDlgZOrder() const { return dlgZ(); }
-
 void GameSceneUI::removeDlgNest() {
     if (dlgNest <= 0) {
         // Every lowering pairs with one raising; a stray one must not take
@@ -51,8 +50,6 @@ void GameSceneUI::removeDlgNest() {
     }
     DlgHost::removeDlgNest();
 }
-
-void GameSceneUI::addBlackMaskWithZOrder(int z, bool swallow) { putMask(z, swallow); }
 
 void GameSceneUI::removeBlackMask() {
     DlgHost::removeBlackMask();
@@ -115,6 +112,10 @@ void GameSceneUI::showTip(const std::string& text) {
         {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.8f), engine::RemoveSelf::create()}));
     addChild(tip, dlgZ() + 1);
 }
+
+void GameSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, dlgZ()).show(text); }
+
+bool GameSceneUI::canEnterSetting() const { return dlgNest == 0 && GameLogic.canEnterSetting(); }
 
 void GameSceneUI::onMaskTouchEnded() {
     if (settingWidget) settingWidget->closeSettingWidget();

@@ -38,15 +38,11 @@ void sparkle(const std::shared_ptr<engine::Node>& starBg) {
 }  // namespace
 
 std::shared_ptr<GameWinDlg> GameWinDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<GameWinDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<GameWinDlg>(std::move(scene));
 }
 
 void GameWinDlg::init() {
-    loadLayout("GameScene/GameWinDlg.csb");
-    if (GetFrameAspect() < 16.0 / 9.0) layout_->setScale(GetDlgScale(sceneName()));
-    park(LevelDlgMotion::parked());
+    openLayout("GameScene/GameWinDlg.csb", LevelDlgMotion::parked());
     bindButton("BtnGameWinNext", &GameWinDlg::nextLevel);
     bindButton("BtnCloseWinDlg", &GameWinDlg::nextLevel);
     setLabel("LabelScore", gLanguage["Score"]);

@@ -26,7 +26,7 @@ public:
     bool counting() const { return countTimer_ != 0; }
 
 private:
-    void init();
+    void init() override;
     void showStar(int i);
     void countTick();
     void stopCounting();

@@ -7,15 +7,11 @@
 #include "engine/core/Actions.h"
 
 std::shared_ptr<QuitLevelDlg> QuitLevelDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<QuitLevelDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<QuitLevelDlg>(std::move(scene));
 }
 
 void QuitLevelDlg::init() {
-    loadLayout("GameScene/QuitLevelDlg.csb");
-    layout_->setScale(GetDlgScale(sceneName()));
-    park(gUpDlgPos);
+    openLayout("GameScene/QuitLevelDlg.csb", gUpDlgPos);
     bindButton("BtnContinue", &QuitLevelDlg::resumeLevel);
     bindButton("BtnClose", &QuitLevelDlg::resumeLevel);
     bindButton("BtnQuit", &QuitLevelDlg::quitLevel);

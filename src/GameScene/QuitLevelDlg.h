@@ -18,5 +18,5 @@ public:
     void quitLevel();
 
 private:
-    void init();
+    void init() override;
 };

@@ -16,7 +16,7 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/sys/Random.h"
 
 namespace {
@@ -36,15 +36,11 @@ long long stockOf(const std::string& id) { return UserData.integer(id); }
 }  // namespace
 
 std::shared_ptr<RetryDlg> RetryDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<RetryDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<RetryDlg>(std::move(scene));
 }
 
 void RetryDlg::init() {
-    loadLayout("GameScene/RetryDlg.csb");
-    if (GetFrameAspect() < 16.0 / 9.0) layout_->setScale(GetDlgScale(sceneName()));
-    park(LevelDlgMotion::parked());
+    openLayout("GameScene/RetryDlg.csb", LevelDlgMotion::parked());
     bindButton("BtnRetry", &RetryDlg::retryBtnClicked);
     bindButton("BtnRetryBig", &RetryDlg::retryBtnClicked);
     bindButton("BtnWatchAd", &RetryDlg::watchAdBtnClicked);

@@ -49,7 +49,7 @@ public:
     int videoTray() const { return videoTray_; }
 
 private:
-    void init();
+    void init() override;
     void decideVideoOffer();
     void showStock(Tray& t);
     bool isSelected(const Tray& t) const;

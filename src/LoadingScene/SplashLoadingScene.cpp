@@ -46,6 +46,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "WorldScene/Map.h"
 
 using namespace engine;
 
@@ -131,7 +132,7 @@ void SplashLoadingScene::onEnter() {
 
 void SplashLoadingScene::startLoading() {
     // A list under way is dropped where it stands; the count goes on.
-    steps_ = stepsReplaced_ ? steps_ : resFramePreload();
+    steps_ = resFramePreload();
     next_ = 0;
     ranOne_ = false;
     resLoadDone_ = false;
@@ -142,12 +143,6 @@ void SplashLoadingScene::startLoading() {
         });
         driverInstalled_ = true;
     }
-}
-
-void SplashLoadingScene::setStepsForTest(std::vector<Step> steps, std::function<void()> closing) {
-    steps_ = std::move(steps);
-    stepsReplaced_ = true;
-    closingForTest_ = std::move(closing);
 }
 
 bool SplashLoadingScene::runStep(const Step& step, size_t index) {
@@ -178,8 +173,7 @@ void SplashLoadingScene::onUpdate(float) {
         return;
     }
     resLoadDone_ = true;
-    if (closingForTest_) closingForTest_();
-    else closing();
+    closing();
 }
 
 void SplashLoadingScene::showProgress() {
@@ -280,6 +274,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         AdConfig.reset();
         initSceneGlobals();
         registerApplicationHooks();
+        MyServer::mirrorSaves();
         return true;
     });
     // 3: the configuration objects and the services.
@@ -291,7 +286,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         RemoteConfigManager::GetConfig();
         GameModes.init();
         PushService::unRegisterAllNotifications();
-        GlobalData["CurrentTimestamp"] = TimeManager::getNetworkTime();
+        TimeManager::getNetworkTime();  // takes CurrentTimestamp; its answer is no time
         if (FacebookHelper::isFacebookLoggedIn() == true) {
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
             FacebookHelper::downloadInfo();
@@ -323,11 +318,11 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         GlobalData.MapLock.assign(static_cast<size_t>(locks) + 2, {});  // entries 1..LockNum+1
         return true;
     });
-    // 16: the developer generators (switched off), and the world-map node,
-    // kept for the run; the map's buttons come with the world map.
+    // 16: the developer generators (switched off), and the world-map node
+    // with its buttons and flag, kept for the run.
     s.push_back([] {
         RunTableGenerators();
-        gMapNode = Node::create();
+        BuildMapNode();
         return true;
     });
     // 17: the holder of the friends' ranking, kept for the run.

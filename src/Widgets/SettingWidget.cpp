@@ -1,20 +1,17 @@
 #include "Widgets/SettingWidget.h"
 
 #include "Common/Action.h"
-#include "Common/UserData.h"
+#include "Common/DlgHost.h"
 #include "Common/Res.h"
 #include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
+#include "Common/ScreenFit.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
-#include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/Handler.h"
 #include "Lib/Log.h"
 #include "Lib/UILoader.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/LayoutLoader.h"
-
-std::function<bool()> SettingWidget::canEnterSetting;
 
 namespace {
 constexpr int kOpenFrom = 0, kOpenTo = 30, kCloseTo = 35;
@@ -47,24 +44,20 @@ void SettingWidget::init() {
     if (IsTallFrame()) layout_->setPositionY(layout_->getPositionY() - static_cast<float>(150 * GetTallFactor()));
 
     auto self = std::static_pointer_cast<SettingWidget>(shared_from_this());
-    // Not while a dialog is open: the fan lies above the dialogs of the
-    // level until the end of the level moves it, and its quit button would
-    // open the leave dialog over them.
-    std::weak_ptr<SettingWidget> weak = self;
-    Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked), [weak] {
-        auto w = weak.lock();
-        auto h = w ? w->host() : nullptr;
-        if (h && h->dlgNest > 0) return false;
-        return canEnterSetting ? canEnterSetting() : GameLogic.canEnterSetting();
-    });
+    Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked),
+                      [weak = std::weak_ptr<SettingWidget>(self)] {
+                          auto w = weak.lock();
+                          auto h = w ? w->host() : nullptr;
+                          return !h || h->canEnterSetting();
+                      });
     Action::bindClick(btnSound_, Handler(self, &SettingWidget::soundBtnClicked));
     Action::bindClick(btnMusic_, Handler(self, &SettingWidget::musicBtnClicked));
     Action::bindClick(btnQuit_, Handler(self, &SettingWidget::quitBtnClicked));
 }
 
-std::shared_ptr<GameSceneUI> SettingWidget::host() const {
+std::shared_ptr<DlgHost> SettingWidget::host() const {
     auto scene = scene_.lock();
-    return scene ? std::dynamic_pointer_cast<GameSceneUI>(scene->ui) : nullptr;
+    return scene ? scene->ui : nullptr;
 }
 
 void SettingWidget::open() {

@@ -96,7 +96,7 @@ TEST_P(ExtraScore, IsTheComboTimesTheGroupsWeight) {
     step(2);
     // The word that is about to show carries the points.
     auto shows = [&](const std::shared_ptr<engine::Node>& word, const std::shared_ptr<engine::Node>& label) {
-        auto text = std::dynamic_pointer_cast<engine::ui::Text>(label);
+        auto text = std::dynamic_pointer_cast<engine::ui::LabelWidget>(label);
         return word && word->getNumberOfRunningActions() > 0 && text && text->getString() == std::to_string(e.extra);
     };
     EXPECT_EQ(std::string(e.word) == "Cool", shows(g.coolWord, g.coolScore)) << e.name;

@@ -4,6 +4,8 @@
 #include "Common/UserData.h"
 #include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
+#include "Conf/Config.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
 #include "GameScene/QuitLevelDlg.h"
@@ -75,14 +77,9 @@ class SettingsFan : public testsupport::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SettingWidget::canEnterSetting = [this] { return idle; };
         UserData.saveBool("Music", "Music", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         UserData.saveBool("Sound", "Sound", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         enterLevel();
-    }
-    void TearDown() override {
-        SettingWidget::canEnterSetting = nullptr;
-        SceneTest::TearDown();
     }
     void enterLevel() {
         testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
@@ -101,7 +98,9 @@ protected:
         wait(0.7);
     }
 
-    bool idle = true;
+    // The board in motion (a scroll under way): the level's idle gate shuts.
+    static void boardMoving(bool moving) { GameLogic.bubblesMoving = moving; }
+
     std::shared_ptr<GameSceneUI> ui;
     std::shared_ptr<SettingWidget> fan;
 };
@@ -178,20 +177,21 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
 }
 
 TEST_F(SettingsFan, OnABusyBoardTheButtonIgnoresPressAndReleaseAndNeverKeepsTheLock) {
-    idle = false;
+    boardMoving(true);
     engine::Audio::instance().clearRecordedCalls();
     tapAndSettle("BtnSetting");
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_TRUE(engine::Audio::instance().recordedCalls().empty()) << "no sound";
     EXPECT_TRUE(gButtonTouchable);
-    idle = true;
+    boardMoving(false);
     touch(Phase::Began, centreOf(button("BtnSetting")));
-    idle = false;  // busy again before the release
+    boardMoving(true);  // busy again before the release
     wait(0.3);
     touch(Phase::Ended, centreOf(button("BtnSetting")));
     wait(0.25);
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_TRUE(gButtonTouchable);
+    boardMoving(false);
 }
 
 TEST_F(SettingsFan, MovesIntoTheCornerOfWideAndTallFrames) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 
