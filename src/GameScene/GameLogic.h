@@ -375,9 +375,18 @@ public:
     void updateScore();
     void checkGameWin();
     void levelFail();
-    // Without an argument the discount price while it lasts; any argument
-    // means the full price.
-    void purchaseContinue(std::optional<bool> withTimeout = std::nullopt);
+    // The price of the continue: the out-of-moves dialog's offer (the
+    // discount while it runs, the full price once it has run out), or the
+    // full price whatever the offer (the give-up-the-streak dialog).
+    enum class ContinuePrice { Offer, Full };
+    int continuePrice(ContinuePrice price) const;
+    // 10 more bubbles for diamonds after a loss.
+    void purchaseContinue(ContinuePrice price = ContinuePrice::Offer);
+    // Whether 10 more bubbles could undo the loss: not when a "Pet" level
+    // was lost with its goal short on a board that holds no bubbles.
+    bool continueCanHelp() const;
+    // The stars a score earns by the level's thresholds (at least one).
+    int starsForScore(long long points) const;
     void ForceGameFail();
     void addRemoveCount(const std::string& caller);
     void decRemoveCount(const std::string& caller);
@@ -518,6 +527,7 @@ public:
     int lvStarNum = 1;
     int goalNum = 0;
     bool levelComplete = false, gameWin = false, gameFail = false, winDropBubblesDone = false;
+    bool winRecorded = false;  // doGameWin has run for this level
     bool moveLeft10Displayed = false, moveLeft5Displayed = false;
     bool purchaseTimeout = false;
     int rewardCount = 0;

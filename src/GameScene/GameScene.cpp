@@ -86,7 +86,7 @@ void GameScene::onEnter() {
         hud->showLevelNotLoaded(gLanguage["LevelNotLoaded"]);
         return;
     }
-    hud->initLauncher();
+    hud->init();
     auto background = engine::Sprite::create(backgroundFor(gCurrentLevel));
     background->setPosition(360, 640);
     background->setScale(1.3333333f);
@@ -116,7 +116,6 @@ void GameScene::initUI() {
     auto hud = gameUI();
     if (!hud) return;
     hud->initUI();
-    hud->addSettingWidget();
 }
 
 void GameScene::installHandlers() {
