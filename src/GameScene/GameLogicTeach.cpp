@@ -272,11 +272,7 @@ void GameLogicObject::genStartBoosters() {
 void GameLogicObject::createStartBooster(const std::string& item) {
     PlayEffect(kStartItemSound);
     auto hud = ui();
-    auto lay = layer();
-    engine::Vec2 counter{360, 200};
-    if (hud && hud->shootBubbleNum && hud->shootBubbleNum->getParent() && lay)
-        counter = lay->convertToNodeSpace(
-            hud->shootBubbleNum->getParent()->convertToWorldSpace(hud->shootBubbleNum->getPosition()));
+    const engine::Vec2 counter = GameAnim::shotsCounterPos();
     if (item == "Add5Ball") {
         GameAnim::ShowAdd5BallEffect(counter.x, counter.y);
     } else if (item == "Add2Ball" || item == "Add4Ball") {
