@@ -20,6 +20,7 @@
 #include "GameScene/GameSceneUI.h"
 #include "GameScene/TeachDlg.h"
 #include "GameScene/WatchVideoDlg.h"
+#include "WorldScene/AchievementBoard.h"
 #include "engine/audio/Audio.h"
 #include "engine/native/Native.h"
 #include "engine/store/KeyValueStore.h"
@@ -329,6 +330,27 @@ TEST_F(LessonPhase, TheRetryVideoOfferOpensOnlyWithAReadyVideoAndNothingChosen) 
             EXPECT_EQ(opened, 0) << c.name;
         }
     }
+}
+
+TEST_F(LessonPhase, OnA4To3FrameThePictureLessonGrowsAboutTheCentreAndTheTextStripDrops) {
+    startBoard({1536, 2048});
+    gTeachConfig = TeachConfig::create();
+    enterGameLevel(3);
+    untilLessonPhase();
+    auto dlg = hud()->teachDlg;
+    ASSERT_TRUE(dlg);
+    EXPECT_NEAR(dlg->graphTeachDlg->getScale(), 1.15, 1e-4);
+    EXPECT_NEAR(dlg->graphTeachDlg->getPositionX(), -50, 0.01);
+    EXPECT_NEAR(dlg->graphTeachDlg->getPositionY(), -100, 0.01);
+    EXPECT_FLOAT_EQ(dlg->textTeachDlg->getPositionY(), -80);
+}
+
+TEST_F(LessonPhase, OnA19And5To9FrameTheLevelsBannerSlidesFurther) {
+    startBoard({1080, 2340});
+    enterPlainLevel();
+    hud()->showAchievementBoard(true);
+    ASSERT_TRUE(hud()->achievementBoard);
+    EXPECT_NEAR(hud()->achievementBoard->slideDistance(), 504, 0.5);
 }
 
 TEST_F(LessonPhase, TheVideoOfferGivesMoreBubblesTheMoreAreLeft) {

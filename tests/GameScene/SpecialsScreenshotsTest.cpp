@@ -115,6 +115,20 @@ TEST_F(SpecialsPictures, APictureLessonAndATextLessonWithItsSpotlight) {
     savePicture("lesson_text_level_7");
 }
 
+TEST_F(SpecialsPictures, LessonsOnOtherFrames) {
+    for (engine::Size frame : {engine::Size{1536, 2048}, engine::Size{1080, 2340}}) {
+        startBoard(frame);
+        gTeachConfig = TeachConfig::create();
+        const std::string name = std::to_string(static_cast<int>(frame.width)) + "x" +
+                                 std::to_string(static_cast<int>(frame.height));
+        enterGameLevel(12);
+        savePicture("lesson_picture_level_12_" + name);
+        g.ui()->teachDlg->graphTeachOkBtnClicked();
+        wait(0.5);
+        savePicture("lesson_text_level_12_" + name);
+    }
+}
+
 TEST_F(SpecialsPictures, TheVideoOfferAndTheBanner) {
     startLevel({{1, 2, 3, 1, 2, 3}});
     g.ballNum = 28;
