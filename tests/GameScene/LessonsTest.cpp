@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
-#include "BoardScene.h"
+#include "BoardRulesFixture.h"
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
@@ -33,33 +30,15 @@ namespace {
 
 const std::string kStartItemSound = "Music/BeforeInGame.mp3";
 
-class LessonPhase : public BoardScene {
+class LessonPhase : public WithGameTables {
 protected:
-    void SetUp() override {
-        BoardScene::SetUp();
-        gTeachConfig = TeachConfig::create();
-        gBoosterConfig = BoosterConfig::create();
-    }
     void TearDown() override {
-        gTeachConfig = TeachConfig();
-        gBoosterConfig = BoosterConfig();
         engine::native::reset();
         engine::resetPlatformFacts();
         engine::clock::useRealTime();
-        BoardScene::TearDown();
+        WithGameTables::TearDown();
     }
 
-    // One of the game's own levels (its lessons are keyed by its number),
-    // from the generated level files.
-    void enterGameLevel(int n) {
-        std::ifstream in(std::string(ORBALON_RES_DIR) + "/Levels/Level_" + std::to_string(n) + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_FALSE(text.str().empty()) << "level " << n;
-        testsupport::writeLevel(n, text.str());
-        gCurrentLevel = n;
-        run(GameScene::createScene());
-    }
     // A test level without lessons, as level 9001.
     void enterPlainLevel(const nlohmann::json& changes = nlohmann::json::object()) {
         auto level = testsupport::playableLevel();

@@ -19,18 +19,8 @@
 namespace boardtest {
 namespace {
 
-class Bottles : public BoardRulesTest {
+class Bottles : public WithGameTables {
 protected:
-    void SetUp() override {
-        BoardRulesTest::SetUp();
-        gTeachConfig = TeachConfig::create();
-        gBoosterConfig = BoosterConfig::create();
-    }
-    void TearDown() override {
-        gTeachConfig = TeachConfig();
-        gBoosterConfig = BoosterConfig();
-        BoardRulesTest::TearDown();
-    }
     // A board of four colours with every skill in the level.
     void play(const nlohmann::json& changes = nlohmann::json::object()) {
         Rows rows;
