@@ -19,6 +19,7 @@
 #include "GameScene/WatchVideoDlg.h"
 #include "WorldScene/AchievementBoard.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/sys/Clock.h"
@@ -121,6 +122,31 @@ TEST_F(LessonPhase, WithNothingToHandOutInputOpensAtOnce) {
     untilLessonPhase();
     EXPECT_TRUE(inputOpen());
     EXPECT_EQ(g.processingStartBoosterCount, 0);
+}
+
+TEST_F(LessonPhase, TheDispenserEndsWithTheLevel) {
+    choose("Add5Ball", 2);
+    GlobalData["StreakRewardType"] = 3;
+    enterPlainLevel();
+    untilLessonPhase();
+    ASSERT_TRUE(g.startBoosterScheduler);
+    const auto timer = *g.startBoosterScheduler;
+    // The player leaves while the items are on their way.
+    run(engine::Scene::create());
+    run1(4);
+    EXPECT_FALSE(engine::Director::instance().getScheduler().isScheduled(timer));
+    EXPECT_EQ(g.ballNum, 30) << "nothing is delivered to a level that is gone";
+}
+
+TEST_F(LessonPhase, AStreaksRainbowLeavesALoadedSkillAlone) {
+    GlobalData["StreakRewardType"] = 1;
+    enterPlainLevel();
+    untilLessonPhase();
+    g.changeShootBubbleToSkillBubble(401);
+    run1(2.5);
+    EXPECT_EQ(g.readyBubble->type, BubbleType::SKILL_BUBBLE);
+    EXPECT_FALSE(g.colorBallUsed);
+    EXPECT_TRUE(inputOpen()) << "the reward still counts as delivered";
 }
 
 TEST_F(LessonPhase, TheLessonPhaseBeginsOnce) {
