@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
@@ -19,61 +20,157 @@ unsigned gLiveGeneration = 0;
 SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 SDL_Renderer* R(void* p) { return static_cast<SDL_Renderer*>(p); }
+SDL_Texture* T(void* p) { return static_cast<SDL_Texture*>(p); }
+
+// Pixels a primitive may touch: its extent rounded outward, and one more
+// for the rasterisers' rounding of edges.
+PixelRect outward(float x0, float y0, float x1, float y1) {
+    int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    return {l, t, r - l, b - t};
+}
+
+void setClip(SDL_Renderer* r, const PixelRect& c) {
+    SDL_Rect rect{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(r, &rect);
+}
 }  // namespace
 
-struct Renderer::Layer {
-    SDL_Texture* content = nullptr;
-    ~Layer() {
-        if (content) SDL_DestroyTexture(content);
+struct Renderer::Command {
+    enum class Kind : uint8_t { Geometry, Copy, PushLayer, Stencil, PopLayer };
+    Kind kind = Kind::Geometry;
+    BlendMode blend = BlendMode::Normal;
+    uint8_t flip = SDL_FLIP_NONE;
+    bool inverted = false;
+    bool clipped = false;
+    float threshold = 1;
+    // Which picture, by identity and version: a texture changed in place or
+    // another one at the same address is a different command.
+    unsigned long long texSerial = 0;
+    unsigned texVersion = 0;
+    PixelRect clip;
+    int vertexBegin = 0, vertexCount = 0, indexBegin = 0, indexCount = 0;  // Geometry
+    SDL_Rect src{};                                                         // Copy
+    SDL_FRect dst{};
+    SDL_Color color{};
+    // Derived, not compared: what the command may touch, whether drawing it
+    // clipped gives the same pixels as drawing it whole, where its layer ends.
+    PixelRect bounds;
+    bool exact = true;
+    size_t layerEnd = 0;
+    const Texture* texture = nullptr;
+    void* drawable = nullptr;
+};
+
+struct Renderer::Recording {
+    Color4B clear;
+    Size frame;
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void reset(Color4B c, Size f) {
+        clear = c;
+        frame = f;
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    // Whether command i here draws what command j of `o` drew.
+    bool same(size_t i, const Recording& o, size_t j) const {
+        const Command &a = commands[i], &b = o.commands[j];
+        if (a.kind != b.kind || a.blend != b.blend || a.flip != b.flip || a.inverted != b.inverted ||
+            a.clipped != b.clipped || a.threshold != b.threshold || a.texSerial != b.texSerial ||
+            a.texVersion != b.texVersion || (a.clipped && !(a.clip == b.clip)))
+            return false;
+        switch (a.kind) {
+            case Command::Kind::Geometry:
+                return a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+                       std::memcmp(&vertices[a.vertexBegin], &o.vertices[b.vertexBegin],
+                                   sizeof(SDL_Vertex) * a.vertexCount) == 0 &&
+                       (a.indexCount == 0 || std::memcmp(&indices[a.indexBegin], &o.indices[b.indexBegin],
+                                                         sizeof(int) * a.indexCount) == 0);
+            case Command::Kind::Copy:
+                return std::memcmp(&a.src, &b.src, sizeof a.src) == 0 && std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 &&
+                       std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
+            default: return true;
+        }
     }
 };
 
-Renderer::Renderer(void* sdlRenderer, const View* view)
-    : sdl_(sdlRenderer), view_(view), generation_(++gGenerationCounter) {
+Renderer::Renderer(void* sdlRenderer, const View* view, bool keepsFrame)
+    : sdl_(sdlRenderer),
+      view_(view),
+      keepsFrame_(keepsFrame),
+      generation_(++gGenerationCounter),
+      current_(std::make_unique<Recording>()),
+      previous_(std::make_unique<Recording>()) {
     gLiveGeneration = generation_;
 }
 
 Renderer::~Renderer() {
-    layers_.clear();
+    // Pictures whose only copy is a drawable of this renderer take it back first.
+    Texture::reclaimPixels(generation_);
+    for (void* t : layerPool_)
+        if (t) SDL_DestroyTexture(T(t));
     if (gLiveGeneration == generation_) gLiveGeneration = 0;
 }
 
 unsigned Renderer::liveGeneration() { return gLiveGeneration; }
 
-void* Renderer::target() const { return layers_.empty() ? nullptr : layers_.back()->content; }
-
 void Renderer::beginFrame(Color4B clear) {
-    layers_.clear();
+    std::swap(current_, previous_);
+    current_->reset(clear, view_->getFrameSize());
     clips_.clear();
-    SDL_SetRenderTarget(R(sdl_), nullptr);
-    SDL_RenderSetClipRect(R(sdl_), nullptr);
-    SDL_SetRenderDrawColor(R(sdl_), clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(R(sdl_));
-    drawCalls_ = 0;
+    openLayers_.clear();
 }
 
-void Renderer::endFrame() { lastDrawCalls_ = drawCalls_; }
+PixelRect Renderer::currentClip(bool& clipped) const {
+    clipped = !clips_.empty();
+    return clipped ? clips_.back() : PixelRect{};
+}
+
+void Renderer::record(Command c) {
+    c.clip = currentClip(c.clipped);
+    if (c.clipped) c.bounds = c.bounds.intersection(c.clip);
+    current_->commands.push_back(c);
+}
 
 void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const int* idx, int ni, BlendMode blend) {
     if (n <= 0) return;
-    SDL_Texture* t = nullptr;
+    Command c;
+    c.kind = Command::Kind::Geometry;
+    c.blend = blend;
     if (tex) {
-        t = static_cast<SDL_Texture*>(tex->drawableFor(sdl_, generation_));
-        if (!t) return;
-        SDL_SetTextureBlendMode(t, toSdl(blend));
-    } else {
-        SDL_SetRenderDrawBlendMode(R(sdl_), toSdl(blend));
+        c.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+        if (!c.drawable) return;
+        c.texture = tex;
+        c.texSerial = tex->serial();
+        c.texVersion = tex->version();
+        // A textured rectangle may be drawn as a scaled copy, whose sampling
+        // shifts when it is clipped: such commands are redrawn whole.
+        c.exact = false;
     }
-    static thread_local std::vector<SDL_Vertex> out;
-    out.resize(static_cast<size_t>(n));
+    auto& verts = current_->vertices;
+    c.vertexBegin = static_cast<int>(verts.size());
+    c.vertexCount = n;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int i = 0; i < n; ++i) {
         Vec2 p = view_->designToFrame(v[i].position);
-        out[i].position = {p.x, p.y};
-        out[i].color = {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
-        out[i].tex_coord = {v[i].texCoord.x, v[i].texCoord.y};
+        verts.push_back({{p.x, p.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}, {v[i].texCoord.x, v[i].texCoord.y}});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    SDL_RenderGeometry(R(sdl_), t, out.data(), n, idx, ni);
-    ++drawCalls_;
+    if (!(x1 >= x0 && y1 >= y0)) {  // positions not finite: nothing can be drawn
+        verts.resize(static_cast<size_t>(c.vertexBegin));
+        return;
+    }
+    c.bounds = outward(x0, y0, x1, y1);
+    if (idx && ni > 0) {
+        c.indexBegin = static_cast<int>(current_->indices.size());
+        c.indexCount = ni;
+        current_->indices.insert(current_->indices.end(), idx, idx + ni);
+    }
+    record(c);
 }
 
 void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
@@ -81,7 +178,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // the software renderer; anything turned goes through the geometry.
     if (tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
         uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[0].x == uv[2].x && uv[1].x == uv[3].x) {
-        auto* t = static_cast<SDL_Texture*>(tex->drawableFor(sdl_, generation_));
+        void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
         if (!t) return;
         Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);  // top-left, bottom-right
         float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
@@ -90,17 +187,26 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         if ((uv[1].x < uv[0].x) != (c[1].x < c[0].x)) flip |= SDL_FLIP_HORIZONTAL;
         if ((uv[0].y < uv[2].y) != (p0.y > p1.y)) flip |= SDL_FLIP_VERTICAL;
         float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                     static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
-        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureBlendMode(t, toSdl(blend));
-        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(t, color.a);
-        SDL_RenderCopyExF(R(sdl_), t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        ++drawCalls_;
+        Command q;
+        q.kind = Command::Kind::Copy;
+        q.blend = blend;
+        q.flip = static_cast<uint8_t>(flip);
+        q.src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+        q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
+        q.color = {color.r, color.g, color.b, color.a};
+        q.texture = tex;
+        q.drawable = t;
+        q.texSerial = tex->serial();
+        q.texVersion = tex->version();
+        q.bounds = outward(q.dst.x, q.dst.y, q.dst.x + q.dst.w, q.dst.y + q.dst.h);
+        // The software renderer places copies on whole pixels (truncating) and
+        // scales unless the sizes match; a scaled copy samples differently
+        // when clipped, a mirrored one is scaled whole before it is clipped.
+        bool scaled = static_cast<int>(q.dst.w) != q.src.w || static_cast<int>(q.dst.h) != q.src.h;
+        q.exact = !scaled || flip != SDL_FLIP_NONE;
+        record(q);
         return;
     }
     // SDL's software renderer draws two triangles that form an upright
@@ -123,108 +229,247 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     drawTriangles(tex, v, 5, fan, 12, blend);
 }
 
-void Renderer::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(R(sdl_), nullptr);
-        return;
-    }
-    const Rect& c = clips_.back();
-    SDL_Rect r{static_cast<int>(std::floor(c.origin.x)), static_cast<int>(std::floor(c.origin.y)),
-               std::max(0, static_cast<int>(std::ceil(c.size.width))),
-               std::max(0, static_cast<int>(std::ceil(c.size.height)))};
-    if (r.w == 0 || r.h == 0) {
-        // SDL reads an empty clip as "no clip"; clip to one pixel off-frame instead.
-        r = {-2, -2, 1, 1};
-    }
-    SDL_RenderSetClipRect(R(sdl_), &r);
-}
-
 void Renderer::pushClipRect(const Rect& d) {
     Vec2 a = view_->designToFrame(d.origin);
     Vec2 b = view_->designToFrame({d.maxX(), d.maxY()});
-    Rect px{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    if (!clips_.empty()) {
-        const Rect& o = clips_.back();
-        float x0 = std::max(px.minX(), o.minX()), y0 = std::max(px.minY(), o.minY());
-        float x1 = std::min(px.maxX(), o.maxX()), y1 = std::min(px.maxY(), o.maxY());
-        px = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-    }
+    float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    PixelRect px{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
+                 std::max(0, static_cast<int>(std::ceil(std::fabs(b.x - a.x)))),
+                 std::max(0, static_cast<int>(std::ceil(std::fabs(b.y - a.y))))};
+    if (!clips_.empty()) px = px.intersection(clips_.back());
     clips_.push_back(px);
-    applyClip();
 }
 
 void Renderer::popClipRect() {
     if (!clips_.empty()) clips_.pop_back();
-    applyClip();
 }
 
 void Renderer::pushLayer() {
-    Size f = view_->getFrameSize();
-    auto layer = std::make_unique<Layer>();
-    layer->content = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       std::max(1, static_cast<int>(f.width)), std::max(1, static_cast<int>(f.height)));
-    if (!layer->content) log::warn("renderer: no offscreen layer: %s", SDL_GetError());
-    else SDL_SetTextureBlendMode(layer->content, SDL_BLENDMODE_BLEND);
-    layers_.push_back(std::move(layer));
-    SDL_SetRenderTarget(R(sdl_), static_cast<SDL_Texture*>(target()));
-    SDL_SetRenderDrawColor(R(sdl_), 0, 0, 0, 0);
-    SDL_RenderClear(R(sdl_));
-    applyClip();
+    Command c;
+    c.kind = Command::Kind::PushLayer;
+    openLayers_.push_back(current_->commands.size());
+    record(c);
 }
 
 void Renderer::popLayerMasked(const std::function<void()>& drawStencil, bool inverted, float threshold) {
-    if (layers_.empty()) return;
-    std::unique_ptr<Layer> content = std::move(layers_.back());
-    layers_.pop_back();
-    if (!content->content) {
-        SDL_SetRenderTarget(R(sdl_), static_cast<SDL_Texture*>(target()));
-        applyClip();
+    if (openLayers_.empty()) return;
+    size_t open = openLayers_.back();
+    auto& cmds = current_->commands;
+    // The result lies within what the layer's content drew: masking only takes away.
+    PixelRect content;
+    for (size_t i = open + 1; i < cmds.size(); ++i) content = content.united(cmds[i].bounds);
+    Command s;
+    s.kind = Command::Kind::Stencil;
+    record(s);
+    if (drawStencil) drawStencil();
+    openLayers_.pop_back();
+    Command p;
+    p.kind = Command::Kind::PopLayer;
+    p.inverted = inverted;
+    p.threshold = threshold;
+    p.bounds = content;
+    record(p);
+    cmds[open].bounds = cmds.back().bounds;
+    cmds[open].layerEnd = cmds.size() - 1;
+}
+
+Damage Renderer::findDamage() {
+    const Recording &now = *current_, &before = *previous_;
+    Size f = now.frame;
+    Damage damage({0, 0, static_cast<int>(f.width), static_cast<int>(f.height)});
+    if (!keepsFrame_ || invalid_ || now.frame != before.frame || !(now.clear == before.clear)) {
+        // Drawn whole, unless nothing at all changed where that is known.
+        bool unchanged = !invalid_ && now.frame == before.frame && now.clear == before.clear &&
+                         now.commands.size() == before.commands.size();
+        for (size_t i = 0; unchanged && i < now.commands.size(); ++i) unchanged = now.same(i, before, i);
+        if (!unchanged) damage.addAll();
+        return damage;
+    }
+    const auto &a = before.commands, &b = now.commands;
+    size_t n = std::min(a.size(), b.size()), head = 0;
+    while (head < n && now.same(head, before, head)) ++head;
+    if (a.size() == b.size()) {
+        // The same shape of frame: what changed is where the pairs differ.
+        for (size_t i = head; i < n; ++i)
+            if (!now.same(i, before, i)) {
+                damage.add(a[i].bounds);
+                damage.add(b[i].bounds);
+            }
+    } else {
+        // Something came or went: all between the common start and end.
+        size_t tail = 0;
+        while (tail < n - head && now.same(b.size() - 1 - tail, before, a.size() - 1 - tail)) ++tail;
+        for (size_t i = head; i < a.size() - tail; ++i) damage.add(a[i].bounds);
+        for (size_t i = head; i < b.size() - tail; ++i) damage.add(b[i].bounds);
+    }
+    // What cannot be drawn in part is drawn whole wherever damage touches it;
+    // that can touch more of them, so repeat until nothing grows.
+    for (int round = 0; !damage.empty(); ++round) {
+        if (round == 8) {
+            damage.addAll();
+            break;
+        }
+        bool grew = false;
+        for (auto& c : b)
+            if (!c.exact && damage.intersects(c.bounds) && !damage.covers(c.bounds)) {
+                damage.add(c.bounds);
+                grew = true;
+            }
+        if (!grew) break;
+    }
+    return damage;
+}
+
+void Renderer::endFrame() {
+    lastDrawCalls_ = static_cast<int>(current_->commands.size());
+    while (!openLayers_.empty()) popLayerMasked({}, false, 1);  // a layer left open is closed empty-stencilled
+    lastDamage_ = findDamage();
+    invalid_ = false;
+    for (auto& r : lastDamage_.rects()) drawRegion(r);
+    SDL_SetRenderTarget(R(sdl_), nullptr);
+    SDL_RenderSetClipRect(R(sdl_), nullptr);
+}
+
+void Renderer::fill(const PixelRect& r, Color4B c) {
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawBlendMode(R(sdl_), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(R(sdl_), c.r, c.g, c.b, c.a);
+    setClip(R(sdl_), r);
+    SDL_RenderFillRect(R(sdl_), &rect);
+}
+
+void Renderer::drawRegion(const PixelRect& region) {
+    SDL_SetRenderTarget(R(sdl_), nullptr);
+    fill(region, current_->clear);
+    runLayer(0, region, 0, nullptr);
+}
+
+// Runs commands from `begin` onto `target` (null: the frame) up to the end
+// of the layer part they are in, or of the frame; answers where it stopped.
+size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void* target) {
+    auto& cmds = current_->commands;
+    SDL_SetRenderTarget(R(sdl_), T(target));
+    size_t i = begin;
+    while (i < cmds.size()) {
+        const Command& c = cmds[i];
+        switch (c.kind) {
+            case Command::Kind::Geometry:
+            case Command::Kind::Copy:
+                if (c.bounds.intersects(region)) runDraw(c, region);
+                ++i;
+                break;
+            case Command::Kind::PushLayer: {
+                void* content = layerTexture(depth);
+                void* stencil = layerTexture(depth + 1);
+                if (!c.bounds.intersects(region) || !content || !stencil) {
+                    i = c.layerEnd + 1;
+                    break;
+                }
+                PixelRect area = c.bounds.intersection(region);
+                SDL_SetRenderTarget(R(sdl_), T(content));
+                fill(area, {0, 0, 0, 0});
+                size_t at = runLayer(i + 1, area, depth + 2, content);  // stops at the stencil
+                SDL_SetRenderTarget(R(sdl_), T(stencil));
+                fill(area, {0, 0, 0, 0});
+                at = runLayer(at + 1, area, depth + 2, stencil);  // stops at the pop
+                composeMasked(content, stencil, cmds[at], area, target);
+                i = at + 1;
+                break;
+            }
+            case Command::Kind::Stencil:
+            case Command::Kind::PopLayer: return i;
+        }
+    }
+    return i;
+}
+
+void Renderer::runDraw(const Command& c, const PixelRect& region) {
+    PixelRect clip = c.clipped ? c.clip.intersection(region) : region;
+    if (clip.empty()) return;
+    setClip(R(sdl_), clip);
+    SDL_Texture* t = T(c.drawable);
+    if (c.kind == Command::Kind::Copy) {
+        SDL_SetTextureBlendMode(t, toSdl(c.blend));
+        SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t, c.color.a);
+        // The mirrored copy goes through SDL's general path, far slower than a plain copy.
+        if (c.flip == SDL_FLIP_NONE) SDL_RenderCopyF(R(sdl_), t, &c.src, &c.dst);
+        else SDL_RenderCopyExF(R(sdl_), t, &c.src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
         return;
     }
-    // Draw the stencil on a layer of its own.
-    pushLayer();
-    if (drawStencil) drawStencil();
-    std::unique_ptr<Layer> stencil = std::move(layers_.back());
-    layers_.pop_back();
+    if (t) SDL_SetTextureBlendMode(t, toSdl(c.blend));
+    else SDL_SetRenderDrawBlendMode(R(sdl_), toSdl(c.blend));
+    auto& rec = *current_;
+    SDL_RenderGeometry(R(sdl_), t, &rec.vertices[c.vertexBegin], c.vertexCount,
+                       c.indexCount ? &rec.indices[c.indexBegin] : nullptr, c.indexCount);
+}
 
-    int w = 0, h = 0;
-    SDL_QueryTexture(content->content, nullptr, nullptr, &w, &h);
-    SDL_Texture* result = content->content;
-    SDL_Texture* made = nullptr;
+void* Renderer::layerTexture(int depth) {
+    if (static_cast<size_t>(depth) >= layerPool_.size()) layerPool_.resize(depth + 1, nullptr);
+    Size f = view_->getFrameSize();
+    int w = std::max(1, static_cast<int>(f.width)), h = std::max(1, static_cast<int>(f.height));
+    void*& slot = layerPool_[depth];
+    if (slot) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(T(slot), nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) return slot;
+        SDL_DestroyTexture(T(slot));
+    }
+    slot = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!slot) log::warn("renderer: no offscreen layer: %s", SDL_GetError());
+    else SDL_SetTextureBlendMode(T(slot), SDL_BLENDMODE_BLEND);
+    return slot;
+}
+
+void Renderer::composeMasked(void* contentTex, void* stencilTex, const Command& pop, const PixelRect& area,
+                             void* target) {
+    SDL_Texture *content = T(contentTex), *stencil = T(stencilTex);
+    bool inverted = pop.inverted;
     SDL_BlendMode mask = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ZERO, inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA,
         SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
         inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    bool gpu = stencil->content && threshold >= 1.f && SDL_SetTextureBlendMode(stencil->content, mask) == 0;
-    if (gpu) {
-        SDL_SetRenderTarget(R(sdl_), content->content);
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_Texture* result = content;
+    SDL_Rect from = rect;
+    SDL_Texture* made = nullptr;
+    if (pop.threshold >= 1.f && SDL_SetTextureBlendMode(stencil, mask) == 0) {
+        SDL_SetRenderTarget(R(sdl_), content);
+        setClip(R(sdl_), area);
+        SDL_RenderCopy(R(sdl_), stencil, &rect, &rect);
+        SDL_SetTextureBlendMode(stencil, SDL_BLENDMODE_BLEND);
+    } else {
+        // Renderers without custom blending (the software one) combine here,
+        // over the part being drawn only.
+        std::vector<uint8_t> a(static_cast<size_t>(area.w) * area.h * 4), b(a.size());
+        SDL_SetRenderTarget(R(sdl_), content);
         SDL_RenderSetClipRect(R(sdl_), nullptr);
-        SDL_RenderCopy(R(sdl_), stencil->content, nullptr, nullptr);
-    } else if (stencil->content) {
-        // Renderers without custom blending (the software one) combine here.
-        std::vector<uint8_t> a(static_cast<size_t>(w) * h * 4), b(a.size());
-        SDL_SetRenderTarget(R(sdl_), content->content);
+        SDL_RenderReadPixels(R(sdl_), &rect, SDL_PIXELFORMAT_RGBA32, a.data(), area.w * 4);
+        SDL_SetRenderTarget(R(sdl_), stencil);
         SDL_RenderSetClipRect(R(sdl_), nullptr);
-        SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, a.data(), w * 4);
-        SDL_SetRenderTarget(R(sdl_), stencil->content);
-        SDL_RenderSetClipRect(R(sdl_), nullptr);
-        SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, b.data(), w * 4);
-        int limit = threshold >= 1.f ? 0 : static_cast<int>(threshold * 255.f);
+        SDL_RenderReadPixels(R(sdl_), &rect, SDL_PIXELFORMAT_RGBA32, b.data(), area.w * 4);
+        int limit = pop.threshold >= 1.f ? 0 : static_cast<int>(pop.threshold * 255.f);
         for (size_t i = 0; i < a.size(); i += 4) {
             bool covered = b[i + 3] > limit;
             if (covered == inverted) a[i] = a[i + 1] = a[i + 2] = a[i + 3] = 0;
         }
-        made = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        made = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
         if (made) {
-            SDL_UpdateTexture(made, nullptr, a.data(), w * 4);
+            SDL_UpdateTexture(made, nullptr, a.data(), area.w * 4);
             SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
             result = made;
+            from = {0, 0, area.w, area.h};
         }
     }
-    SDL_SetRenderTarget(R(sdl_), static_cast<SDL_Texture*>(target()));
-    applyClip();
-    SDL_RenderCopy(R(sdl_), result, nullptr, nullptr);
-    ++drawCalls_;
+    // Drawn where the layer was opened, under the clip it was opened with.
+    SDL_SetRenderTarget(R(sdl_), T(target));
+    PixelRect clip = pop.clipped ? pop.clip.intersection(area) : area;
+    if (!clip.empty()) {
+        setClip(R(sdl_), clip);
+        SDL_RenderCopy(R(sdl_), result, &from, &rect);
+    }
     if (made) SDL_DestroyTexture(made);
 }
 
@@ -233,9 +478,7 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     SDL_RenderSetClipRect(R(sdl_), nullptr);
     if (SDL_GetRendererOutputSize(R(sdl_), &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
-    bool ok = SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
-    applyClip();
-    return ok;
+    return SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
 bool Renderer::savePNG(const std::string& path) {

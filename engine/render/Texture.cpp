@@ -3,20 +3,66 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+#include <unordered_set>
+
 #include "engine/render/Renderer.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
 
-Texture::Texture(int w, int h, std::vector<uint8_t> rgba) : width_(w), height_(h), pixels_(std::move(rgba)) {}
+namespace {
+// Pictures may be decoded on worker threads, so the serials are atomic.
+std::atomic<unsigned long long> gNextSerial{1};
+// Pictures whose pixels live only in a drawable (game thread only).
+std::unordered_set<const Texture*>& released() {
+    static std::unordered_set<const Texture*> set;
+    return set;
+}
+}  // namespace
 
-Texture::~Texture() { dropDrawable(); }
+Texture::Texture(int w, int h, std::vector<uint8_t> rgba)
+    : width_(w), height_(h), serial_(gNextSerial++), pixels_(std::move(rgba)) {}
+
+Texture::~Texture() {
+    if (released_) released().erase(this);
+    dropDrawable();
+}
 
 void Texture::dropDrawable() const {
     // A renderer destroys its textures with it; only a live one's are ours to free.
     if (drawable_ && drawableGeneration_ == Renderer::liveGeneration())
         SDL_DestroyTexture(static_cast<SDL_Texture*>(drawable_));
     drawable_ = nullptr;
+}
+
+void Texture::restorePixels() const {
+    if (!released_) return;
+    released_ = false;
+    released().erase(this);
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    void* p = nullptr;
+    int pitch = 0;
+    auto* t = static_cast<SDL_Texture*>(drawable_);
+    if (!t || SDL_LockTexture(t, nullptr, &p, &pitch) != 0) {
+        log::error("texture: the %dx%d picture's pixels are lost: %s", width_, height_, SDL_GetError());
+        return;
+    }
+    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_ARGB8888, p, pitch, SDL_PIXELFORMAT_RGBA32, pixels_.data(),
+                      width_ * 4);
+    SDL_UnlockTexture(t);
+}
+
+void Texture::reclaimPixels(unsigned generation) {
+    std::vector<const Texture*> mine;
+    for (const Texture* t : released())
+        if (t->drawableGeneration_ == generation) mine.push_back(t);
+    for (const Texture* t : mine) t->restorePixels();
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    restorePixels();
+    return pixels_;
 }
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -62,15 +108,21 @@ std::shared_ptr<Texture> Texture::loadFromFile(const std::string& path, std::str
 
 Color4B Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    restorePixels();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (rgba.size() != static_cast<size_t>(width) * height * 4) return;
+    if (released_) {
+        released_ = false;
+        released().erase(this);
+    }
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    ++version_;
     dropDrawable();
     grey_.reset();
     silhouette_.reset();
@@ -78,7 +130,7 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 const Texture& Texture::greyVariant() const {
     if (!grey_) {
-        std::vector<uint8_t> px = pixels_;
+        std::vector<uint8_t> px = pixels();
         for (size_t i = 0; i + 3 < px.size(); i += 4) {
             auto l = static_cast<uint8_t>((px[i] * 77 + px[i + 1] * 151 + px[i + 2] * 28) >> 8);
             px[i] = px[i + 1] = px[i + 2] = l;
@@ -90,22 +142,38 @@ const Texture& Texture::greyVariant() const {
 
 const Texture& Texture::silhouetteVariant() const {
     if (!silhouette_) {
-        std::vector<uint8_t> px = pixels_;
+        std::vector<uint8_t> px = pixels();
         for (size_t i = 0; i + 3 < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 0;
         silhouette_.reset(new Texture(width_, height_, std::move(px)));
     }
     return *silhouette_;
 }
 
-void* Texture::drawableFor(void* r, unsigned generation) const {
+void* Texture::drawableFor(void* r, unsigned generation, bool readable) const {
     if (drawable_ && drawableGeneration_ == generation) return drawable_;
     if (drawable_ && drawableGeneration_ != generation) drawable_ = nullptr;  // its renderer is gone
-    if (width_ == 0 || height_ == 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                        width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(static_cast<SDL_Renderer*>(r), s);
-    SDL_FreeSurface(s);
+    if (width_ == 0 || height_ == 0 || pixels_.size() != static_cast<size_t>(width_) * height_ * 4) return nullptr;
+    auto* renderer = static_cast<SDL_Renderer*>(r);
+    SDL_Texture* t = nullptr;
+    if (readable) {
+        // The software renderer's own format, which its blitters are fastest
+        // at; a streaming texture's pixels can be read back by locking it.
+        t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        void* p = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &p, &pitch) == 0) {
+            SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, pixels_.data(), width_ * 4,
+                              SDL_PIXELFORMAT_ARGB8888, p, pitch);
+            SDL_UnlockTexture(t);
+        } else if (t) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    } else if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_,
+                                                                   height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32)) {
+        t = SDL_CreateTextureFromSurface(renderer, s);
+        SDL_FreeSurface(s);
+    }
     if (!t) {
         log::warn("texture: cannot upload %dx%d picture: %s", width_, height_, SDL_GetError());
         return nullptr;
@@ -113,6 +181,11 @@ void* Texture::drawableFor(void* r, unsigned generation) const {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     drawable_ = t;
     drawableGeneration_ = generation;
+    if (readable) {
+        std::vector<uint8_t>().swap(pixels_);
+        released_ = true;
+        released().insert(this);
+    }
     return drawable_;
 }
 

@@ -1,0 +1,90 @@
+#include "engine/render/detail/ScaleBlit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine::detail {
+
+FrameFit FrameFit::centred(int fw, int fh, int ww, int wh) {
+    FrameFit f;
+    if (fw <= 0 || fh <= 0 || ww <= 0 || wh <= 0) return f;
+    f.scale = std::min(static_cast<float>(ww) / fw, static_cast<float>(wh) / fh);
+    // Whole-pixel offsets keep a frame shown at its own size a plain copy.
+    f.offsetX = std::floor((ww - fw * f.scale) / 2);
+    f.offsetY = std::floor((wh - fh * f.scale) / 2);
+    return f;
+}
+
+PixelRect FrameFit::covered(int fw, int fh) const {
+    int x0 = static_cast<int>(std::lround(offsetX)), y0 = static_cast<int>(std::lround(offsetY));
+    int x1 = static_cast<int>(std::lround(offsetX + fw * scale)), y1 = static_cast<int>(std::lround(offsetY + fh * scale));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect FrameFit::toWindow(const PixelRect& r) const {
+    // One pixel more on each side: a window pixel samples the frame pixels around it.
+    int x0 = static_cast<int>(std::floor(r.x * scale + offsetX)) - 1;
+    int y0 = static_cast<int>(std::floor(r.y * scale + offsetY)) - 1;
+    int x1 = static_cast<int>(std::ceil(r.right() * scale + offsetX)) + 1;
+    int y1 = static_cast<int>(std::ceil(r.bottom() * scale + offsetY)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+struct Tap {
+    int i0, i1;
+    uint32_t w;  // weight of i1, 0..256
+};
+
+// Sample positions along one axis: window pixel centre mapped into the frame.
+std::vector<Tap> taps(int from, int count, float scale, float offset, int size) {
+    std::vector<Tap> t(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        float s = (from + k + 0.5f - offset) / scale - 0.5f;
+        s = std::clamp(s, 0.f, static_cast<float>(size - 1));
+        int i = static_cast<int>(s);
+        int j = std::min(i + 1, size - 1);
+        t[k] = {i, j, static_cast<uint32_t>(std::lround((s - i) * 256))};
+    }
+    return t;
+}
+
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t rb = (((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    uint32_t g = (((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8) & 0x00FF00;
+    return rb | g;
+}
+}  // namespace
+
+void scaleBlit(const PixelBuffer& frame, const PixelBuffer& window, const FrameFit& fit, const PixelRect& in) {
+    PixelRect area = in.intersection(fit.covered(frame.width, frame.height))
+                         .intersection({0, 0, window.width, window.height});
+    if (area.empty() || frame.width <= 0 || frame.height <= 0) return;
+    if (fit.scale == 1.f) {
+        int dx = static_cast<int>(fit.offsetX), dy = static_cast<int>(fit.offsetY);
+        for (int y = area.y; y < area.bottom(); ++y) {
+            const uint32_t* s = frame.pixels + static_cast<size_t>(y - dy) * frame.pitch + (area.x - dx);
+            uint32_t* d = window.pixels + static_cast<size_t>(y) * window.pitch + area.x;
+            for (int x = 0; x < area.w; ++x) d[x] = s[x] | 0xFF000000u;
+        }
+        return;
+    }
+    std::vector<Tap> cols = taps(area.x, area.w, fit.scale, fit.offsetX, frame.width);
+    std::vector<Tap> rows = taps(area.y, area.h, fit.scale, fit.offsetY, frame.height);
+    for (int k = 0; k < area.h; ++k) {
+        const Tap& r = rows[k];
+        const uint32_t* r0 = frame.pixels + static_cast<size_t>(r.i0) * frame.pitch;
+        const uint32_t* r1 = frame.pixels + static_cast<size_t>(r.i1) * frame.pitch;
+        uint32_t* d = window.pixels + static_cast<size_t>(area.y + k) * window.pitch + area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const Tap& c = cols[x];
+            uint32_t top = lerp(r0[c.i0], r0[c.i1], c.w);
+            uint32_t bottom = lerp(r1[c.i0], r1[c.i1], c.w);
+            d[x] = lerp(top, bottom, r.w) | 0xFF000000u;
+        }
+    }
+}
+
+}  // namespace engine::detail
