@@ -58,9 +58,37 @@ struct Renderer::Command {
     PixelRect bounds;
     bool exact = true;
     size_t layerEnd = 0;
+    bool opaque = false;  // a plain copy suffices: nothing shows through
     const Texture* texture = nullptr;
     void* drawable = nullptr;
+    SDL_Rect drawnSrc{};  // what of the drawable is drawn, when it is a scaled copy
+    int drawnFlip = -1;   // -1: src and flip as recorded
 };
+
+struct Renderer::ScaledCopy {
+    unsigned long long serial = 0;
+    unsigned version = 0;
+    SDL_Rect src{};
+    int w = 0, h = 0, flip = 0;
+    SDL_Texture* texture = nullptr;
+    unsigned long long lastUsed = 0;
+};
+
+namespace {
+// What the scaled copies may hold at most, and for how many frames one
+// nothing draws is kept.
+constexpr size_t kScaledBudget = 24u << 20;
+constexpr unsigned long long kScaledFrames = 30;
+
+void mirror(uint32_t* px, int w, int h, int pitch, int flip) {
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y) std::reverse(px + static_cast<size_t>(y) * pitch, px + static_cast<size_t>(y) * pitch + w);
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(px + static_cast<size_t>(y) * pitch, px + static_cast<size_t>(y) * pitch + w,
+                             px + static_cast<size_t>(h - 1 - y) * pitch);
+}
+}  // namespace
 
 struct Renderer::Recording {
     Color4B clear;
@@ -113,6 +141,7 @@ Renderer::~Renderer() {
     Texture::reclaimPixels(generation_);
     for (void* t : layerPool_)
         if (t) SDL_DestroyTexture(T(t));
+    for (auto& c : scaled_) SDL_DestroyTexture(c.texture);
     if (gLiveGeneration == generation_) gLiveGeneration = 0;
 }
 
@@ -200,11 +229,22 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         q.drawable = t;
         q.texSerial = tex->serial();
         q.texVersion = tex->version();
+        q.opaque = tex->isOpaque() && blend == BlendMode::Normal && color.a == 255;
         q.bounds = outward(q.dst.x, q.dst.y, q.dst.x + q.dst.w, q.dst.y + q.dst.h);
         // The software renderer places copies on whole pixels (truncating) and
-        // scales unless the sizes match; a scaled copy samples differently
-        // when clipped, a mirrored one is scaled whole before it is clipped.
-        bool scaled = static_cast<int>(q.dst.w) != q.src.w || static_cast<int>(q.dst.h) != q.src.h;
+        // scales unless the sizes match. A scaled copy would sample
+        // differently when clipped, so it is drawn from a copy of that size.
+        int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+        bool scaled = w != q.src.w || h != q.src.h;
+        if (keepsFrame_ && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
+            if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
+                q.drawable = sized;
+                q.drawnSrc = {0, 0, w, h};
+                q.drawnFlip = SDL_FLIP_NONE;
+                scaled = false;
+            }
+        }
+        // A mirrored copy is scaled whole before it is clipped.
         q.exact = !scaled || flip != SDL_FLIP_NONE;
         record(q);
         return;
@@ -326,8 +366,66 @@ void Renderer::endFrame() {
     lastDamage_ = findDamage();
     invalid_ = false;
     for (auto& r : lastDamage_.rects()) drawRegion(r);
+    ++frameNumber_;
+    dropOldScaledCopies();
     SDL_SetRenderTarget(R(sdl_), nullptr);
     SDL_RenderSetClipRect(R(sdl_), nullptr);
+}
+
+void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRect, int w, int h, int flip) {
+    const SDL_Rect& src = *static_cast<const SDL_Rect*>(srcRect);
+    for (auto& c : scaled_)
+        if (c.serial == tex->serial() && c.version == tex->version() && c.w == w && c.h == h && c.flip == flip &&
+            c.src.x == src.x && c.src.y == src.y && c.src.w == src.w && c.src.h == src.h) {
+            c.lastUsed = frameNumber_;
+            return c.texture;
+        }
+    if (static_cast<size_t>(w) * h * 4 > kScaledBudget) return nullptr;
+    SDL_Texture* out = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!out) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(T(drawable), nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(out, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tex->width(), tex->height(), 32, fromPitch,
+                                                                SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            if (a && b) {
+                SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
+                SDL_Rect whole{0, 0, w, h};
+                ok = (w == src.w && h == src.h) ? SDL_BlitSurface(a, &src, b, &whole) == 0
+                                                : SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+                if (ok) mirror(static_cast<uint32_t*>(to), w, h, toPitch / 4, flip);
+            }
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+            SDL_UnlockTexture(out);
+        }
+        SDL_UnlockTexture(T(drawable));
+    }
+    if (!ok) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    scaled_.push_back({tex->serial(), tex->version(), src, w, h, flip, out, frameNumber_});
+    return out;
+}
+
+void Renderer::dropOldScaledCopies() {
+    size_t bytes = 0;
+    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
+    // Oldest first: the list is in order of making, and use refreshes an entry's age only.
+    std::stable_sort(scaled_.begin(), scaled_.end(),
+                     [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
+    size_t i = 0;
+    while (i < scaled_.size() && (scaled_[i].lastUsed + kScaledFrames < frameNumber_ || bytes > kScaledBudget)) {
+        bytes -= static_cast<size_t>(scaled_[i].w) * scaled_[i].h * 4;
+        SDL_DestroyTexture(scaled_[i].texture);
+        ++i;
+    }
+    scaled_.erase(scaled_.begin(), scaled_.begin() + static_cast<long>(i));
 }
 
 void Renderer::fill(const PixelRect& r, Color4B c) {
@@ -389,12 +487,14 @@ void Renderer::runDraw(const Command& c, const PixelRect& region) {
     setClip(R(sdl_), clip);
     SDL_Texture* t = T(c.drawable);
     if (c.kind == Command::Kind::Copy) {
-        SDL_SetTextureBlendMode(t, toSdl(c.blend));
+        SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : toSdl(c.blend));
         SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(t, c.color.a);
+        const SDL_Rect* src = c.drawnFlip < 0 ? &c.src : &c.drawnSrc;
+        int flip = c.drawnFlip < 0 ? c.flip : c.drawnFlip;
         // The mirrored copy goes through SDL's general path, far slower than a plain copy.
-        if (c.flip == SDL_FLIP_NONE) SDL_RenderCopyF(R(sdl_), t, &c.src, &c.dst);
-        else SDL_RenderCopyExF(R(sdl_), t, &c.src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(R(sdl_), t, src, &c.dst);
+        else SDL_RenderCopyExF(R(sdl_), t, src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
         return;

@@ -96,6 +96,8 @@ private:
     void* layerTexture(int depth);
     void composeMasked(void* content, void* stencil, const Command& pop, const PixelRect& area, void* target);
     void fill(const PixelRect& r, Color4B c);
+    void* scaledCopy(const Texture* tex, void* drawable, const void* src, int w, int h, int flip);
+    void dropOldScaledCopies();
 
     void* sdl_;
     const View* view_;
@@ -108,6 +110,12 @@ private:
     std::vector<PixelRect> clips_;   // in pixels, y down
     std::vector<size_t> openLayers_;  // commands that opened the layers being recorded
     std::vector<void*> layerPool_;    // offscreen layers by nesting depth, kept between frames
+    // Parts of pictures scaled or mirrored to the size they are drawn at, so
+    // that drawing them is a plain copy: fast, and the same pixels whether
+    // drawn whole or in part. Kept while recent frames use them.
+    struct ScaledCopy;
+    std::vector<ScaledCopy> scaled_;
+    unsigned long long frameNumber_ = 0;
 };
 
 }  // namespace engine

@@ -154,6 +154,8 @@ void* Texture::drawableFor(void* r, unsigned generation, bool readable) const {
     if (drawable_ && drawableGeneration_ != generation) drawable_ = nullptr;  // its renderer is gone
     if (width_ == 0 || height_ == 0 || pixels_.size() != static_cast<size_t>(width_) * height_ * 4) return nullptr;
     auto* renderer = static_cast<SDL_Renderer*>(r);
+    opaque_ = true;
+    for (size_t i = 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
     SDL_Texture* t = nullptr;
     if (readable) {
         // The software renderer's own format, which its blitters are fastest

@@ -48,6 +48,8 @@ public:
     // Before a renderer goes: pictures whose only copy is one of its
     // drawables take their pixels back.
     static void reclaimPixels(unsigned rendererGeneration);
+    // True when every pixel is fully opaque; known once the drawable exists.
+    bool isOpaque() const { return opaque_; }
     // False while the pixels live only in the drawable.
     bool holdsPixels() const { return !released_; }
 
@@ -61,6 +63,7 @@ private:
     unsigned version_ = 0;
     mutable std::vector<uint8_t> pixels_;
     mutable bool released_ = false;
+    mutable bool opaque_ = false;
     mutable void* drawable_ = nullptr;
     mutable unsigned drawableGeneration_ = 0;
     mutable std::unique_ptr<Texture> grey_, silhouette_;

@@ -73,16 +73,22 @@ void scaleBlit(const PixelBuffer& frame, const PixelBuffer& window, const FrameF
     }
     std::vector<Tap> cols = taps(area.x, area.w, fit.scale, fit.offsetX, frame.width);
     std::vector<Tap> rows = taps(area.y, area.h, fit.scale, fit.offsetY, frame.height);
+    // Rows first, over the frame columns the area samples, in byte lanes the
+    // compiler turns into vector code; then each window pixel from its two columns.
+    int first = cols.front().i0, last = cols.back().i1;
+    size_t span = static_cast<size_t>(last - first + 1) * 4;
+    std::vector<uint32_t> mixed(static_cast<size_t>(last - first + 1));
+    auto* m = reinterpret_cast<uint8_t*>(mixed.data());
     for (int k = 0; k < area.h; ++k) {
         const Tap& r = rows[k];
-        const uint32_t* r0 = frame.pixels + static_cast<size_t>(r.i0) * frame.pitch;
-        const uint32_t* r1 = frame.pixels + static_cast<size_t>(r.i1) * frame.pitch;
+        const auto* a = reinterpret_cast<const uint8_t*>(frame.pixels + static_cast<size_t>(r.i0) * frame.pitch + first);
+        const auto* b = reinterpret_cast<const uint8_t*>(frame.pixels + static_cast<size_t>(r.i1) * frame.pitch + first);
+        const uint16_t wb = static_cast<uint16_t>(r.w), wa = static_cast<uint16_t>(256 - r.w);
+        for (size_t j = 0; j < span; ++j) m[j] = static_cast<uint8_t>((a[j] * wa + b[j] * wb) >> 8);
         uint32_t* d = window.pixels + static_cast<size_t>(area.y + k) * window.pitch + area.x;
         for (int x = 0; x < area.w; ++x) {
             const Tap& c = cols[x];
-            uint32_t top = lerp(r0[c.i0], r0[c.i1], c.w);
-            uint32_t bottom = lerp(r1[c.i0], r1[c.i1], c.w);
-            d[x] = lerp(top, bottom, r.w) | 0xFF000000u;
+            d[x] = lerp(mixed[c.i0 - first], mixed[c.i1 - first], c.w) | 0xFF000000u;
         }
     }
 }
