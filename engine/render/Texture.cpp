@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <atomic>
+#include <cstdio>
 #include <unordered_set>
 
 #include "engine/render/Renderer.h"
@@ -94,15 +96,84 @@ std::shared_ptr<Texture> Texture::fromSurface(void* s) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::loadFromFile(const std::string& path, std::string* error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        if (error) *error = IMG_GetError();
-        else log::warn("texture: cannot load '%s': %s", path.c_str(), IMG_GetError());
+namespace {
+struct PngRead {
+    std::string error;
+    static void fail(png_structp png, png_const_charp message) {
+        static_cast<PngRead*>(png_get_error_ptr(png))->error = message;
+        png_longjmp(png, 1);
+    }
+    static void warn(png_structp, png_const_charp) {}
+};
+
+// PNGs are decoded straight into the picture's own buffer, as RGBA of 8 bits
+// whatever their colour type; nothing when the file is not a readable PNG.
+std::shared_ptr<Texture> decodePng(FILE* f, std::string& error) {
+    PngRead state;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngRead::fail, PngRead::warn);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory";
         return nullptr;
     }
-    auto t = fromSurface(s);
-    SDL_FreeSurface(s);
+    std::vector<uint8_t> px;
+    std::vector<png_bytep> rows;
+    png_uint_32 w = 0, h = 0;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = state.error.empty() ? "damaged picture" : state.error;
+        return nullptr;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    int depth = 0, type = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &type, nullptr, nullptr, nullptr);
+    if (w > 16384 || h > 16384) png_error(png, "picture too large");
+    png_set_expand(png);  // palette and low grey depths to 8 bits, tRNS to alpha
+    png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected pixel layout");
+    px.resize(static_cast<size_t>(w) * h * 4);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = px.data() + static_cast<size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Texture::fromPixels(static_cast<int>(w), static_cast<int>(h), std::move(px));
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::loadFromFile(const std::string& path, std::string* error) {
+    std::string why;
+    std::shared_ptr<Texture> t;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        png_byte sig[8] = {};
+        bool png = fread(sig, 1, 8, f) == 8 && png_sig_cmp(sig, 0, 8) == 0;
+        if (png) {
+            rewind(f);
+            t = decodePng(f, why);
+        }
+        fclose(f);
+        if (!png) {
+            // Other formats (a downloaded JPEG) go through SDL_image.
+            if (SDL_Surface* s = IMG_Load(path.c_str())) {
+                t = fromSurface(s);
+                SDL_FreeSurface(s);
+            } else {
+                why = IMG_GetError();
+            }
+        }
+    } else {
+        why = "cannot open the file";
+    }
+    if (!t) {
+        if (error) *error = why;
+        else log::warn("texture: cannot load '%s': %s", path.c_str(), why.c_str());
+    }
     return t;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/resources/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Director.h"
 #include "engine/sys/Files.h"
@@ -90,13 +89,7 @@ void TextureCache::workerLoop() {
             jobs_.pop_front();
         }
         Done done{job.key, nullptr, {}, job.generation};
-        if (SDL_Surface* s = IMG_Load(job.fullPath.c_str())) {
-            done.texture = Texture::fromSurface(s);
-            SDL_FreeSurface(s);
-            if (!done.texture) done.error = "cannot convert the picture";
-        } else {
-            done.error = IMG_GetError();
-        }
+        done.texture = Texture::loadFromFile(job.fullPath, &done.error);
         std::lock_guard lock(mutex_);
         done_.push_back(std::move(done));
     }
