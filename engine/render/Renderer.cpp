@@ -59,6 +59,7 @@ struct Renderer::Command {
     bool exact = true;
     size_t layerEnd = 0;
     bool opaque = false;  // a plain copy suffices: nothing shows through
+    bool viaCopy = false; // drawn from a scaled copy
     const Texture* texture = nullptr;
     void* drawable = nullptr;
     SDL_Rect drawnSrc{};  // what of the drawable is drawn, when it is a scaled copy
@@ -109,7 +110,7 @@ struct Renderer::Recording {
         const Command &a = commands[i], &b = o.commands[j];
         if (a.kind != b.kind || a.blend != b.blend || a.flip != b.flip || a.inverted != b.inverted ||
             a.clipped != b.clipped || a.threshold != b.threshold || a.texSerial != b.texSerial ||
-            a.texVersion != b.texVersion || (a.clipped && !(a.clip == b.clip)))
+            a.texVersion != b.texVersion || a.viaCopy != b.viaCopy || (a.clipped && !(a.clip == b.clip)))
             return false;
         switch (a.kind) {
             case Command::Kind::Geometry:
@@ -244,8 +245,10 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
                 scaled = false;
             }
         }
-        // A mirrored copy is scaled whole before it is clipped.
+        // A mirrored copy is scaled whole before it is clipped. Which way it
+        // is drawn is part of what is drawn: the ways differ in rounding.
         q.exact = !scaled || flip != SDL_FLIP_NONE;
+        q.viaCopy = q.drawnFlip >= 0;
         record(q);
         return;
     }
@@ -368,6 +371,8 @@ void Renderer::endFrame() {
     for (auto& r : lastDamage_.rects()) drawRegion(r);
     ++frameNumber_;
     dropOldScaledCopies();
+    seenBefore_.swap(seenNow_);
+    seenNow_.clear();
     SDL_SetRenderTarget(R(sdl_), nullptr);
     SDL_RenderSetClipRect(R(sdl_), nullptr);
 }
@@ -381,6 +386,12 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
             return c.texture;
         }
     if (static_cast<size_t>(w) * h * 4 > kScaledBudget) return nullptr;
+    // A copy is made for a size drawn two frames running; a picture whose
+    // size changes every frame (being scaled by an action) is drawn whole
+    // each frame anyway, and scaled by the renderer.
+    ScaledKey key{tex->serial(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
+    seenNow_.push_back(key);
+    if (std::find(seenBefore_.begin(), seenBefore_.end(), key) == seenBefore_.end()) return nullptr;
     SDL_Texture* out = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!out) return nullptr;
     void *from = nullptr, *to = nullptr;

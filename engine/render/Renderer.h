@@ -115,6 +115,13 @@ private:
     // drawn whole or in part. Kept while recent frames use them.
     struct ScaledCopy;
     std::vector<ScaledCopy> scaled_;
+    struct ScaledKey {
+        unsigned long long serial;
+        unsigned version;
+        int x, y, sw, sh, w, h, flip;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    std::vector<ScaledKey> seenNow_, seenBefore_;  // sizes asked for, this frame and the last
     unsigned long long frameNumber_ = 0;
 };
 

@@ -252,6 +252,9 @@ void* Texture::drawableFor(void* r, unsigned generation, bool readable) const {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Scaled pictures are filtered: the renderer's own scaling then matches
+    // its scaled copies (see Renderer) and the GPU renderers' look.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     drawable_ = t;
     drawableGeneration_ = generation;
     if (readable) {

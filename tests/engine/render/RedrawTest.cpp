@@ -91,10 +91,13 @@ protected:
     std::shared_ptr<Label> label;
 };
 
+// A picture shown at a new size is drawn from a scaled copy from its
+// second frame on; the frame that switches redraws it once.
 TEST_F(Redraw, AStillFrameIsNotDrawnAgain) {
     buildBusyScene();
     frame();
     EXPECT_TRUE(renderer().lastFrameDrawn());
+    frame();
     auto before = pixels();
     for (int i = 0; i < 3; ++i) {
         frame();
@@ -159,6 +162,7 @@ TEST_F(Redraw, RunningActionsAreDrawnEveryFrameTheyChangeSomething) {
 
 TEST_F(Redraw, ASmallChangeRedrawsASmallPart) {
     buildBusyScene();
+    frame();
     frame();
     sprites[0]->setPosition(sprites[0]->getPosition() + Vec2{4, 2});  // 32 x 24 units, one pixel a unit
     frame();
