@@ -8,5 +8,6 @@ void GlobalDataRecord::reset() {
     UserAchievements.clear();
     MapLock.clear();
     UserFlag.reset();
+    UserFlagImageNode.reset();
     UserFriendsList.clear();
 }

@@ -38,6 +38,8 @@ public:
     std::vector<MapLockEntry> MapLock;
     // The player's flag on the map; kept alive outside every scene.
     std::shared_ptr<engine::Node> UserFlag;
+    // The holder of the player's social picture inside the flag.
+    std::shared_ptr<engine::Node> UserFlagImageNode;
     // The social network's friends of the player (their ids).
     std::vector<std::string> UserFriendsList;
 };

@@ -1,6 +1,7 @@
 #include "Common/RunGlobals.h"
 
 int gCurrentLevel = 1;
+std::string gOpenDlg;
 std::shared_ptr<engine::Node> gMapNode;
 std::shared_ptr<engine::Node> gFBRankDlg;
 engine::Size gDesignSize{720, 1280};
@@ -11,6 +12,7 @@ engine::Vec2 gLeftDlgPos{-360, 640};
 
 void resetRunGlobals() {
     gCurrentLevel = 1;
+    gOpenDlg.clear();
     gMapNode.reset();
     gFBRankDlg.reset();
     gDesignSize = {720, 1280};

@@ -2,12 +2,16 @@
 // Run-wide globals that the loading sequence sets and every screen reads.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
 // The level being entered or played.
 extern int gCurrentLevel;
+// "BuyLifeDlg" when the map must open the buy-lives dialog on arrival
+// from a level; empty otherwise (the map clears it when it acts on it).
+extern std::string gOpenDlg;
 
 // The world-map node and the holder of the friends' ranking: built once by
 // the loading sequence and kept alive outside every scene for the run.

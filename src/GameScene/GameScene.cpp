@@ -1,16 +1,47 @@
 #include "GameScene/GameScene.h"
 
+#include "Common/Analytics.h"
 #include "Common/GlobalData.h"
+#include "Common/Res.h"
+#include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
+#include "Conf/Config.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
+#include "GameScene/PhysicsTag.h"
+#include "Lang/Language.h"
+#include "Lib/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "engine/physics/PhysicsBody.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
-std::function<bool()> GameScene::canEnterQuit;
+std::weak_ptr<engine::Scene> GameScene::scene;
+
+// The node that carries the wall box.
+class WallNode : public engine::Node, public PhysicsTagged {};
 
 std::shared_ptr<engine::Scene> GameScene::createScene() {
+    auto s = engine::Scene::create();
+    engine::PhysicsWorld::attachTo(*s, {0, static_cast<float>(Config.num("GRAVITY"))});
+    scene = s;
     auto layer = std::make_shared<GameScene>();
     layer->init();
-    return wrapInScene(layer);
+    return wrapInScene(layer, s);
+}
+
+engine::PhysicsWorld* GameScene::physicsWorld() {
+    auto s = scene.lock();
+    return s ? engine::PhysicsWorld::of(*s) : nullptr;
+}
+
+std::string GameScene::backgroundFor(int level) {
+    int r = ((level % 45) + 45) % 45;
+    if (r <= 15) return "GameScene/Bg/bg2.png";
+    if (r <= 30) return "GameScene/Bg/bg3.png";
+    return "GameScene/Bg/bg1.png";
 }
 
 GameScene::GameScene() { name = "GameScene"; }
@@ -24,29 +55,9 @@ void GameScene::init() {
     } else {
         SwitchToFixedHeightMode();
     }
-    auto backdrop = engine::ColorLayer::create({70, 110, 170, 255});
-    backdrop->setScale(2.f);
-    addChild(backdrop, -1);
-}
-
-void GameScene::onEnter() {
-    SceneBase::onEnter();
-    startScene();
-    gGameSceneHandler = std::static_pointer_cast<GameScene>(shared_from_this());
-    AdaptFixHeightScreen(std::static_pointer_cast<engine::Node>(shared_from_this()));
-    if (auto hud = gameUI()) hud->addSettingWidget();
-    installBackKey();
+    engine::Audio::instance().preloadEffect(Res::GameWinMusic);
     keyboard_enabled = true;
-}
-
-void GameScene::onExit() {
-    if (gGameSceneHandler.lock().get() == this) gGameSceneHandler.reset();
-    SceneBase::onExit();
-}
-
-void GameScene::restoreProgress() {
-    GlobalData["From"] = "GameScene";
-    SwitchScene("WorldScene");
+    GlobalData["TeachBuyFireSKill"] = true;
 }
 
 std::shared_ptr<GameSceneUI> GameScene::gameUI() const { return std::dynamic_pointer_cast<GameSceneUI>(ui); }
@@ -55,7 +66,189 @@ std::shared_ptr<DlgHost> GameScene::makeUI() {
     return std::make_shared<GameSceneUI>(std::static_pointer_cast<SceneBase>(shared_from_this()));
 }
 
+void GameScene::onEnter() {
+    SceneBase::onEnter();
+    auto self = std::static_pointer_cast<GameScene>(shared_from_this());
+    GlobalData["From"] = "GameScene";
+    gGameSceneHandler = self;
+    levelLoaded = GameLogic.create(self).initGameData(gCurrentLevel);
+    gameLogic = &GameLogic;
+    // The click lock, gCurrentScene and the HUD with its dialog host.
+    startScene();
+    Analytics::recStartLevel(gCurrentLevel);
+    auto hud = gameUI();
+    AdaptFixHeightScreen(self);
+    installBackKey();
+    if (!levelLoaded) {
+        // The file was refused (the log names it and what is wrong): the
+        // player is told, and OK leads back to the map.
+        hud->showLevelNotLoaded(gLanguage["LevelNotLoaded"]);
+        return;
+    }
+    hud->initLauncher();
+    auto background = engine::Sprite::create(backgroundFor(gCurrentLevel));
+    background->setPosition(360, 640);
+    background->setScale(1.3333333f);
+    addChild(background, 0);
+    bg = background;
+    GameLogic.createBucket();
+    GameLogic.createGameBubbles();
+    GameLogic.createShootBubble();
+    GameLogic.createWaitBubble();
+    GameLogic.createGuideLinePoints();
+    GameLogic.createRewardWords();
+    createEdgeBox();
+    initUI();
+    installHandlers();
+    GameLogic.disableShowGameGoalTouches();
+    GameLogic.initMoveBubblesUp();
+    updateTimingFunctions();
+    std::weak_ptr<GameScene> weak = self;
+    updateTimingFunctionsSchedulerEntry = engine::Director::instance().getScheduler().schedule(
+        [weak](float) {
+            if (auto s = weak.lock()) s->updateTimingFunctions();
+        },
+        1);
+}
+
+void GameScene::initUI() {
+    auto hud = gameUI();
+    if (!hud) return;
+    hud->initUI();
+    hud->addSettingWidget();
+}
+
+void GameScene::installHandlers() {
+    auto self = std::static_pointer_cast<GameScene>(shared_from_this());
+    std::weak_ptr<GameScene> weak = self;
+    if (auto* world = physicsWorld()) {
+        world->setContactBeginListener([weak](const engine::PhysicsContact& c) {
+            auto s = weak.lock();
+            return s ? s->onContactBegin(c) : false;
+        });
+    }
+    scheduleUpdate(0);
+    // The world steps on its own for the first 3 s; then the game steps it.
+    runAction(engine::Sequence::create({engine::DelayTime::create(3), engine::CallFunc::create([weak] {
+                                            auto s = weak.lock();
+                                            if (!s) return;
+                                            if (auto* world = physicsWorld()) world->setAutoStep(false);
+                                            s->updatePhysics = true;
+                                        })}));
+    auto touches = engine::TouchListener::create();
+    touches->onTouchBegan = [weak](const engine::Touch& t) {
+        auto s = weak.lock();
+        return s && s->onTouchBegan(t);
+    };
+    touches->onTouchMoved = [weak](const engine::Touch& t) {
+        if (auto s = weak.lock()) s->onTouchMoved(t);
+    };
+    touches->onTouchEnded = [weak](const engine::Touch& t) {
+        if (auto s = weak.lock()) s->onTouchEnded(t);
+    };
+    touches->onTouchCancelled = [](const engine::Touch&) { GameLogic.hideGuideLine(); };
+    addTouchListener(touches);
+}
+
+void GameScene::createEdgeBox() {
+    engine::Size game = gGameRectSize;
+    auto body = engine::PhysicsBody::createEdgeBox({game.width + 16, 3 * game.height},
+                                                   {.density = 100, .restitution = 1, .friction = 0}, 10,
+                                                   {360, 1.5f * game.height});
+    body->setCategoryBitmask(Res::edgeBox_CategoryBitmask);
+    body->setCollisionBitmask(Res::edgeBox_CollisionBitmask);
+    body->setContactTestBitmask(Res::edgeBox_ContactTestBitmask);
+    wallNode = std::make_shared<WallNode>();
+    wallNode->tag = Config.integer("EDGEBOX_TAG");
+    wallNode->setPhysicsBody(body);
+    edgeBox = body.get();
+    addChild(wallNode);
+}
+
+void GameScene::update(float) {
+    if (!levelLoaded) return;
+    if (updatePhysics)
+        if (auto* world = physicsWorld()) world->step(engine::Director::kFrameTime);
+    GameLogic.updateGameLogic();
+}
+
+bool GameScene::onContactBegin(const engine::PhysicsContact& c) {
+    if (!c.nodeA || !c.nodeB) return false;
+    auto a = physicsTagOf(c.nodeA), b = physicsTagOf(c.nodeB);
+    const int wall = Config.integer("EDGEBOX_TAG");
+    if (a == wall || b == wall) return true;
+    if (!a || !b) return false;
+    if (*a == GameConfig::DROP_BUBBLE_TAG && *b == GameConfig::DROP_BUBBLE_TAG) return false;
+    if (*b > GameConfig::BUCKET_TAG) bubbleInBucket(c.nodeA, c.nodeB);
+    else if (*a > GameConfig::BUCKET_TAG) bubbleInBucket(c.nodeB, c.nodeA);
+    return true;
+}
+
+void GameScene::bubbleInBucket(engine::Node* falling, engine::Node* slab) {
+    GameLogic.processBubbleInBucket(falling, slab);
+}
+
+bool GameScene::onTouchBegan(const engine::Touch& t) {
+    auto& g = GameLogic;
+    if (!levelLoaded || !g.isTouchEnabled() || g.levelComplete) return true;
+    if (g.teachText) {
+        g.teachText = false;
+        g.processTeach();
+        return true;
+    }
+    g.simStartPos = g.readyBubblePos;
+    g.simMoveX = g.simMoveY = 0;
+    g.simCount = 0;
+    g.simGuideLine(t.getLocation());
+    g.bubbleMoveSpeedFactor += 1;
+    g.bubbleMoveSpeedUp();
+    return true;
+}
+
+namespace {
+
+bool aimingIgnored(const GameLogicObject& g) {
+    return g.statusShowGameGoal || g.teaching || !g.isTouchEnabled() || g.levelComplete;
+}
+
+}  // namespace
+
+void GameScene::onTouchMoved(const engine::Touch& t) {
+    if (!levelLoaded || aimingIgnored(GameLogic)) return;
+    GameLogic.simGuideLine(t.getLocation());
+}
+
+void GameScene::onTouchEnded(const engine::Touch& t) {
+    if (!levelLoaded || aimingIgnored(GameLogic)) return;
+    GameLogic.hideGuideLine();
+    GameLogic.shootBubble(t.getLocation());
+}
+
 void GameScene::onBackKey() {
-    if (canEnterQuit && !canEnterQuit()) return;
+    if (levelLoaded && !GameLogic.canEnterQuit()) return;
     if (ui) ui->showQuitDlg();
 }
+
+void GameScene::updateTimingFunctions() {
+    // The win-streak countdown comes with the streak event; nothing runs yet.
+}
+
+void GameScene::onExit() {
+    engine::Audio::instance().stopMusic();
+    if (gGameSceneHandler.lock().get() == this) gGameSceneHandler.reset();
+    auto& scheduler = engine::Director::instance().getScheduler();
+    // Every global timer the level owns ends with it.
+    for (auto* id : {&GameLogic.shootRestBubblesScheduler, &GameLogic.startBoosterScheduler,
+                     &updateTimingFunctionsSchedulerEntry}) {
+        if (*id) scheduler.unschedule(**id);
+        id->reset();
+    }
+    SceneBase::onExit();
+}
+
+void GameScene::restoreProgress() {
+    GlobalData["From"] = "GameScene";
+    SwitchScene("WorldScene");
+}
+
+void GameScene::gotoWorldScene() { SwitchScene("WorldScene"); }

@@ -1,29 +1,71 @@
 #pragma once
-// A level's root layer, so far without the level: it fits the screen, starts
-// as the current scene, hosts the level's dialogs and builds the settings
-// fan. The board, the HUD and the level logic are added on top of it.
+// A level's root layer. The engine scene around it carries the physics
+// world (gravity 980 units/s² down). Entering it sets the level up in a
+// fixed order (the level rules, the HUD, the background, the bucket row,
+// the board, the launcher, the guide dots, the walls, the handlers, the
+// intro scroll, the one-second timer); each frame steps the physics and
+// the rules; touches aim and fire, the back key asks to leave; physics
+// contacts are routed to the rules. A level file that cannot be played
+// ends in a message and the way back to the map.
 
-#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "Common/SceneBase.h"
+#include "engine/core/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class GameSceneUI;
+class GameLogicObject;
+class WallNode;
 
 class GameScene : public SceneBase {
 public:
     static std::shared_ptr<engine::Scene> createScene();
     GameScene();
 
-    // Whether the board is idle enough for the leave dialog; asked on the
-    // back key. The level logic sets it; unset, it answers yes.
-    static std::function<bool()> canEnterQuit;
+    // The engine scene with the physics world made by the last createScene.
+    static std::weak_ptr<engine::Scene> scene;
+    static engine::PhysicsWorld* physicsWorld();
+
+    // The background of a level: bg2 for levels 0 to 15 modulo 45, bg3 for
+    // 16 to 30, bg1 for 31 to 44.
+    static std::string backgroundFor(int level);
 
     void onEnter() override;
     void onExit() override;
     // Back to the map (From of GlobalData "GameScene").
     void restoreProgress() override;
+    void gotoWorldScene();
+    void pauseGame() override { updatePhysics = false; }
+    void resumeGame() override { updatePhysics = true; }
+    // The win-streak countdown, once a second.
+    void updateTimingFunctions() override;
+    // The HUD's first values.
+    void initUI();
+
+    // The contact rules: whether two touching bodies interact.
+    bool onContactBegin(const engine::PhysicsContact& contact);
+    void bubbleInBucket(engine::Node* falling, engine::Node* slab);
+
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
 
     std::shared_ptr<GameSceneUI> gameUI() const;
+
+    GameLogicObject* gameLogic = nullptr;
+    std::shared_ptr<engine::Node> bg;
+    std::shared_ptr<WallNode> wallNode;
+    engine::PhysicsBody* edgeBox = nullptr;
+    // True once the game steps the physics itself (after the first 3 s).
+    bool updatePhysics = false;
+    std::optional<engine::TimerId> updateTimingFunctionsSchedulerEntry;
+    // The level was read and built; false when its file was refused.
+    bool levelLoaded = false;
+
+    void update(float dt) override;
 
 protected:
     std::shared_ptr<DlgHost> makeUI() override;
@@ -31,6 +73,8 @@ protected:
 
 private:
     void init();
+    void createEdgeBox();
+    void installHandlers();
 };
 
 // The live level scene; empty while no level runs.

@@ -125,6 +125,7 @@ const TextTable& English() {
 
         // Words shared by many dialogs.
         {"OK", "OK"},
+        {"LevelNotLoaded", "This level could not be loaded."},
         {"Connect", "Connect"},
         {"Logout", "Log Out"},
         {"NetworkNotConnected", "No internet connection. Please check your network and try again!"},

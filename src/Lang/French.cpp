@@ -125,6 +125,7 @@ const TextTable& French() {
 
         // Words shared by many dialogs.
         {"OK", "OK"},
+        {"LevelNotLoaded", "Ce niveau n'a pas pu être chargé."},
         {"Connect", "Se connecter"},
         {"Logout", "Se déconnecter"},
         {"NetworkNotConnected", "Pas de connexion Internet. Vérifie ton réseau et réessaie\u00a0!"},

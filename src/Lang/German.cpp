@@ -125,6 +125,7 @@ const TextTable& German() {
 
         // Words shared by many dialogs.
         {"OK", "OK"},
+        {"LevelNotLoaded", "Dieses Level konnte nicht geladen werden."},
         {"Connect", "Verbinden"},
         {"Logout", "Abmelden"},
         {"NetworkNotConnected", "Keine Internetverbindung. Bitte prüfe dein Netzwerk und versuch es noch einmal!"},

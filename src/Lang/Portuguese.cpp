@@ -124,6 +124,7 @@ const TextTable& Portuguese() {
 
         // Words shared by many dialogs.
         {"OK", "OK"},
+        {"LevelNotLoaded", "Não foi possível carregar este nível."},
         {"Connect", "Conectar"},
         {"Logout", "Sair"},
         {"NetworkNotConnected", "Sem conexão com a internet. Verifique sua rede e tente de novo!"},

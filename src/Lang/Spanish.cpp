@@ -126,6 +126,7 @@ const TextTable& Spanish() {
 
         // Words shared by many dialogs.
         {"OK", "OK"},
+        {"LevelNotLoaded", "No se pudo cargar este nivel."},
         {"Connect", "Conectar"},
         {"Logout", "Cerrar sesión"},
         {"NetworkNotConnected", "No hay conexión a internet. ¡Comprueba tu red y vuelve a intentarlo!"},

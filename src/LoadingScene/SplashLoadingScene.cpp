@@ -46,6 +46,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "WorldScene/Map.h"
 
 using namespace engine;
 
@@ -323,11 +324,11 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         GlobalData.MapLock.assign(static_cast<size_t>(locks) + 2, {});  // entries 1..LockNum+1
         return true;
     });
-    // 16: the developer generators (switched off), and the world-map node,
-    // kept for the run; the map's buttons come with the world map.
+    // 16: the developer generators (switched off), and the world-map node
+    // with its buttons and flag, kept for the run.
     s.push_back([] {
         RunTableGenerators();
-        gMapNode = Node::create();
+        BuildMapNode();
         return true;
     });
     // 17: the holder of the friends' ranking, kept for the run.

@@ -6,6 +6,7 @@
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
 #include "Conf/Config.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lib/Handler.h"
 #include "Lib/Log.h"
@@ -47,7 +48,7 @@ void SettingWidget::init() {
 
     auto self = std::static_pointer_cast<SettingWidget>(shared_from_this());
     Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked),
-                      [] { return !canEnterSetting || canEnterSetting(); });
+                      [] { return canEnterSetting ? canEnterSetting() : GameLogic.canEnterSetting(); });
     Action::bindClick(btnSound_, Handler(self, &SettingWidget::soundBtnClicked));
     Action::bindClick(btnMusic_, Handler(self, &SettingWidget::musicBtnClicked));
     Action::bindClick(btnQuit_, Handler(self, &SettingWidget::quitBtnClicked));

@@ -19,8 +19,8 @@ public:
     explicit SettingWidget(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
 
     // Whether the board is idle enough for the settings button; asked on
-    // every touch event of the button. The level sets it; unset, the button
-    // always reacts.
+    // every touch event of the button. Unset, the level rules answer
+    // (canEnterSetting of GameLogic).
     static std::function<bool()> canEnterSetting;
 
     // The fan is open.

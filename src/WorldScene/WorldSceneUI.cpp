@@ -1,30 +1,585 @@
 #include "WorldScene/WorldSceneUI.h"
 
+#include <cmath>
+
+#include "Common/Action.h"
+#include "Common/Ad.h"
+#include "Common/Analytics.h"
+#include "Common/DataLinks.h"
+#include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
+#include "Common/LevelManager.h"
+#include "Common/LifeManager.h"
+#include "Common/LotteryManager.h"
+#include "Common/RunGlobals.h"
+#include "Common/SceneSwitch.h"
+#include "Common/SuperSaleManager.h"
+#include "Common/SuperStreakManager.h"
+#include "Common/TaskMgr.h"
+#include "Common/TimeManager.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
+#include "Lang/Language.h"
 #include "Lib/Log.h"
+#include "Lib/NativeBridge.h"
+#include "Lib/NodeUtil.h"
+#include "Lib/UILoader.h"
+#include "MaskLayer.h"
+#include "WorldScene/EnterDlg.h"
+#include "WorldScene/Map.h"
+#include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
+#include "WorldScene/WorldScene.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/LayoutLoader.h"
 
-int WorldSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
+namespace {
 
-void WorldSceneUI::processDlgOut() {
-    DlgHost::processDlgOut();
-    if (!GlobalData.OpenDlgList.isEmpty()) {
-        auto next = GlobalData.OpenDlgList.deQueue();
-        if (next && !(openQueuedDlg && openQueuedDlg(*next)))
-            Log::w("WorldSceneUI: no dialog \"%s\" to open from the queue", next->c_str());
+int dlgZ() { return static_cast<int>(Config.integer("DLG_Z")); }
+
+template <class T>
+std::shared_ptr<T> find(const std::shared_ptr<engine::Node>& root, const char* name) {
+    auto node = UILoader::seek<T>(root, name);
+    if (!node) Log::w("WorldSceneUI: the HUD has no control \"%s\"", name);
+    return node;
+}
+
+// A HUD button bound through the click protocol to a method of the host.
+void bindHud(const std::shared_ptr<engine::ui::Widget>& button, const std::shared_ptr<WorldSceneUI>& host,
+             void (WorldSceneUI::*method)()) {
+    if (!button) return;
+    std::weak_ptr<WorldSceneUI> weak = host;
+    Action::bindClick(button, [weak, method] {
+        if (auto self = weak.lock()) ((*self).*method)();
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<WorldSceneUI> WorldSceneUI::create(std::weak_ptr<SceneBase> scene) {
+    auto ui = std::make_shared<WorldSceneUI>(std::move(scene));
+    ui->init();
+    return ui;
+}
+
+std::shared_ptr<WorldScene> WorldSceneUI::mapScene() const { return std::dynamic_pointer_cast<WorldScene>(scene()); }
+
+int WorldSceneUI::maskZOrder() const { return static_cast<int>(Config.integer("UI_BLACK_MASK_Z")); }
+
+void WorldSceneUI::init() {
+    // The lesson spotlight: a dark layer with a hole, shown by the entry
+    // dialog's start-booster lesson.
+    clip = engine::ClippingNode::create();
+    clip->setInverted(true);
+    auto dark = engine::ColorLayer::create({0, 0, 0, static_cast<uint8_t>(Config.integer("BLACK_MASK_ALPHA"))});
+    dark->setScale(2.f);
+    clip->addChild(dark);
+    clip->setVisible(false);
+    addChild(clip, dlgZ() + 1);
+
+    buildTopBar();
+    buildFunctions();
+    buildBottomBar();
+
+    // The lives timer tells the HUD when timed unlimited lives end; a map
+    // that has gone hears nothing.
+    std::weak_ptr<WorldSceneUI> weak = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    DataLinks.setUIUnlimitdLifeStatus = [weak](bool on) {
+        if (auto self = weak.lock()) self->setUIUnlimitdLifeStatus(on);
+    };
+
+    setGold(UserData.get("Gold").toInt());
+    if (UserData.on("UnlimitedLife")) {
+        setUIUnlimitdLifeStatus(true);
+    } else {
+        setUIUnlimitdLifeStatus(false);
+        setLife(UserData.get("Life").toInt());
+    }
+    updateUI();
+}
+
+void WorldSceneUI::buildTopBar() {
+    topNode = engine::ui::loadLayout("WorldScene/WorldSceneTopUI.csb");
+    addChild(topNode, 0);
+    AdjustNoBorderTopPosition(topNode);
+    buyDiamondBtn = find<engine::ui::Widget>(topNode, "TopBuyDiamond");
+    buyLifeBtn = find<engine::ui::Widget>(topNode, "TopBuyLife");
+    lifeRecoverTmLabel = find<engine::Node>(topNode, "TopLifeRecoverTm");
+    unlimitedImg = find<engine::Node>(topNode, "UnlimitedImg");
+    diamondNumLabel = find<engine::Node>(topNode, "TopDiamondNum");
+    lifeNumLabel = find<engine::Node>(topNode, "LifeNum");
+    diamondImg = find<engine::Node>(topNode, "zuanshiimg");
+    lifeImg = find<engine::Node>(topNode, "tiliimg");
+    const bool unlimited = UserData.on("UnlimitedLife");
+    SafeSetVisible(unlimitedImg, unlimited);
+    SafeSetVisible(lifeNumLabel, !unlimited);
+    auto self = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    bindHud(buyDiamondBtn, self, &WorldSceneUI::buyDiamondBtnClicked);
+    bindHud(buyLifeBtn, self, &WorldSceneUI::buyLifeBtnClicked);
+}
+
+void WorldSceneUI::buildFunctions() {
+    topFunctions = engine::ui::loadLayout("WorldScene/WorldSceneTopFunctions.csb");
+    addChild(topFunctions, 0);
+    AdjustNoBorderTopPosition(topFunctions);
+    funcBtn1 = find<engine::Node>(topFunctions, "FuncBtn1");
+    funcBtn2 = find<engine::Node>(topFunctions, "FuncBtn2");
+    funcBtn3 = find<engine::Node>(topFunctions, "FuncBtn3");
+    superSaleBtn = find<engine::ui::Widget>(topFunctions, "BtnSuperSale");
+    superStreakBtn = find<engine::ui::Widget>(topFunctions, "BtnStreak");
+    GemTask = find<engine::Node>(topFunctions, "GemTask");
+    BtnGemTask = find<engine::ui::Widget>(topFunctions, "BtnGemTask");
+    bar = find<engine::ui::LoadingBar>(topFunctions, "bar");
+    barHead = find<engine::Node>(topFunctions, "head");
+    mineNode = find<engine::Node>(topFunctions, "mineNode");
+    mineBtn = find<engine::ui::Widget>(topFunctions, "BtnMine");
+    // "SaleTm" stands in the sale button and in the gem-task group.
+    if (superSaleBtn) {
+        superSaleBtnTmLabel = UILoader::seekNodeByName(superSaleBtn, "SaleTm");
+        SafeSetString(UILoader::seekNodeByName(superSaleBtn, "LabelSale"), gLanguage["PanelSale"]);
+    }
+    if (superStreakBtn) {
+        superStreakBtnTmLabel = UILoader::seekNodeByName(superStreakBtn, "StreakTm");
+        SafeSetString(UILoader::seekNodeByName(superStreakBtn, "StreakText"), gLanguage["PanelStreak"]);
+    }
+    if (GemTask) gemTaskLabel = UILoader::seekNodeByName(GemTask, "SaleTm");
+    SafeSetVisible(superSaleBtn, false);
+    SafeSetVisible(superStreakBtn, false);
+
+    if (IsTallFrame()) {
+        const double k = GetTallFactor();
+        const double base = isIOS() && targetPlatform() == engine::Platform::iPhone ? -100 : 0;
+        auto setY = [&](const std::shared_ptr<engine::Node>& n, double y) {
+            if (n) n->setPositionY(static_cast<float>(y + base + 300 * k));
+        };
+        setY(buyDiamondBtn, 1200);
+        setY(buyLifeBtn, 1200);
+        setY(funcBtn1, 1050);
+        setY(funcBtn2, 875);
+        setY(funcBtn3, 700);
+        setY(mineNode, 700);
+    }
+    if (GemTask && funcBtn3) {
+        GemTask->setPosition(funcBtn3->getPosition());
+        GemTask->setVisible(true);
+    }
+    InitWroldTask();
+    topFunctions->gotoFrameAndPlay(0, 60, true);
+
+    auto self = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    bindHud(superSaleBtn, self, &WorldSceneUI::superSaleBtnClicked);
+    bindHud(superStreakBtn, self, &WorldSceneUI::superStreakBtnClicked);
+    bindHud(BtnGemTask, self, &WorldSceneUI::gemTaskBtnClicked);
+    bindHud(mineBtn, self, &WorldSceneUI::mineBtnClicked);
+}
+
+void WorldSceneUI::buildBottomBar() {
+    bottomUI = engine::ui::loadLayout("WorldScene/BottomUI.csb");
+    bottomUI->gotoFrameAndPlay(0, 60, true);
+    lotteryBtn = find<engine::ui::Widget>(bottomUI, "BtnLottery");
+    crossPromotionBtn = find<engine::ui::Widget>(bottomUI, "BtnCrossPromotion");
+    numberOfLotteryChance = lotteryBtn ? UILoader::seekNodeByName(lotteryBtn, "NumberOfChance") : nullptr;
+    facebookIDLabel = find<engine::Node>(bottomUI, "FacebookID");
+    SafeSetVisible(lotteryBtn, false);
+    SafeSetVisible(crossPromotionBtn, false);
+    const bool testLevel = Config.on("SHOW_TEST_LEVEL"), testDiamond = Config.on("TEST_DIAMOND");
+    SafeSetVisible(UILoader::seekNodeByName(bottomUI, "BtnTestLevel"), testLevel);
+    SafeSetVisible(UILoader::seekNodeByName(bottomUI, "BtnOpenAll"), testLevel);
+    SafeSetVisible(UILoader::seekNodeByName(bottomUI, "BtnAddDiamond"), testDiamond);
+    SafeSetVisible(UILoader::seekNodeByName(bottomUI, "BtnClearDIamond"), testDiamond);
+    SafeSetVisible(facebookIDLabel, Config.on("SHOW_FACEBOOK_ID"));
+    setTestFacebookID();
+    if (LotteryManager::IsLotteryAvailable() || Config.on("TEST_SPIN")) {
+        SafeSetVisible(lotteryBtn, true);
+        SafeSetString(numberOfLotteryChance, std::to_string(LotteryManager::GetLotteryLeftNum()));
+    }
+    addChild(bottomUI, static_cast<int>(Config.integer("SETTING_Z")));
+    AdaptNoBorderBottomPos(bottomUI);
+    auto self = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    bindHud(lotteryBtn, self, &WorldSceneUI::lotteryBtnClicked);
+    bindHud(crossPromotionBtn, self, &WorldSceneUI::crossPromotionBtnClicked);
+}
+
+// --- the HUD -----------------------------------------------------------------
+
+void WorldSceneUI::setGold(int n) { SafeSetString(diamondNumLabel, std::to_string(n)); }
+void WorldSceneUI::setLife(int n) { SafeSetString(lifeNumLabel, std::to_string(n)); }
+void WorldSceneUI::setRecoverTime(const std::string& text) { SafeSetString(lifeRecoverTmLabel, text); }
+
+void WorldSceneUI::setUIUnlimitdLifeStatus(bool on) {
+    SafeSetVisible(unlimitedImg, on);
+    SafeSetVisible(lifeNumLabel, !on);
+    if (!on) setRecoverTime(gLanguage["Full"]);
+}
+
+void WorldSceneUI::updateUnlimitedLifeUI(double secondsLeft) {
+    const double r = std::max(0.0, secondsLeft);
+    if (r > 86400)
+        setRecoverTime(std::to_string(static_cast<long long>(std::ceil(r / 86400))) + " " + gLanguage["Days"]);
+    else if (r > 3600)
+        setRecoverTime(std::to_string(static_cast<long long>(std::ceil(r / 3600))) + " " + gLanguage["Hours"]);
+    else
+        setRecoverTime(FormatMS(static_cast<long long>(r)));
+}
+
+void WorldSceneUI::updateUI() {
+    const double now = static_cast<double>(TimeManager::now());
+    if (UserData.on("UnlimitedLifeForever")) {
+        setRecoverTime("infinite");
+    } else if (UserData.on("UnlimitedLife")) {
+        updateUnlimitedLifeUI(UserData.num("UnlimitedLifeTM") - (now - UserData.num("UnlimitedLifeStartTM")));
+    } else {
+        if (UserData.num("Life") < UserData.num("LifeTotal")) {
+            const double t = Config.num("LIFE_RECOVER_TM") - (now - UserData.num("LifeConsumeTime"));
+            setRecoverTime(FormatMS(static_cast<long long>(t)));
+        } else {
+            setRecoverTime(gLanguage["Full"]);
+        }
+        setLife(UserData.get("Life").toInt());
+    }
+    setGold(UserData.get("Gold").toInt());
+}
+
+void WorldSceneUI::RefreshFunctionButtons() {
+    const bool sale = SuperSaleManager::status == "InSuperSale";
+    if (sale && UserData.num("LoginCount") > 0 && superSaleBtn && funcBtn1) {
+        superSaleBtn->setPosition(funcBtn1->getPosition());
+        superSaleBtn->setVisible(true);
+    }
+    const auto& streak = SuperStreakManager::status;
+    if (superStreakBtn) {
+        if (streak == "InSuperStreak" || streak == "StartSuperStreak") {
+            auto slot = sale ? funcBtn2 : funcBtn1;
+            if (slot) superStreakBtn->setPosition(slot->getPosition());
+            superStreakBtn->setVisible(true);
+        } else {
+            superStreakBtn->setVisible(false);
+        }
+    }
+    SafeSetVisible(crossPromotionBtn, false);
+}
+
+void WorldSceneUI::InitWroldTask() {
+    auto& tasks = TaskMgr::getInstance();
+    const int s = tasks.getGemTaskCurrentStep();
+    for (int k = 1; k <= 6; ++k) {
+        auto text = GemTask ? UILoader::seekNodeByName(GemTask, "Text_" + std::to_string(k)) : nullptr;
+        const size_t row = static_cast<size_t>((s - 1) * 6 + k - 1);
+        if (text && row < Config.TaskConfig.size())
+            SafeSetString(text, "LV" + std::to_string(Config.TaskConfig[row].level));
+    }
+    SetGemTaskPercent(tasks.getGemTaskAllPrecent(s));
+}
+
+void WorldSceneUI::SetGemTaskPercent(double percent) {
+    const double p = std::min(percent, 100.0);
+    if (bar) bar->setPercent(static_cast<float>(p));
+    // The bar stands upright in the column, so its marker rides along its
+    // length (the bar's width before it is turned).
+    if (bar && barHead) barHead->setPositionY(static_cast<float>(bar->getContentSize().width * p / 100 + 5));
+}
+
+void WorldSceneUI::IncreaseTopUIZOrder() {
+    if (topNode) topNode->setLocalZOrder(1001);
+    if (buyDiamondBtn) buyDiamondBtn->setTouchEnabled(false);
+    if (buyLifeBtn) buyLifeBtn->setTouchEnabled(false);
+}
+
+void WorldSceneUI::ResetTopUIZOrder() {
+    if (topNode) topNode->setLocalZOrder(1);
+    if (buyDiamondBtn) buyDiamondBtn->setTouchEnabled(true);
+    if (buyLifeBtn) buyLifeBtn->setTouchEnabled(true);
+}
+
+void WorldSceneUI::setTestFacebookID() {
+    const auto& id = GlobalData.get("FacebookID");
+    if (id.isText()) SafeSetString(facebookIDLabel, id.text());
+}
+
+void WorldSceneUI::buyDiamondBtnClicked() {
+    showBuyDiamondDlg();
+    Analytics::recEventValue("buyDiamondBtnClick", 1);
+}
+
+void WorldSceneUI::buyLifeBtnClicked() {
+    showBuyLifeDlg();
+    Analytics::recEventValue("buyLifeBtnClick", 1);
+}
+
+void WorldSceneUI::superSaleBtnClicked() { showSuperSaleDlg(); }
+void WorldSceneUI::superStreakBtnClicked() { showSuperStreakDlg("show"); }
+void WorldSceneUI::gemTaskBtnClicked() { ShowTask(); }
+
+void WorldSceneUI::mineBtnClicked() {
+    if (!mineBtnCDFinish) {
+        showTip("Expedition is in countdown");
         return;
     }
-    if (GlobalData["MoveForward"].isTrue()) {
+    showMineDlg();
+    Analytics::recEventValue("minebtnclick", 1);
+}
+
+void WorldSceneUI::lotteryBtnClicked() {
+    Analytics::recEventValue("lotteryBtnClick", 1);
+    if (Ad::isVideoAdAvailable() == true)
+        showLotteryDlg();
+    else
+        showTip("The advertisement is not ready");
+}
+
+void WorldSceneUI::crossPromotionBtnClicked() { showCrossPromotionDlg(); }
+
+// --- the host ----------------------------------------------------------------
+
+void WorldSceneUI::processDlgOut() {
+    if (restoreCount == 0) {
+        removeDlgNest();
+        removeBlackMask();
+    }
+    openNextOrWalk();
+}
+
+void WorldSceneUI::openNextOrWalk() {
+    if (!GlobalData.OpenDlgList.isEmpty()) {
+        auto next = GlobalData.OpenDlgList.deQueue();
+        if (next && !showDialog(*next)) Log::w("WorldSceneUI: no dialog \"%s\" to open from the queue", next->c_str());
+        return;
+    }
+    if (GlobalData.get("MoveForward").isTrue()) {
         GlobalData["MoveForward"] = false;
-        if (startFlagWalk) startFlagWalk();
+        if (auto s = mapScene()) s->doMoveForward();
     }
 }
 
-void WorldSceneUI::showQuitDlg() { dialog(quitDlg, Config.integer("DLG_Z") + 1000).show(); }
+void WorldSceneUI::skipUnavailable(const char* operation) {
+    notAvailable(operation);
+    removeForwardMask();
+    openNextOrWalk();
+}
+
+void WorldSceneUI::removeForwardMask() {
+    if (!forwardMaskLayer) return;
+    forwardMaskLayer->removeFromParent();
+    forwardMaskLayer.reset();
+}
+
+bool WorldSceneUI::reopenDlg(const std::string& name) {
+    if (name == "EnterDlg") {
+        showEnterDlg(lvToEnter);
+        return true;
+    }
+    if (name == "BuyMultiBoosterDlg") {
+        showBuyMultiBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
+        return true;
+    }
+    if (name == "BuyLifeDlg") {
+        showBuyLifeDlg();
+        return true;
+    }
+    if (name == "BuyDiamondDlg") {
+        showBuyDiamondDlg();
+        return true;
+    }
+    if (name == "BuyBoosterDlg") {
+        showBuyBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
+        return true;
+    }
+    return DlgHost::reopenDlg(name);
+}
+
+void WorldSceneUI::showQuitDlg() { dialog(quitDlg, 1200).show(); }
+
+void WorldSceneUI::onMaskTouchEnded() {
+    if (sideDlgActive()) hideMessageDlg();
+}
 
 void WorldSceneUI::hideMessageDlg() {}
 
-void WorldSceneUI::onMaskTouchEnded() {
-    if (sideDlgActive && sideDlgActive()) hideMessageDlg();
+void WorldSceneUI::addTeachBlackMask() { putMask(maskZOrder(), false); }
+
+void WorldSceneUI::showTextTeachDlg(const std::string& lesson) {
+    addTeachBlackMask();
+    teachShowing_ = true;
+    // The text lesson panel comes with the level's lessons; the spotlight and
+    // the touch lock of the entry dialog stand without it.
+    Log::w("WorldSceneUI: the text lesson \"%s\" has no panel on this screen yet", lesson.c_str());
+}
+
+void WorldSceneUI::resetShape() {
+    if (!clip) return;
+    clip->setStencil(engine::Node::create());
+    clip->setAlphaThreshold(0);
+}
+
+void WorldSceneUI::removeTeach() {
+    teachShowing_ = false;
+    if (clip) clip->setVisible(false);
+}
+
+void WorldSceneUI::addWatchVideoMove() {
+    LifeManager::addUserLife(1);
+    GameSaver::saveInt("Life", UserData.integer("Life"));
+    updateUI();
+}
+
+void WorldSceneUI::setStartBoosterNum(const std::string& name) {
+    if (!enterDlg) return;
+    if (name == "Add5Ball") enterDlg->setStartBooster1(UserData.get("Add5Ball").toInt());
+    if (name == "RandomFillOneSkill") enterDlg->setStartBooster2(UserData.get("RandomFillOneSkill").toInt());
+}
+
+// --- level entry ---------------------------------------------------------------
+
+void WorldSceneUI::doLvEnter(int level) {
+    auto s = mapScene();
+    if (s && s->touchMoved) {
+        s->touchMoved = false;
+        return;
+    }
+    lvToEnter = level;
+    gCurrentLevel = level;
+    std::weak_ptr<WorldSceneUI> weak = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    auto open = [weak, level] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (UserData.num("Life") <= 0) {
+            self->showBuyLifeDlg();
+            if (!UserData.on("RecNoLife")) {
+                UserData.saveBool("RecNoLife", "RecNoLife", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+                Analytics::recEventValue("NoLifeLevel", UserData.integer("Level"));
+            }
+        } else {
+            self->showEnterDlg(level);
+        }
+    };
+    auto passed = [](int l) { return gLevelList.has(l) && gLevelList[l].passed; };
+    const long long total = Config.integer("LEVEL_TOTAL");
+    const bool firstPass = GlobalData.get("LevelFirstPass").isTrue();
+    if (total > Config.integer("LOTTERY_START_LEVEL") && passed(1) && !passed(2) && firstPass &&
+        Ad::isVideoAdAvailable() == true) {
+        showLotteryDlg(open);
+        GlobalData["LevelFirstPass"] = false;
+    } else if (total > Config.integer("GEMTASK_START_LEVEL") && passed(5) && !passed(6) && firstPass) {
+        ShowTask(open);
+        GlobalData["LevelFirstPass"] = false;
+    } else {
+        open();
+    }
+}
+
+void WorldSceneUI::showEnterDlg(int level) {
+    if (enterDlg && enterDlg->isOpen()) {
+        // Already up (a walk ended under it): it stays, counted once.
+        removeForwardMask();
+        return;
+    }
+    if (!enterDlg) {
+        enterDlg = EnterDlg::create(scene_);
+        addChild(enterDlg, dlgZ());
+    }
+    enterDlg->show(level);
+}
+
+bool WorldSceneUI::showDialog(const std::string& name) {
+    if (name == "SuperSaleDlg") showSuperSaleDlg();
+    else if (name == "CrossPromotionDlg") showCrossPromotionDlg();
+    else if (name == "SuperStreakStartDlg") showSuperStreakStartDlg();
+    else if (name == "SuperStreakDlg") showSuperStreakDlg("show");
+    else if (name == "NewEpisodeStartDlg") showNewEpisodeStartDlg();
+    else if (name == "RateDlg") showHavingFunDlg();
+    else return false;
+    return true;
+}
+
+void WorldSceneUI::unlockMapLock() {
+    const long long level = UserData.integer("Level") + 1;
+    UserData.saveInt("Level", "Level", level, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+    LevelManager::SaveInt("Locked", 0, static_cast<int>(level));
+    if (auto map = Map::instance()) map->removeCurrentLvAnim();
+    if (auto s = mapScene()) s->doMoveForward();
+}
+
+void WorldSceneUI::achievementBoardList(std::vector<int> kinds) {
+    if (kinds.empty()) return;
+    // The banner comes with the achievements; the map still waits for it
+    // (the walk waits 2.5 s a banner).
+    for (int kind : kinds) Log::i("WorldSceneUI: achievement %d reached", kind);
+}
+
+void WorldSceneUI::showHavingFunDlg() {
+    if (!havingFunDlg) {
+        havingFunDlg = HavingFunDlg::create(scene_);
+        addChild(havingFunDlg, dlgZ());
+    }
+    havingFunDlg->show();
+}
+
+void WorldSceneUI::showRateDlg() {
+    if (!rateDlg) {
+        rateDlg = RateDlg::create(scene_);
+        addChild(rateDlg, dlgZ());
+    }
+    rateDlg->show();
+}
+
+void WorldSceneUI::showNewEpisodeStartDlg() {
+    if (!newEpisodeStartDlg) {
+        newEpisodeStartDlg = NewEpisodeStartDlg::create(scene_);
+        addChild(newEpisodeStartDlg, dlgZ());
+    }
+    newEpisodeStartDlg->show();
+}
+
+void WorldSceneUI::showNoMoreLevelDlgDlg() {
+    if (!noMoreLevelDlg) {
+        noMoreLevelDlg = NoMoreLevelDlg::create(scene_);
+        addChild(noMoreLevelDlg, dlgZ());
+    }
+    noMoreLevelDlg->show();
+}
+
+void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
+    if (isWindows()) {
+        // The dialog is not made on this platform.
+        if (then) then();
+        return;
+    }
+    if (!crossPromotionDialog) {
+        crossPromotionDialog = CrossPromotionDialog::create(scene_);
+        addChild(crossPromotionDialog, 1000);
+    }
+    crossPromotionDialog->show(std::move(then));
+}
+
+void WorldSceneUI::showBuyLifeDlg() { skipUnavailable("showBuyLifeDlg"); }
+void WorldSceneUI::showMineDlg() { notAvailable("showMineDlg"); }
+
+void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
+    if (hasDlgActive()) {
+        // Refused; a walk that ended here must not leave its mask up.
+        removeForwardMask();
+        return;
+    }
+    notAvailable("showLotteryDlg");
+    if (then) then();
+}
+
+void WorldSceneUI::ShowTask(std::function<void()> then) {
+    notAvailable("ShowTask");
+    if (then) then();
+}
+
+void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
+void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }
+void WorldSceneUI::showSuperStreakDlg(const std::string&) { skipUnavailable("showSuperStreakDlg"); }
+void WorldSceneUI::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
+
+void WorldSceneUI::showBuyMultiBoosterDlg(const std::string& name) {
+    // The booster-pack shop comes with the shop. The entry dialog handed its
+    // count over to it: come straight back, as closing the shop would.
+    notAvailable("showBuyMultiBoosterDlg");
+    (void)name;
+    addDlgNest();  // the shop's own count, which its closing would lower
+    restoreDlg();
 }

@@ -1,37 +1,165 @@
 #pragma once
-// The map's dialog host. Its mask swallows touches only when the caller asks
-// (the level-entry dialog does), so the map stays touchable under most
-// dialogs. Each closing step then opens the next dialog queued in
-// OpenDlgList of GlobalData, or, with the queue empty and MoveForward set,
-// starts the flag's walk.
+// The map's dialog host and its HUD, in one node. Every dialog shown on the
+// map counts itself here, puts the one dimming mask up and takes it down,
+// hands over to a shop and comes back (the restore stack), and the map opens
+// its dialogs one after another through the queue OpenDlgList of GlobalData
+// before the flag walks on. The host also decides what a tap on a level
+// leads to (doLvEnter) and draws the HUD: the top bar (lives, the time to
+// the next life, diamonds), the column of event buttons and the bottom bar.
+//
+// The mask swallows touches only for the level-entry dialog. While any
+// dialog counts itself the scene refuses map drags, and the level buttons
+// under a mask that lets touches through open nothing (doLvEnter refuses
+// while a dialog is open), so a tap can never stack a second dialog over one
+// that is up.
+//
+// Dialogs of the shop, the events and the side panel come with their own
+// modules; until then each of their show operations is logged here, and
+// what its closing would lead to (the next queued dialog, the pending walk,
+// a continuation) follows at once, so the map never waits for a dialog that
+// cannot open.
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Common/DlgHost.h"
+#include "engine/core/ClippingNode.h"
+#include "engine/ui/LayoutNode.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Widget.h"
 
+class WorldScene;
 class QuitGameDlg;
+class EnterDlg;
+class HavingFunDlg;
+class RateDlg;
+class NewEpisodeStartDlg;
+class NoMoreLevelDlg;
+class CrossPromotionDialog;
 
 class WorldSceneUI : public DlgHost {
 public:
+    static std::shared_ptr<WorldSceneUI> create(std::weak_ptr<SceneBase> scene);
     explicit WorldSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {}
 
+    std::shared_ptr<WorldScene> mapScene() const;
+
+    // --- the host ------------------------------------------------------------
+    bool hasDlgActive() const { return dlgNest > 0; }
+    // The closing step: without a pending restore the count and the mask
+    // come down; then one queued dialog opens, or, with the queue empty and
+    // MoveForward set, the flag walks.
     void processDlgOut() override;
     void showQuitDlg() override;
     void onMaskTouchEnded() override;
+    void setGold(int n) override;
+    void setStartBoosterNum(const std::string& name) override;
+    void showTextTeachDlg(const std::string& lesson) override;
+    void addWatchVideoMove() override;
+    // A mask of alpha 0 that lets touches through, when the slot is empty.
+    void addTeachBlackMask();
 
-    // Whether the side panel is open, and closing it (the side panel's own
-    // module sets these).
-    std::function<bool()> sideDlgActive;
+    // What a tap on a level, or the end of the walk, opens.
+    void doLvEnter(int level);
+    // Opens a map dialog by its queue name; false for a name it does not know.
+    bool showDialog(const std::string& name);
+    // After the new-episode dialog: the next level becomes current and the
+    // flag walks there.
+    void unlockMapLock();
+    // One banner per achievement kind, 2.5 s apart.
+    void achievementBoardList(std::vector<int> kinds);
+    // The side panel: open or not, and closing it. The panel comes with the
+    // social layer; until then it is never open.
+    virtual bool sideDlgActive() const { return false; }
     virtual void hideMessageDlg();
-    // Opens a queued map dialog by name; false for a name no module serves.
-    std::function<bool(const std::string&)> openQueuedDlg;
-    // The flag's walk to the next level (the map node's).
-    std::function<void()> startFlagWalk;
+    // The start-booster lesson's spotlight.
+    void resetShape();
+    void removeTeach();
+    // Whether the lesson dialog shows (the start-booster lesson runs).
+    bool teachShowing() const { return teachShowing_; }
+
+    // The map's own dialogs.
+    void showEnterDlg(int level);
+    void showHavingFunDlg();
+    void showRateDlg();
+    void showNewEpisodeStartDlg();
+    void showNoMoreLevelDlgDlg();
+    void showCrossPromotionDlg(std::function<void()> then = {});
+    // The dialogs of the shop and the events.
+    void showBuyLifeDlg();
+    void showMineDlg();
+    void showLotteryDlg(std::function<void()> then = {});
+    void ShowTask(std::function<void()> then = {});
+    void showSuperSaleDlg();
+    void showSuperStreakStartDlg();
+    void showSuperStreakDlg(const std::string& status) override;
+    void showBuyDiamondDlg() override;
+    void showBuyMultiBoosterDlg(const std::string& name) override;
+
+    // --- the HUD -------------------------------------------------------------
+    void updateUI();
+    void setLife(int n);
+    void setRecoverTime(const std::string& text);
+    void setUIUnlimitdLifeStatus(bool on);
+    void updateUnlimitedLifeUI(double secondsLeft);
+    void RefreshFunctionButtons();
+    void InitWroldTask();
+    void SetGemTaskPercent(double percent);
+    void IncreaseTopUIZOrder();
+    void ResetTopUIZOrder();
+    void setTestFacebookID();
+
+    int lvToEnter = 0;
+    std::shared_ptr<engine::Node> forwardMaskLayer;
+    std::shared_ptr<engine::ClippingNode> clip;
+    bool mineBtnCDFinish = true;
+
+    std::shared_ptr<engine::ui::LayoutNode> topNode, topFunctions, bottomUI;
+    std::shared_ptr<engine::ui::Widget> buyDiamondBtn, buyLifeBtn;
+    std::shared_ptr<engine::Node> lifeRecoverTmLabel, unlimitedImg, diamondNumLabel, lifeNumLabel, diamondImg, lifeImg;
+    std::shared_ptr<engine::Node> funcBtn1, funcBtn2, funcBtn3;
+    std::shared_ptr<engine::ui::Widget> superSaleBtn, superStreakBtn, BtnGemTask, mineBtn, lotteryBtn, crossPromotionBtn;
+    std::shared_ptr<engine::Node> superSaleBtnTmLabel, superStreakBtnTmLabel, GemTask, gemTaskLabel, barHead, mineNode;
+    std::shared_ptr<engine::ui::LoadingBar> bar;
+    std::shared_ptr<engine::Node> numberOfLotteryChance, facebookIDLabel;
 
     std::shared_ptr<QuitGameDlg> quitDlg;
+    std::shared_ptr<EnterDlg> enterDlg;
+    std::shared_ptr<HavingFunDlg> havingFunDlg;
+    std::shared_ptr<RateDlg> rateDlg;
+    std::shared_ptr<NewEpisodeStartDlg> newEpisodeStartDlg;
+    std::shared_ptr<NoMoreLevelDlg> noMoreLevelDlg;
+    std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
 
 protected:
     int maskZOrder() const override;
     bool maskSwallows(bool asked) const override { return asked; }
     int infoDlgZOrder() const override { return 99999; }
+    bool reopenDlg(const std::string& name) override;
+
+private:
+    void init();
+    void buildTopBar();
+    void buildFunctions();
+    void buildBottomBar();
+    // A dialog that cannot open yet: logged, and what its closing would
+    // have led to follows.
+    void skipUnavailable(const char* operation);
+    // The queue, then the pending walk (the second half of the closing step).
+    void openNextOrWalk();
+    void removeForwardMask();
+
+    void buyDiamondBtnClicked();
+    void buyLifeBtnClicked();
+    void superSaleBtnClicked();
+    void superStreakBtnClicked();
+    void gemTaskBtnClicked();
+    void mineBtnClicked();
+    void lotteryBtnClicked();
+    void crossPromotionBtnClicked();
+
+    bool teachShowing_ = false;
+    std::shared_ptr<engine::Node> banner_;
 };

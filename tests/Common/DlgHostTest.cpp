@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Common/Action.h"
+#include "WorldScene/MapDialogs.h"
 #include "Common/DlgBase.h"
 #include "Common/DlgHost.h"
 #include "Common/GlobalData.h"
@@ -50,6 +51,8 @@ public:
     std::map<std::string, std::shared_ptr<TestDlg>> dialogs;
     std::vector<int> countsAtReopen;
     int sidePanelCloses = 0;
+    bool panelOpen = false;
+    bool sideDlgActive() const override { return panelOpen; }
     void hideMessageDlg() override { ++sidePanelCloses; }
 
 protected:
@@ -155,27 +158,21 @@ TEST_F(DlgHostTest, ARestoreLowersTheCountToZeroBeforeReopening) {
 }
 
 TEST_F(DlgHostTest, TheMapOpensTheNextQueuedDialogOrWalksTheFlagAfterAClose) {
-    std::vector<std::string> opened;
-    int walks = 0;
-    host->openQueuedDlg = [&](const std::string& n) {
-        opened.push_back(n);
-        return true;
-    };
-    host->startFlagWalk = [&] { ++walks; };
-    GlobalData.OpenDlgList.enQueue("BuyLifeDlg");
+    GlobalData.OpenDlgList.enQueue("NewEpisodeStartDlg");
     GlobalData["MoveForward"] = true;
     dlg("A").show();
     wait(0.5);
     dlg("A").hide();
     wait(0.5);
-    EXPECT_EQ(opened, std::vector<std::string>{"BuyLifeDlg"});
-    EXPECT_EQ(walks, 0);
+    ASSERT_TRUE(host->newEpisodeStartDlg);
+    EXPECT_TRUE(host->newEpisodeStartDlg->isOpen()) << "the queued dialog opens first";
+    EXPECT_TRUE(GlobalData["MoveForward"].isTrue()) << "and the walk waits";
     dlg("A").show();
     wait(0.5);
     dlg("A").hide();
     wait(0.5);
-    EXPECT_EQ(walks, 1);
-    EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
+    EXPECT_TRUE(GlobalData["MoveForward"].isFalse()) << "with the queue empty the flag walks";
+    EXPECT_TRUE(host->forwardMaskLayer) << "and the walk holds touches off the map";
 }
 
 // --- masks per host ---------------------------------------------------------
@@ -225,13 +222,11 @@ TEST_F(DlgHostTest, AMapMaskNotAskedToSwallowLeavesTheMapTouchable) {
 }
 
 TEST_F(DlgHostTest, AReleaseOnTheMapMaskClosesTheSidePanelOnlyWhenItIsOpen) {
-    bool panelOpen = false;
-    host->sideDlgActive = [&] { return panelOpen; };
     host->addBlackMask(true);
     touch(Phase::Began, {360, 640});
     touch(Phase::Ended, {360, 640});
     EXPECT_EQ(host->sidePanelCloses, 0);
-    panelOpen = true;
+    host->panelOpen = true;
     touch(Phase::Began, {360, 640});
     touch(Phase::Ended, {360, 640});
     EXPECT_EQ(host->sidePanelCloses, 1);

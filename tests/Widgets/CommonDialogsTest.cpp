@@ -2,6 +2,7 @@
 #include "Common/Action.h"
 #include "Common/DlgBase.h"
 #include "Common/UserData.h"
+#include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
@@ -10,6 +11,7 @@
 #include "MainScene/MainScene.h"
 #include "MainScene/MainSceneUI.h"
 #include "MaskLayer.h"
+#include "LevelFiles.h"
 #include "SceneTest.h"
 #include "Widgets/InfoDlg.h"
 #include "Widgets/RewardDiamondDlg.h"
@@ -104,6 +106,7 @@ protected:
     }
     void enterLevel() {
         leave.reset();
+        testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
         SwitchScene("GameScene");
         ASSERT_TRUE(stepUntilScene("GameScene"));
         step();

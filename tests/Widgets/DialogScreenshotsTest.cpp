@@ -10,6 +10,7 @@
 #include "Lib/UILoader.h"
 #include "MainScene/MainScene.h"
 #include "MainScene/MainSceneUI.h"
+#include "LevelFiles.h"
 #include "SceneTest.h"
 #include "Widgets/RewardDiamondDlg.h"
 #include "Widgets/SettingWidget.h"
@@ -61,6 +62,7 @@ TEST_P(DialogScreenshots, RewardBoxOnTheTitle) {
 
 TEST_P(DialogScreenshots, OpenSettingsFanInALevel) {
     run(MainScene::createScene());
+    testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
     SwitchScene("GameScene");
     ASSERT_TRUE(stepUntilScene("GameScene"));
     step();

@@ -1,0 +1,100 @@
+// The world map's frame while the player flings it from level 1 up to the
+// top and starts again: one iteration is one frame of the loop (input, the
+// fling, the re-centring of the background frames, their background loads
+// coming back), headless. Reports the peak resident memory of the run
+// (counter "peak_rss_mb"), the frame pictures held at the end and the
+// whole climbs made.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "AppEntry.h"
+#include "Common/GlobalData.h"
+#include "Common/LevelManager.h"
+#include "Common/RunGlobals.h"
+#include "Common/UserData.h"
+#include "WorldScene/Map.h"
+#include "WorldScene/WorldScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/sys/Files.h"
+#include "engine/sys/Log.h"
+
+using namespace engine;
+
+namespace {
+
+double peakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_MapFlingFrame(benchmark::State& state) {
+    std::string dir = (std::filesystem::temp_directory_path() / "orbalon_bench_map").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    files::reset();
+    files::setWritablePath(dir);
+    KeyValueStore::instance().reset();
+    KeyValueStore::instance().open(dir + "/" + KeyValueStore::kFileName);
+    UserData.reset();
+    GlobalData.reset();
+    LevelManager::reset();
+    resetRunGlobals();
+    auto& d = Director::instance();
+    d.reset();
+    d.configureDisplay({true, {720, 1280}});
+    startGame();
+    for (int n = 0; n < 300; ++n) {
+        d.mainLoopStep();
+        auto s = d.getRunningScene();
+        if (s && s->getName() == "MainScene") break;
+    }
+    // Every level open, so each button shows its state and number.
+    for (int l = 1; l <= gLevelList.size(); ++l) gLevelList[l].locked = false;
+    UserData["FirstEnter"] = false;
+    GlobalData["From"] = "GameScene";
+    GlobalData["GameStatus"] = "GameQuit";
+    d.replaceScene(WorldScene::createScene());
+    for (int i = 0; i < 120; ++i) d.mainLoopStep();
+    auto scene = gWorldSceneHandler.lock();
+    auto map = Map::instance();
+    if (!scene || !map) {
+        state.SkipWithError("the map did not start");
+        return;
+    }
+    auto& input = d.getEventDispatcher();
+    using Phase = EventDispatcher::Phase;
+    // A drag of 800 units down over 4 frames, then the fling runs out.
+    const int kDragFrames = 4, kCycle = 60;
+    int frame = 0, climbs = 0;
+    for (auto _ : state) {
+        const int t = frame % kCycle;
+        if (t == 0) input.queueTouch(Phase::Began, {360, 1100});
+        if (t > 0 && t <= kDragFrames) input.queueTouch(Phase::Moved, {360, 1100.f - 200.f * t});
+        if (t == kDragFrames + 1) input.queueTouch(Phase::Ended, {360, 1100.f - 200.f * kDragFrames});
+        d.mainLoopStep();
+        ++frame;
+        if (t == kCycle - 1 && map->getPositionY() <= scene->minMapY() + 1) {
+            state.PauseTiming();
+            ++climbs;
+            map->setPosition(0, scene->maxMapY());
+            map->preloadMap(0);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["frames_held"] = map->framesHeld();
+    // Whole climbs from level 1 to the top.
+    state.counters["climbs"] = climbs;
+    d.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MapFlingFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

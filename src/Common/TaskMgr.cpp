@@ -1,0 +1,6 @@
+#include "Common/TaskMgr.h"
+
+TaskMgr& TaskMgr::getInstance() {
+    static TaskMgr instance;
+    return instance;
+}

@@ -1,0 +1,22 @@
+#include "GameScene/Effects.h"
+
+#include "engine/core/Node.h"
+#include "engine/resources/ParticleSystem.h"
+#include "engine/resources/TextureCache.h"
+
+std::shared_ptr<engine::ParticleSystem> playParticleBurst(const std::shared_ptr<engine::Node>& parent,
+                                                          const std::string& plist, engine::Vec2 pos, int z,
+                                                          float scale) {
+    if (!parent) return nullptr;
+    auto p = engine::ParticleSystem::create(plist);
+    std::string picture = plist;
+    if (picture.size() > 6 && picture.compare(picture.size() - 6, 6, ".plist") == 0)
+        picture.replace(picture.size() - 6, 6, ".png");
+    if (auto tex = engine::TextureCache::instance().addImage(picture)) p->setTexture(tex);
+    p->setEmissionRate(10.f * static_cast<float>(p->getTotalParticles()));
+    p->setAutoRemoveOnFinish(true);
+    p->setPosition(pos);
+    p->setScale(scale);
+    parent->addChild(p, z);
+    return p;
+}

@@ -1,0 +1,533 @@
+#pragma once
+// The level rules: one process-wide object, GameLogic, holding the whole
+// state of the level being played. The level scene binds it (create) and
+// resets it whole (initGameData) at every level start, then drives it with
+// touches, frames and physics contacts. The rules reach the screen only
+// through Bubble, the HUD (GameSceneUI) and the effects, and every HUD call
+// is skipped when the level layer is not a GameScene, so the same rules run
+// on a bare layer for the level bot and the soak tests.
+//
+// The operations call each other in a cycle (aim -> flight -> landing ->
+// removal -> drop -> next shot), so the one class is split by concern over
+// short files: GameLogic.cpp (binding, reset, accessors), GameLogicGrid.cpp
+// (the board and its geometry), GameLogicStart.cpp (level start, lessons,
+// input gates), GameLogicAim.cpp, GameLogicFlight.cpp, GameLogicLauncher.cpp,
+// GameLogicLanding.cpp, GameLogicMatch.cpp, GameLogicRemoval.cpp,
+// GameLogicDrop.cpp, GameLogicSpecials.cpp, GameLogicSkills.cpp,
+// GameLogicScore.cpp and GameLogicWin.cpp.
+//
+// A turn is ruled by four counters, not by the order of callbacks:
+// removeCount (removals still animating; its return to 0 starts the drop),
+// bubbleHitMoveCount (ripple moves; the next shot waits for 0),
+// droppingBubbleCount (falling bubbles and bonus shots; a win is recorded
+// at 0) and collectingCount (kittens and stars flying to the goal; the win
+// check decides only at 0). Every effect raises and lowers its counter
+// exactly once.
+//
+// Conventions: rows and columns are 1-based; "the level layer" is the
+// scene's root layer, "the board node" is bubbleNode (it only moves
+// vertically); positions are design units, y up. Colours 1 to 5, -1 none.
+// Skill index 1 fire, 2 flash, 3 ice, 4 wind (also its colour and the HUD
+// bottle's tag - 400).
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameScene/BoardGeometry.h"
+#include "GameScene/Bubble.h"
+#include "GameScene/GameConfig.h"
+#include "GameScene/LevelFile.h"
+#include "Lib/Queue.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+
+namespace engine {
+class Speed;
+}
+class Bucket;
+class GameScene;
+class GameSceneUI;
+
+// One dot of the guide line.
+class GuideDot : public engine::Sprite {
+public:
+    static std::shared_ptr<GuideDot> create(const std::string& frame);
+    bool used = false;    // on screen and part of the line
+    int brokenCount = 0;  // wall bounces it has made
+};
+using GuideDotPtr = std::shared_ptr<GuideDot>;
+
+// A pool of guide dots: first in, first out, addressed by position between
+// its two ends. Positions only grow: the oldest end is `first`, the newest
+// `last()`; taking the oldest and appending it again moves both on by one.
+struct DotPool {
+    std::deque<GuideDotPtr> dots;
+    long long first = 1;
+
+    long long last() const { return first + static_cast<long long>(dots.size()) - 1; }
+    bool holds(long long pos) const { return pos >= first && pos <= last(); }
+    GuideDot& at(long long pos) { return *dots[static_cast<size_t>(pos - first)]; }
+    // The oldest dot out and in again at the newest end.
+    GuideDot& recycle();
+};
+
+// Selects the cell form of a neighbour query: getLeftUpBubble(r, c, asCell).
+struct AsCell {};
+inline constexpr AsCell asCell{};
+
+// The neighbour orders of the searches.
+inline constexpr std::array<Neighbour, 6> kHazardOrder = {Neighbour::LeftUp, Neighbour::LeftDown, Neighbour::RightUp,
+                                                          Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
+inline constexpr std::array<Neighbour, 6> kMatchOrder = {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown,
+                                                         Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
+
+class GameLogicObject {
+public:
+    GameLogicObject() = default;
+    GameLogicObject(const GameLogicObject&) = delete;
+    GameLogicObject& operator=(const GameLogicObject&) = delete;
+    GameLogicObject(GameLogicObject&&) = default;
+    GameLogicObject& operator=(GameLogicObject&&) = default;
+
+    // =========================================================================
+    // Binding, reset and the grid (GameLogic.cpp, GameLogicGrid.cpp)
+    // =========================================================================
+
+    // Reseeds the random generator from the clock (the last six digits of the
+    // epoch seconds read backwards) and binds the rules to the level layer.
+    // Called once per level start, before initGameData.
+    GameLogicObject& create(const std::shared_ptr<engine::Node>& levelLayer);
+    // Reads the level file and resets the whole level state, takes a life
+    // unless lives are unlimited. False, with `loadError` set and nothing
+    // else changed, when the level file is refused.
+    bool initGameData(int level);
+    // The reset alone: every field back to its start value, the binding kept.
+    void reset();
+
+    // The level layer as a GameScene, and its HUD; empty on a bare layer.
+    std::shared_ptr<GameScene> gameScene() const;
+    std::shared_ptr<GameSceneUI> ui() const;
+    std::shared_ptr<engine::Node> layer() const { return scene.lock(); }
+
+    int GetLevelTotalRowNum() const;
+    int GetMapOffset(int row, int col) const { return Board::mapOffset({row, col}); }
+    // Builds the board from the level's map (row-major, so colour draws are
+    // dealt in that order), the stars of "Star" levels, the top line, smoke.
+    void createGameBubbles();
+    bool isWideRow(int row) const { return Board::isWideRow(row); }
+    int getColNum(int row) const { return Board::getColNum(row); }
+    int GetMaxCol(int row) const { return Board::getColNum(row); }
+    // The bubble in the cell; nothing for an empty cell and for any cell
+    // outside the row tables.
+    BubblePtr getBubble(int row, int col) const;
+    BubblePtr getBubble(Cell c) const { return getBubble(c.row, c.col); }
+    // The cell of a point in the level layer; nothing once the level is
+    // complete.
+    std::optional<int> getBubbleRow(float x, float y) const;
+    std::optional<int> getBubbleCol(float x, float y) const;
+    // Where a cell stands in the level layer once the intro scroll has ended.
+    engine::Vec2 getBubblePos(int row, int col) const;
+    // The height of the centres of row 1 in the level layer (1174 + scroll).
+    float getTopBubbleY() const;
+    // The lowest occupied row; nothing on an empty board.
+    std::optional<int> getTotalRowNum() const;
+    BubblePtr getLeftUpBubble(int row, int col) const;
+    BubblePtr getRightUpBubble(int row, int col) const;
+    BubblePtr getLeftDownBubble(int row, int col) const;
+    BubblePtr getRightDownBubble(int row, int col) const;
+    BubblePtr getLeftBubble(int row, int col) const;
+    BubblePtr getRightBubble(int row, int col) const;
+    Cell getLeftUpBubble(int row, int col, AsCell) const;
+    Cell getRightUpBubble(int row, int col, AsCell) const;
+    Cell getLeftDownBubble(int row, int col, AsCell) const;
+    Cell getRightDownBubble(int row, int col, AsCell) const;
+    Cell getLeftBubble(int row, int col, AsCell) const;
+    Cell getRightBubble(int row, int col, AsCell) const;
+    BubblePtr getNeighbour(Cell c, Neighbour n) const { return getBubble(Board::neighbour(c, n)); }
+    // A skill index drawn from skillList; nothing when the list is empty.
+    std::optional<int> GetRandomSkill() const;
+    // Makes sure row `row` has a row table (and every row above it).
+    void ensureRow(int row);
+    // The number of row tables (the last row that has one).
+    int rowTableCount() const { return static_cast<int>(bubbleTable.size()) - 1; }
+
+    // =========================================================================
+    // Level start, lessons, start boosters, input gates (GameLogicStart.cpp)
+    // =========================================================================
+
+    void createBucket();
+    void createRewardWords();
+    // The intro scroll of a board taller than the screen, then the goal panel.
+    void initMoveBubblesUp();
+    void bubbleMoveSpeedUp();
+    void doTeach();
+    void continueTeach();
+    void processTeach();
+    void doTextTeach(bool withArrow, engine::Vec2 position, const std::string& direction);
+    engine::Vec2 getTeachBubblePos();
+    void ProcessStartBoosters();
+    void genStartBoosters();
+    void createStartBooster(const std::string& item);
+    void processStartBoosterGiven();
+    void FillRandomSkill(const std::string& item);
+    bool StartBoostersSelected() const;
+    void playMusic();
+    void highLightBubbles() {}
+    void resetHighLightBubbles();
+    // The input gates: which controls take input.
+    void disableShowGameGoalTouches();
+    void enableShowGameGoalTouches();
+    void disableAllTouches();
+    void enableAllTouches();
+    void disableTouchForTextTeach();
+    void enableTouchForTextTeach();
+    void disableTouchForSkillTeach();
+    void enableTouchForSkillTeach();
+    void disableTouchForBoosterTeach();
+    void enableTouchForBoosterTeach();
+    void disableTouch() { toucheEnabled = false; }
+    void enableTouch() { toucheEnabled = true; }
+    void disableKeyboard();
+    void enableKeyboard();
+    void disableBoosterTouch();
+    void enableBoosterTouch();
+    void disableSkillTouch();
+    void enableSkillTouch();
+    bool isTouchEnabled() const { return toucheEnabled; }
+
+    // =========================================================================
+    // Aim and guide line (GameLogicAim.cpp)
+    // =========================================================================
+
+    // The dot pools: a normal and a long-aim pool per colour of the level,
+    // and the rainbow pool; the active pool follows the ready bubble.
+    void createGuideLinePoints();
+    // The aim toward a touch point (level-layer coordinates as the touch
+    // arrives): refuses, or lays the dots and predicts the attach cell.
+    void simGuideLine(engine::Vec2 touch);
+    void hideGuideLine();
+    void resetGuideLine();
+    // The dots flow along the path; every frame.
+    void updateGuideLinePointPosition();
+    // The active pool for a colour (the ready bubble's by default).
+    void updateGuideLinePoints(std::optional<int> color = std::nullopt);
+    void setSuperGuideLine();
+
+    // =========================================================================
+    // Flight, the frame update, idle gates, arming (GameLogicFlight.cpp)
+    // =========================================================================
+
+    // Fires the ready bubble after a valid aim; the point does not steer it.
+    void shootBubble(engine::Vec2 touch);
+    // Every frame: score ticker, flight, guide dots, skill bottles.
+    void updateGameLogic();
+    void updateShootBubblePosition();
+    void updateSkill();
+    void decreaseBubble();
+    void decreaseBubbleNoWarn();
+    bool canEnterSetting() const;
+    bool canEnterQuit() const;
+    bool canUseBooster() const;
+    bool canUseSkill() const;
+    void setColorBubble();
+    void setDragonBubble();
+
+    // =========================================================================
+    // Launcher queue and colour refresh (GameLogicLauncher.cpp)
+    // =========================================================================
+
+    bool HasBubbleOrder() const;
+    void createShootBubble();
+    void createWaitBubble();
+    void purchaseContinueCreateWaitBubble();
+    void launchBubble();
+    void threeBubbleLaunch();
+    void rewareShootlaunchBubble();
+    void rewardShootThreeBubbleLaunch();
+    bool bubbleSwitchable() const;
+    void switchBubble();
+    void switchThreeBubble();
+    void changeToThreeBallSwitchMode();
+    bool isColorInSet(int color) const { return bubbleColorSet.count(color) > 0; }
+    void updateShootBubbleColor();
+    int getFullRandomColor() const;
+
+    // =========================================================================
+    // Landing and the order of resolution (GameLogicLanding.cpp)
+    // =========================================================================
+
+    // The shot arrived: snap it into the attach cell and resolve the turn.
+    void attachShootBubble();
+    // Stores a bubble in a cell; a hidden bubble there leaves the board first.
+    void setBubble(int row, int col, const BubblePtr& bubble);
+    void resetBubbleStatus();
+    void resetBubbleSearchStatus();
+    bool findHitSkillBubble(int row, int col);
+    bool findHitDeathBubble(int row, int col);
+    bool findHitSmokeBubble(int row, int col);
+    bool findHitCloudBubble(int row, int col);
+    bool findHitEmptySkillBubble(int row, int col);
+    bool checkThornNearby(int row, int col);
+    void processSkillBubble(int row, int col);
+    void processColorBubble(int row, int col);
+    void bubblesUp();
+    void addCombo();
+    void doBubbleHitMove(int row, int col, float distance);
+
+    // =========================================================================
+    // Special bubbles each turn (GameLogicSpecials.cpp)
+    // =========================================================================
+
+    void updateVaryBubbleColor();
+    void updateSpecialBubbles();
+    void UpdateCannon(const BubblePtr& cannon);
+    // Makes a bubble from a code in a cell of the board node and stores it.
+    BubblePtr createBubble(long long code, int row, int col, int z);
+    void initSmoke();
+
+    // =========================================================================
+    // Matching and chain release (GameLogicMatch.cpp)
+    // =========================================================================
+
+    void removeMatchBubbles(int row, int col, int color, int minimum);
+    void removeChain(const BubblePtr& lock);
+    int getBubbleScore(const Bubble& bubble) const;
+    void showExtraScore(engine::Vec2 boardPos, int points, float delay);
+
+    // =========================================================================
+    // Removal by kind and points (GameLogicRemoval.cpp)
+    // =========================================================================
+
+    void removeBubble(const BubblePtr& bubble, float delay, bool iceWhole);
+    void doRemoveBubble(const BubblePtr& bubble, bool iceWhole, bool lowerCount, const std::string& callerTag,
+                        bool neighboursReact);
+    void directRemove(const BubblePtr& bubble);
+    void showBubbleRemoveEffect(const BubblePtr& bubble, int points, std::function<void()> then,
+                                const std::string& callerTag);
+    void showBubbleScore(engine::Vec2 boardPos, int points);
+    void removeNearbyCrystals(int row, int col, int color);
+    void removeNearbyGiftBubbles(int row, int col, int color);
+    void generateRandomGift(const BubblePtr& gift);
+    void checkBubbleNum();
+    // A kitten or star arrived at the goal icon (called by the effects).
+    void setGoalNum();
+    bool isRemoveableBubble(const Bubble& b) const;
+    bool isMoveableBubble(const Bubble& b) const;
+    bool isFlashableBubble(const Bubble& b) const;
+
+    // =========================================================================
+    // Dropping, bucket row and board scrolling (GameLogicDrop.cpp)
+    // =========================================================================
+
+    void dropUnconnectedBubbles();
+    void findConnectedBubbles(int row, int col);
+    void dropBubble(const BubblePtr& bubble);
+    // Scrolls the board after a turn and frees the next shot.
+    void moveBubbles();
+    void decreaseBubbleMoveCount();
+    void updateBubbleVisibility(float margin);
+    bool hasBubble() const;
+    // A falling bubble touched a bucket slot (the level scene's contacts).
+    void processBubbleInBucket(engine::Node* bubble, engine::Node* slot);
+    void showBucketScore(engine::Vec2 pos, int points, int slotTag);
+
+    // =========================================================================
+    // Skills and in-level boosters (GameLogicSkills.cpp)
+    // =========================================================================
+
+    void chargeSkill(int color);
+    void fillSkill(const std::string& name);
+    void changeShootBubbleToSkillBubble(int buttonTag);
+    void explodeSkillBubbles();
+    void fireRemove(int row, int col, int unused, float x, float y);
+    void windRemove(int row, int col);
+    void iceRemove(int row, int col);
+    void flashRemove(int row, int col);
+    void fireRemoveBubble(int row, int col, float x, float y, int ring);
+    void skillRemoveBubble(int row, int col);
+    void dragonEggRemove(int row, int col);
+    void addBooster_usage(int slot);
+    void addBooster_purchase(int slot);
+    bool hasThornNearBy(int row, int col) const;
+    void createSmoke(int row, int col, int width, bool enabled);
+    void removeSmokeFromBubble(int row, int col);
+
+    // =========================================================================
+    // Score, stars and the end of a level (GameLogicScore.cpp)
+    // =========================================================================
+
+    void addScore(long long points);
+    void updateScore();
+    void checkGameWin();
+    void levelFail();
+    // Without an argument the discount price while it lasts; any argument
+    // means the full price.
+    void purchaseContinue(std::optional<bool> withTimeout = std::nullopt);
+    void ForceGameFail();
+    void addRemoveCount(const std::string& caller);
+    void decRemoveCount(const std::string& caller);
+    void setInvisible(const std::shared_ptr<engine::Node>& node);
+    void setVisible(const std::shared_ptr<engine::Node>& node);
+    void delSelf(const std::shared_ptr<engine::Node>& node);
+    void delFromBubbleNode(const std::shared_ptr<engine::Node>& node);
+    void removeBlackMask();
+
+    // =========================================================================
+    // Win, bonus shots and recording (GameLogicWin.cpp)
+    // =========================================================================
+
+    void levelWin();
+    void dropAllBubbles();
+    void shootRestBubbles();
+    void checkGameFinish();
+    void doGameWin();
+    // 1 won, 2 out of moves, 3 left by the player.
+    void gameFinishRecData(int result);
+    void unlockBooster();
+    void facebookShareProcess();
+    void ForceGameWin();
+
+    // =========================================================================
+    // State. Every field below starts at its value here at each level start.
+    // =========================================================================
+
+    // --- binding and the level ---------------------------------------------
+    std::weak_ptr<engine::Node> scene;  // the level layer (kept by reset)
+    int level = 0;
+    LevelData levelData;
+    std::string loadError;  // why the last initGameData refused its file
+    std::array<std::string, 4> boosterTable = {"ColorBall", "GuideLine", "ThreeBall", "DragonEgg"};
+    std::map<int, std::string> skillMap = {{1, "Fire"}, {2, "Flash"}, {3, "Ice"}, {4, "Wind"}};
+    std::vector<int> skillList;  // the level's skills, ascending
+
+    // --- the board ------------------------------------------------------------
+    // bubbleTable[row][col], both from 1; a row exists for every row built
+    // at level start and is added when a bubble is placed lower.
+    std::vector<std::vector<BubblePtr>> bubbleTable;
+    std::shared_ptr<engine::Node> bubbleNode;  // the board node, z 10
+    std::shared_ptr<engine::Node> animNode;    // kittens on their way, z 11
+    engine::SpritePtr lineSprite;              // the top line
+    int lvTotalRowNum = 0;                     // the lowest occupied row, as last taken
+    int currentRowTotal = 0;                   // rows the per-turn scans cover
+    int moveRow = 0;                           // rows the board is scrolled up by
+    int collectableBubbleNum = 0;              // bubbles the board build made
+    std::set<int> bubbleColorSet;              // colours the bag is refilled from
+    std::set<int> countColorSet;               // the colour bag
+    std::map<int, int> groupColorTable;        // group key -> colour
+    std::vector<Cell> cloudBubbleList;         // cells of the clouds made
+    std::vector<Cell> passedCloudBubble;       // scratch of a connectivity search
+    int findConnectedBubbleNum = 0;
+    std::vector<Cell> hitSkillBubbleTable;     // skill bubbles beside the shot
+
+    // --- the launcher ---------------------------------------------------------
+    BubblePtr readyBubble;
+    // Waiting 1 and waiting 2 (three-ball mode); waiting 2 may be empty.
+    std::array<BubblePtr, 2> shootBubbleList;
+    engine::Vec2 readyBubblePos;
+    int shootCount = 1;  // one more than the bubbles dealt; indexes BubbleOrder
+    int ballNum = 0;     // bubbles left to shoot
+    bool threeBallUsed = false;
+    bool changingBubble = false;
+
+    // --- aim and guide line ---------------------------------------------------
+    engine::Vec2 simStartPos;
+    float simMoveX = 0, simMoveY = 0;
+    engine::Vec2 simShootVec{0, 1};  // unit aim vector of the last allowed aim
+    int simCount = 0;
+    int brokenLineCount = 0;
+    engine::Vec2 brokenPoint;
+    std::optional<int> guideLinePointRow, guideLinePointCol;  // the hit cell
+    int prevGuideLinePointRow = 0, prevGuideLinePointCol = 0;  // the attach cell
+    bool guideLineOk = false;
+    bool showGuideLine = false;
+    bool guideLineUsed = false;
+    std::map<int, DotPool> pointQueueTable;  // normal pools by colour
+    std::map<int, DotPool> superPointQueue;  // long-aim pools by colour
+    DotPool colorBubblePointQueue;           // the rainbow pool
+    DotPool* pointQueue = nullptr;           // the active pool
+    long long pointQueueCount = 1;           // the lay cursor
+
+    // --- the shot -------------------------------------------------------------
+    BubblePtr shootingBubble;
+    bool bubbleShot = false;
+    bool canShootBubble = true;
+    int shootBubbleBrokenCount = 0;
+
+    // --- the turn -------------------------------------------------------------
+    int removeCount = 0;
+    int bubbleHitMoveCount = 0;
+    int droppingBubbleCount = 0;
+    int collectingCount = 0;
+    int combo = 0;
+    bool bubbleMatched = false;
+    bool changingColor = false;
+    bool changingSkillBubble = false;
+    bool bubblesMoving = false;
+    bool bubblesMovingUp = false;
+    bool initMoving = false;
+    std::shared_ptr<engine::Speed> initMovingAction;
+    float bubbleMoveSpeedFactor = 1;
+    bool hitDeathBubble = false;
+    bool hitEmptySkillBubble = false;
+    std::shared_ptr<engine::Node> deathBubbleEmitter;
+    bool crystalEffectPlayed = false, iceBreakEffectPlayed = false;
+    bool displayIgniteEffect = false, displayCannonShootEffect = false;
+    std::optional<int> igniteEffectId;
+
+    // --- skills and boosters --------------------------------------------------
+    bool skillUsed = false, btnSkillUsed = false;
+    bool colorBallUsed = false, dragonEggUsed = false;
+    bool teachBoosterUsed = false;
+    int useSkillNum = 0;
+    // Slots 1 to 12 (index 0 unused), each at most 9.
+    std::array<int, 13> booster_usage{}, booster_purchase{};
+
+    // --- score, stars, goal and the end ------------------------------------------
+    long long score = 0, showScore = 0;
+    double percent = 0, showPercent = 0;
+    double p1 = 0, p2 = 0, p3 = 1;
+    bool star1Set = false, star2Set = false, star3Set = false;
+    int lvStarNum = 1;
+    int goalNum = 0;
+    bool levelComplete = false, gameWin = false, gameFail = false, winDropBubblesDone = false;
+    bool moveLeft10Displayed = false, moveLeft5Displayed = false;
+    bool purchaseTimeout = false;
+    int rewardCount = 0;
+    std::optional<engine::TimerId> shootRestBubblesScheduler;
+    std::map<int, std::shared_ptr<engine::Node>> bucketScoreLabel;  // by slot tag
+    std::shared_ptr<Bucket> bucket;
+    std::shared_ptr<engine::Node> coolWord, greatWord, amazingWord;
+    std::shared_ptr<engine::Node> coolScore, greatScore, amazingScore;
+
+    // --- level start and lessons ----------------------------------------------
+    bool statusShowGameGoal = true;
+    bool teaching = true;
+    bool teachText = false;
+    bool toucheEnabled = true;
+    bool doTeachDone = false;  // the lesson step runs once per level start
+    engine::SpritePtr arrow;
+    Queue<std::string> startBoosterQueue;
+    int processingStartBoosterCount = 0;
+    std::optional<engine::TimerId> startBoosterScheduler;
+    int startBoosterRandomSkillColor = -1, streakRandomSkillColor = -1;
+
+private:
+    DotPool makePool(const std::string& frame);
+    DotPool& poolFor(bool longAim, int color);
+    void layDotsAlong(const struct AimWalk& walk);
+    BubblePtr dealBubble(engine::Vec2 pos, float scale, bool advanceOrder);
+    void moveLauncherBubble(const BubblePtr& b, engine::Vec2 to, float scale, float seconds,
+                            std::function<void()> done);
+    engine::Vec2 launcherPlace(int node) const;
+    void launchNormal(float seconds, bool withGlow);
+    void launchThree(float seconds, bool withGlow);
+};
+
+extern GameLogicObject GameLogic;

@@ -1,0 +1,168 @@
+// Firing, the flight of the shot, the frame update, the idle gates that
+// the level's controls ask, and the arming of the rainbow and the egg.
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameSceneUI.h"
+#include "engine/core/Actions.h"
+#include "engine/resources/Animate.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SkeletonAnimation.h"
+
+using namespace GameConfig;
+
+namespace {
+
+constexpr float kLeftWall = BubbleRadius;
+constexpr float kRightWall = 720 - BubbleRadius;
+
+}  // namespace
+
+void GameLogicObject::shootBubble(engine::Vec2) {
+    if (changingBubble || bubblesMoving || initMoving || !canShootBubble || !guideLineOk || changingColor ||
+        levelComplete || hitDeathBubble || ballNum <= 0 || removeCount > 0 || !readyBubble)
+        return;
+    if (readyBubble->type == BubbleType::COLOR_BUBBLE || readyBubble->type == BubbleType::DRAGON_BUBBLE) {
+        teachBoosterUsed = true;
+        readyBubble->clearColorBubbleEffect();
+    }
+    readyBubble->alive = true;
+    crystalEffectPlayed = false;
+    iceBreakEffectPlayed = false;
+    auto hud = ui();
+    if (hud && hud->girlAnim) {
+        hud->girlAnim->setAnimation(0, "fashe", false);
+        hud->girlAnim->addAnimation(0, "daiji", true);
+    }
+    bubbleShot = true;
+    canShootBubble = false;
+    shootingBubble = readyBubble;
+    readyBubble.reset();
+    shootBubbleBrokenCount = 0;
+    skillUsed = false;
+    bubbleHitMoveCount = 0;
+    decreaseBubble();
+    if (threeBallUsed) threeBubbleLaunch();
+    else launchBubble();
+    guideLineOk = false;
+}
+
+namespace {
+
+void countDown(GameLogicObject& g, bool warn) {
+    --g.ballNum;
+    auto hud = g.ui();
+    if (warn) {
+        if (g.ballNum > 5 && g.ballNum <= 10 && !g.moveLeft10Displayed) {
+            g.moveLeft10Displayed = true;
+            if (hud && !g.levelComplete) hud->warnMoveLeft(g.ballNum);
+        } else if (g.ballNum <= 5 && !g.moveLeft5Displayed) {
+            g.moveLeft5Displayed = true;
+            if (hud && !g.levelComplete) hud->warnMoveLeft(g.ballNum);
+        }
+    }
+    if (!hud) return;
+    if (g.ballNum == 0) hud->HideReadyBubbleBg();
+    if (warn) hud->setShootBubbleNum(g.ballNum);
+    else hud->setShootBubbleNumNoWarn(g.ballNum);
+}
+
+}  // namespace
+
+void GameLogicObject::decreaseBubble() { countDown(*this, true); }
+void GameLogicObject::decreaseBubbleNoWarn() { countDown(*this, false); }
+
+void GameLogicObject::updateShootBubblePosition() {
+    if (!bubbleShot || !shootingBubble) return;
+    engine::Vec2 p = shootingBubble->getPosition();
+    const float topY = getTopBubbleY();
+    auto r = getBubbleRow(p.x, p.y);
+    auto c = getBubbleCol(p.x, p.y);
+    // A level decided in flight has no cells any more: the shot stops.
+    bool arrived = !r || !c || (*r == prevGuideLinePointRow && *c == prevGuideLinePointCol) ||
+                   *r < prevGuideLinePointRow;
+    const engine::Vec2 u = simShootVec;
+    float dx = BUBBLE_SHOOT_SPEED * u.x;
+    engine::Vec2 n{shootBubbleBrokenCount % 2 == 0 ? p.x + dx : p.x - dx, p.y + BUBBLE_SHOOT_SPEED * u.y};
+    if (!arrived && n.y < topY + BubbleRadius) {
+        shootingBubble->setPosition(n);
+        // Shown beyond the wall for the frame; the next steps run mirrored.
+        if (n.x <= kLeftWall || n.x > kRightWall) ++shootBubbleBrokenCount;
+        return;
+    }
+    bubbleShot = false;
+    attachShootBubble();
+}
+
+void GameLogicObject::updateGameLogic() {
+    updateScore();
+    updateShootBubblePosition();
+    updateGuideLinePointPosition();
+    updateSkill();
+}
+
+void GameLogicObject::updateSkill() {
+    auto hud = ui();
+    if (!hud) return;
+    static const char* kFullFrames[] = {"red_skill_full_01.png", "yellow_skill_full_01.png", "blue_skill_full_01.png",
+                                        "green_skill_full_01.png"};
+    static const char* kFullAnims[] = {"RedBottleFull", "YellowBottleFull", "BlueBottleFull", "GreenBottleFull"};
+    for (int i = 1; i <= 4; ++i) {
+        auto& bottle = hud->skillBtnTable[static_cast<size_t>(i - 1)];
+        if (bottle.showPercent >= bottle.percent) continue;
+        bottle.showPercent = bottle.percent - bottle.showPercent < 4 ? bottle.percent : bottle.showPercent + 4;
+        hud->setSkillBarPercent(i, bottle.showPercent);
+        if (bottle.showPercent < 100) continue;
+        if (auto full = bottle.skillFullImg) {
+            full->stopAllActions();
+            full->setVisible(true);
+            full->setOpacity(255);
+            full->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::ScaleTo::create(0.8f, 1.15f), engine::ScaleTo::create(0.8f, 1)})));
+        }
+        if (auto button = bottle.button) {
+            auto fill = engine::Sprite::createWithSpriteFrameName(kFullFrames[i - 1]);
+            engine::Size s = button->getContentSize();
+            fill->setPosition(s.width / 2, s.height / 2 - 17);
+            button->addChild(fill);
+            if (auto anim = engine::AnimationCache::instance().getAnimation(kFullAnims[i - 1]))
+                fill->runAction(engine::Sequence::create({engine::Animate::create(anim), engine::RemoveSelf::create()}));
+            else
+                fill->removeFromParent();
+        }
+    }
+}
+
+// --- idle gates -------------------------------------------------------------------
+
+namespace {
+
+// What every idle gate refuses.
+bool boardBusy(const GameLogicObject& g) {
+    return g.initMoving || !g.canShootBubble || g.changingColor || g.levelComplete || g.hitDeathBubble ||
+           g.bubbleShot || g.ballNum <= 0 || g.removeCount > 0;
+}
+
+}  // namespace
+
+bool GameLogicObject::canEnterSetting() const { return !(boardBusy(*this) || changingBubble || bubblesMoving); }
+bool GameLogicObject::canEnterQuit() const { return canEnterSetting(); }
+bool GameLogicObject::canUseBooster() const { return canEnterSetting(); }
+bool GameLogicObject::canUseSkill() const { return !(boardBusy(*this) || !bubbleSwitchable() || btnSkillUsed); }
+
+// --- arming -------------------------------------------------------------------------
+
+void GameLogicObject::setColorBubble() {
+    // The rainbow goes onto a bubble that is in the launcher: in flight or
+    // while the launcher moves there is none to take it.
+    if (!readyBubble) return;
+    colorBallUsed = true;
+    readyBubble->setColorBubble();
+    if (auto hud = ui()) hud->HideReadyBubbleBg();
+    pointQueue = &colorBubblePointQueue;
+}
+
+void GameLogicObject::setDragonBubble() {
+    if (!readyBubble) return;
+    dragonEggUsed = true;
+    readyBubble->setDragonBubble();
+    if (auto hud = ui()) hud->HideReadyBubbleBg();
+}

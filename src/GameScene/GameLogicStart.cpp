@@ -1,0 +1,188 @@
+// The level start: its build steps, the intro scroll of a tall board, the
+// lesson phase and the input gates. Lessons, start boosters and streak
+// rewards come later; until then the lesson step opens input at once.
+#include "Common/GlobalData.h"
+#include "Common/Res.h"
+#include "Common/UserData.h"
+#include "GameScene/Bucket.h"
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameScene.h"
+#include "GameScene/GameSceneUI.h"
+#include "Lib/NodeUtil.h"
+#include "Lib/UILoader.h"
+#include "Widgets/SettingWidget.h"
+#include "engine/core/Actions.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LayoutNode.h"
+
+using namespace GameConfig;
+
+void GameLogicObject::createBucket() {
+    bucket = Bucket::create();
+    bucket->setPosition(360, 130);
+    if (auto lay = layer()) lay->addChild(bucket, BubbleZOrder - 1);
+}
+
+void GameLogicObject::createRewardWords() {
+    auto lay = layer();
+    if (!lay) return;
+    auto make = [&](const std::string& file, std::shared_ptr<engine::Node>& word, std::shared_ptr<engine::Node>& label) {
+        word = engine::ui::loadLayout(file);
+        word->setVisible(false);
+        lay->addChild(word, BubbleZOrder + 3);
+        label = UILoader::seekNodeByName(word, "Score");
+    };
+    make("GameScene/RewardWords/Cool.csb", coolWord, coolScore);
+    make("GameScene/RewardWords/Great.csb", greatWord, greatScore);
+    make("GameScene/RewardWords/Amazing.csb", amazingWord, amazingScore);
+}
+
+void GameLogicObject::playMusic() {
+    PlayMusic(levelData.GameMode == "Pet" ? Res::PetModeMusic : Res::StarModeMusic, true);
+}
+
+void GameLogicObject::initMoveBubblesUp() {
+    auto hud = ui();
+    // An empty board has no lowest row, and nothing to scroll.
+    auto lowest = getTotalRowNum();
+    if (lowest) lvTotalRowNum = *lowest;
+    moveRow = lowest ? *lowest - (MaxRow - 1) : 0;
+    const bool hint = UserData.integer("Level", 1) <= 20;
+    if (moveRow > 0 && bubbleNode) {
+        initMoving = true;
+        float d = RowPitch * static_cast<float>(moveRow);
+        if (hud && hint) hud->showSpeedUp();
+        auto scroll = engine::Sequence::create(
+            {engine::MoveBy::create(d / BubbleMoveBackSpeed, {0, d}), engine::CallFunc::create([hint] {
+                 auto& g = GameLogic;
+                 g.initMoving = false;
+                 g.initMovingAction.reset();
+                 auto h = g.ui();
+                 if (h) h->showTargetDlg(g.levelData.GameMode);
+                 if (h && hint) h->hideSpeedUp();
+                 g.updateBubbleVisibility(0);
+             })});
+        initMovingAction = engine::Speed::create(scroll, 1);
+        bubbleNode->runAction(initMovingAction);
+    } else {
+        moveRow = 0;
+        if (hud) hud->showTargetDlg(levelData.GameMode);
+        else doTeach();
+    }
+    if (hud) hud->showAchievementBoard(true);
+}
+
+void GameLogicObject::bubbleMoveSpeedUp() {
+    if (initMoving && initMovingAction) initMovingAction->setSpeed(bubbleMoveSpeedFactor);
+}
+
+void GameLogicObject::doTeach() {
+    if (doTeachDone) return;
+    doTeachDone = true;
+    statusShowGameGoal = false;
+    enableShowGameGoalTouches();
+    // No lessons yet: the lesson phase ends at once and input opens.
+    teaching = false;
+    ProcessStartBoosters();
+    GlobalData["IsRetry"] = false;
+}
+
+void GameLogicObject::continueTeach() {
+    teaching = false;
+    ProcessStartBoosters();
+}
+
+void GameLogicObject::processTeach() {
+    if (auto hud = ui()) hud->removeBlackMask();
+    enableTouchForTextTeach();
+    enableShowGameGoalTouches();
+    teaching = false;
+}
+
+void GameLogicObject::doTextTeach(bool, engine::Vec2, const std::string&) {}
+
+engine::Vec2 GameLogicObject::getTeachBubblePos() { return {0, 0}; }
+
+void GameLogicObject::ProcessStartBoosters() {
+    if (processingStartBoosterCount == 0) enableAllTouches();
+}
+
+void GameLogicObject::genStartBoosters() {}
+void GameLogicObject::createStartBooster(const std::string&) {}
+
+void GameLogicObject::processStartBoosterGiven() {
+    --processingStartBoosterCount;
+    if (processingStartBoosterCount == 0) enableAllTouches();
+}
+
+void GameLogicObject::FillRandomSkill(const std::string&) {}
+
+bool GameLogicObject::StartBoostersSelected() const {
+    return UserData.on("Add5BallSelected") || UserData.on("RandomFillOneSkillSelected");
+}
+
+void GameLogicObject::resetHighLightBubbles() {
+    for (int r = 1; r <= std::min(currentRowTotal, rowTableCount()); ++r)
+        for (const auto& b : bubbleTable[static_cast<size_t>(r)])
+            if (b) b->setEffect(engine::SpriteEffect::Normal);
+}
+
+// --- the input gates ---------------------------------------------------------------
+
+namespace {
+
+// Which controls take input; nothing leaves a control as it is.
+struct Gates {
+    std::optional<bool> board, backKey, boosters, skills, settings, launcher;
+};
+
+void apply(GameLogicObject& g, const Gates& gates) {
+    if (gates.board) g.toucheEnabled = *gates.board;
+    if (gates.backKey) {
+        if (*gates.backKey) g.enableKeyboard();
+        else g.disableKeyboard();
+    }
+    auto hud = g.ui();
+    if (!hud) return;
+    if (gates.boosters) {
+        if (*gates.boosters) hud->enableBoosterTouch();
+        else hud->disableBoosterTouch();
+    }
+    if (gates.skills) {
+        if (*gates.skills) hud->enableSkillTouch();
+        else hud->disableSkillTouch();
+    }
+    if (gates.settings && hud->settingWidget) {
+        if (*gates.settings) hud->settingWidget->enableTouch();
+        else hud->settingWidget->disableTouch();
+    }
+    if (gates.launcher) {
+        if (*gates.launcher) hud->enableLauncherTouch();
+        else hud->disableLauncherTouch();
+    }
+}
+
+}  // namespace
+
+void GameLogicObject::disableShowGameGoalTouches() { apply(*this, {{}, false, false, false, false, false}); }
+void GameLogicObject::enableShowGameGoalTouches() { apply(*this, {{}, true, true, true, true, true}); }
+void GameLogicObject::disableAllTouches() { apply(*this, {false, false, false, false, {}, {}}); }
+void GameLogicObject::enableAllTouches() { apply(*this, {true, true, true, true, {}, {}}); }
+void GameLogicObject::disableTouchForTextTeach() { apply(*this, {{}, false, false, false, false, false}); }
+void GameLogicObject::enableTouchForTextTeach() { apply(*this, {true, true, true, true, true, true}); }
+void GameLogicObject::disableTouchForSkillTeach() { apply(*this, {false, false, false, {}, false, false}); }
+void GameLogicObject::enableTouchForSkillTeach() { apply(*this, {true, true, true, {}, true, true}); }
+void GameLogicObject::disableTouchForBoosterTeach() { apply(*this, {false, false, false, false, false, false}); }
+void GameLogicObject::enableTouchForBoosterTeach() { apply(*this, {true, true, true, true, true, true}); }
+void GameLogicObject::disableBoosterTouch() { apply(*this, {{}, {}, false, {}, {}, {}}); }
+void GameLogicObject::enableBoosterTouch() { apply(*this, {{}, {}, true, {}, {}, {}}); }
+void GameLogicObject::disableSkillTouch() { apply(*this, {{}, {}, {}, false, {}, {}}); }
+void GameLogicObject::enableSkillTouch() { apply(*this, {{}, {}, {}, true, {}, {}}); }
+
+void GameLogicObject::disableKeyboard() {
+    if (auto s = gameScene()) s->disableKeyboard();
+}
+
+void GameLogicObject::enableKeyboard() {
+    if (auto s = gameScene()) s->enableKeyboard();
+}

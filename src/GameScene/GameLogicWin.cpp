@@ -1,0 +1,12 @@
+// The win, the bonus shots and the recording of a result. They come later.
+#include "GameScene/GameLogic.h"
+
+void GameLogicObject::levelWin() {}
+void GameLogicObject::dropAllBubbles() {}
+void GameLogicObject::shootRestBubbles() {}
+void GameLogicObject::checkGameFinish() {}
+void GameLogicObject::doGameWin() {}
+void GameLogicObject::gameFinishRecData(int) {}
+void GameLogicObject::unlockBooster() {}
+void GameLogicObject::facebookShareProcess() {}
+void GameLogicObject::ForceGameWin() {}

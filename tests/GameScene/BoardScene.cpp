@@ -1,0 +1,79 @@
+#include "BoardScene.h"
+
+#include "Common/RunGlobals.h"
+#include "Common/UserData.h"
+#include "LoadingScene/LoadingLists.h"
+#include "engine/core/Director.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+
+namespace boardtest {
+
+namespace {
+
+void loadLevelArt() {
+    auto& frames = engine::SpriteFrameCache::instance();
+    for (const auto& s : LoadingLists::sheets())
+        if (!frames.isSheetLoaded(s.plist)) frames.addSpriteFramesWithFile(s.plist, s.image);
+    for (const auto& row : LoadingLists::animations()) {
+        if (!frames.isSheetLoaded(row.plist)) frames.addSpriteFramesWithFile(row.plist, row.image);
+        if (!engine::AnimationCache::instance().getAnimation(row.name))
+            if (auto anim = engine::Animation::createWithPattern(row.pattern, row.first, row.last, row.delay))
+                engine::AnimationCache::instance().addAnimation(anim, row.name);
+    }
+}
+
+}  // namespace
+
+void BoardScene::startBoard(engine::Size frame) {
+    startScenes(frame);
+    loadLevelArt();
+    UserData.init();
+    GameLogic.reset();
+}
+
+void BoardScene::TearDown() {
+    engine::Director::instance().reset();
+    GameLogic = GameLogicObject();
+    SceneTest::TearDown();
+}
+
+void BoardScene::enterLevel(const nlohmann::json& level, int n) {
+    testsupport::writeLevel(n, level);
+    gCurrentLevel = n;
+    run(GameScene::createScene());
+}
+
+std::shared_ptr<GameScene> BoardScene::levelLayer() const { return std::dynamic_pointer_cast<GameScene>(rootLayer()); }
+
+void BoardScene::waitUntilAimable(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!g.initMoving && !g.teaching && !g.statusShowGameGoal && g.isTouchEnabled() && !g.changingBubble &&
+            g.canShootBubble && !g.bubbleShot)
+            return;
+        step();
+    }
+    FAIL() << "the board never took aiming touches";
+}
+
+engine::Vec2 BoardScene::onScreen(engine::Vec2 p) const {
+    auto layer = levelLayer();
+    return layer ? layer->convertToWorldSpace(p) : p;
+}
+
+void BoardScene::aimAndShoot(engine::Vec2 at) {
+    engine::Vec2 screen = onScreen(at);
+    touch(Phase::Began, screen);
+    step();
+    touch(Phase::Moved, screen);
+    step();
+    touch(Phase::Ended, screen);
+}
+
+bool BoardScene::waitForLanding(int maxFrames) {
+    for (int i = 0; i < maxFrames && g.bubbleShot; ++i) step();
+    return !g.bubbleShot;
+}
+
+}  // namespace boardtest

@@ -1,0 +1,37 @@
+#pragma once
+// A level scene started directly (as the map's Start would), on a level
+// file of the test's own, with the level's sheets and animations loaded
+// as the loading screen leaves them and a new player record.
+
+#include <nlohmann/json.hpp>
+
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameScene.h"
+#include "LevelFiles.h"
+#include "Printers.h"
+#include "SceneTest.h"
+
+namespace boardtest {
+
+class BoardScene : public testsupport::SceneTest {
+protected:
+    void SetUp() override { startBoard({720, 1280}); }
+    void TearDown() override;
+    void startBoard(engine::Size frame);
+
+    // Writes the level as level `n` and enters it.
+    void enterLevel(const nlohmann::json& level, int n = 9001);
+    std::shared_ptr<GameScene> levelLayer() const;
+    // Steps until the board takes aiming touches (after the intro scroll).
+    void waitUntilAimable(int maxFrames = 600);
+    // A whole touch: down at `from`, moves to `to`, up there.
+    void aimAndShoot(engine::Vec2 at);
+    // Steps until no shot flies; false after `maxFrames`.
+    bool waitForLanding(int maxFrames = 300);
+    // The touch point, in design space, of a point of the level layer.
+    engine::Vec2 onScreen(engine::Vec2 layerPoint) const;
+
+    GameLogicObject& g = GameLogic;
+};
+
+}  // namespace boardtest

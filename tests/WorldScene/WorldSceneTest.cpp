@@ -1,0 +1,390 @@
+// The map scene: what arriving shows, the flag's walk, the queue and the
+// count over nested dialogs, the tap rule, the fling and the countdowns.
+#include "Common/Action.h"
+#include "Common/LifeManager.h"
+#include "Lib/UILoader.h"
+#include "MapFixture.h"
+#include "MaskLayer.h"
+#include "WorldScene/EnterDlg.h"
+#include "WorldScene/MapDialogs.h"
+#include "engine/core/Director.h"
+#include "engine/native/Native.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using testsupport::MapTest;
+
+class WorldSceneTest : public MapTest {
+protected:
+    // A first win of level `won` (Level is then the next one, as the level
+    // rules leave it).
+    void winFirstPass(int won) {
+        passLevels(won);
+        UserData["FirstEnter"] = false;
+        GlobalData["LevelFirstPass"] = true;
+        GlobalData["MoveForward"] = true;
+    }
+public:
+    bool entryOpen() const { return host()->enterDlg && host()->enterDlg->isOpen(); }
+    engine::Vec2 flagPos() const { return GlobalData.UserFlag->getPosition(); }
+    // The flag stands at p, give or take its bobbing.
+    void expectFlagAt(engine::Vec2 p) const {
+        EXPECT_FLOAT_EQ(flagPos().x, p.x);
+        EXPECT_NEAR(flagPos().y, p.y, 12.5);
+    }
+};
+
+// --- arriving after a win --------------------------------------------------------------
+
+TEST_F(WorldSceneTest, APlainFirstPassWalksTheFlagToTheNextLevelAndOpensItsEntry) {
+    winFirstPass(7);
+    enterMap("GameScene", "GameWin");
+    EXPECT_TRUE(host()->forwardMaskLayer) << "touches wait for the walk";
+    EXPECT_EQ(flagPos(), map()->flagPosForLevel(7));
+    wait(0.9);
+    EXPECT_EQ(flagPos(), map()->flagPosForLevel(8));
+    EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
+    EXPECT_EQ(UserData.integer("LastLevel"), 8);
+    EXPECT_FALSE(entryOpen()) << "the entry comes 1.2 s after arrival";
+    wait(1.4);
+    ASSERT_TRUE(entryOpen());
+    EXPECT_EQ(host()->enterDlg->lvToEnter, 8);
+    EXPECT_FALSE(host()->forwardMaskLayer) << "the entry dialog takes the walk's mask away";
+    EXPECT_EQ(host()->dlgNest, 1);
+}
+
+TEST_F(WorldSceneTest, TheRoutingAfterAWinTakesTheFirstCaseThatHolds) {
+    struct Case {
+        const char* name;
+        int won;
+        engine::Platform platform;
+        std::function<void()> arrange;
+        std::function<void(WorldSceneTest&)> check;
+    };
+    const Case cases[] = {
+        {"all levels passed", 615, engine::Platform::Android,
+         [] {
+             UserData["Level"] = 615;
+             GlobalData["ShowEpisodeLockDlg"] = true;
+         },
+         [](WorldSceneTest& t) {
+             EXPECT_TRUE(t.host()->noMoreLevelDlg && t.host()->noMoreLevelDlg->isOpen());
+             EXPECT_TRUE(GlobalData["ShowEpisodeLockDlg"].isFalse());
+             EXPECT_FALSE(t.host()->forwardMaskLayer) << "no walk";
+         }},
+        {"episode gate", 60, engine::Platform::Android,
+         [] {
+             UserData["Level"] = 60;
+             gLevelList[61].locked = true;
+             GlobalData["ShowEpisodeLockDlg"] = true;
+         },
+         [](WorldSceneTest& t) {
+             EXPECT_EQ(t.flagPos(), t.map()->flagPosForLock(2)) << "the flag stands at lock 2";
+             EXPECT_TRUE(t.host()->newEpisodeStartDlg && t.host()->newEpisodeStartDlg->isOpen());
+         }},
+        {"rating level on Android", 11, engine::Platform::Android, [] {},
+         [](WorldSceneTest& t) {
+             EXPECT_TRUE(t.host()->havingFunDlg && t.host()->havingFunDlg->isOpen());
+             t.expectFlagAt(t.map()->flagPosForLevel(12));  // the flag already stands at 12
+             EXPECT_TRUE(GlobalData["MoveForward"].isTrue()) << "the walk waits for the flow";
+         }},
+        {"rating level on the desktop", 26, engine::Platform::Windows, [] {},
+         [](WorldSceneTest& t) { EXPECT_TRUE(t.host()->havingFunDlg && t.host()->havingFunDlg->isOpen()); }},
+        {"streak starting at 31", 30, engine::Platform::Android,
+         [] { SuperStreakManager::status = "StartSuperStreak"; },
+         [](WorldSceneTest& t) {
+             EXPECT_EQ(SuperStreakManager::status, "InSuperStreak");
+             // Its dialog comes with the events; until then the walk follows.
+             EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
+         }},
+        {"sale not yet shown", 33, engine::Platform::Android,
+         [] { SuperSaleManager::status = "InSuperSale"; },
+         [](WorldSceneTest& t) { EXPECT_TRUE(SuperSaleManager::displayed); }},
+        {"a replay", 7, engine::Platform::Android, [] { GlobalData["LevelFirstPass"] = false; },
+         [](WorldSceneTest& t) {
+             EXPECT_FALSE(t.host()->forwardMaskLayer);
+             EXPECT_EQ(t.flagPos().x, t.map()->flagPosForLevel(8).x) << "the flag shows at the current level";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        asPlatform(c.platform);
+        winFirstPass(c.won);
+        c.arrange();
+        enterMap("GameScene", "GameWin");
+        wait(1.0);
+        c.check(*this);
+    }
+}
+
+TEST_F(WorldSceneTest, ClosingTheNewEpisodeDialogOpensTheNextLevelAndWalksOnToIt) {
+    winFirstPass(60);
+    UserData["Level"] = 60;
+    gLevelList[61].locked = true;
+    GlobalData["ShowEpisodeLockDlg"] = true;
+    enterMap("GameScene", "GameWin");
+    wait(1.5);
+    ASSERT_TRUE(host()->newEpisodeStartDlg->isOpen());
+    EXPECT_FALSE(host()->forwardMaskLayer) << "the dialog took the walk's mask";
+    tap(UILoader::seekNodeByName(host()->newEpisodeStartDlg, "BtnStart"));
+    wait(1.0);
+    EXPECT_EQ(UserData.integer("Level"), 61);
+    wait(2.5);
+    expectFlagAt(map()->flagPosForLevel(61));
+    ASSERT_TRUE(entryOpen());
+    EXPECT_EQ(host()->dlgNest, 1);
+}
+
+TEST_F(WorldSceneTest, BothRatingAnswersWalkTheFlagOnAndLeaveNoCountBehind) {
+    for (const char* answer : {"BtnNo", "BtnYes"}) {
+        SCOPED_TRACE(answer);
+        SetUp();
+        asPlatform(engine::Platform::Android);
+        winFirstPass(11);
+        enterMap("GameScene", "GameWin");
+        wait(0.5);
+        tap(UILoader::seekNodeByName(host()->havingFunDlg, answer));
+        wait(0.5);
+        if (std::string(answer) == "BtnYes") {
+            ASSERT_TRUE(host()->rateDlg && host()->rateDlg->isOpen());
+            EXPECT_EQ(host()->dlgNest, 1) << "the rating dialog holds the question's count";
+            tap(UILoader::seekNodeByName(host()->rateDlg, "BtnYes"));
+            EXPECT_TRUE(UserData.on("Rated"));
+        }
+        wait(3.0);
+        EXPECT_TRUE(entryOpen()) << "the walk ended in level 12's entry";
+        EXPECT_EQ(host()->dlgNest, 1);
+    }
+}
+
+// --- arriving after a loss and from the title ----------------------------------------------
+
+TEST_F(WorldSceneTest, ALossWithNoLivesAsksForLivesAndRecordsItOnce) {
+    passLevels(4);
+    UserData["FirstEnter"] = false;
+    UserData["RecNoLife"] = false;
+    gOpenDlg = "BuyLifeDlg";
+    enterMap("GameScene", "GameFail");
+    EXPECT_TRUE(UserData.on("RecNoLife"));
+    EXPECT_TRUE(gOpenDlg.empty());
+    EXPECT_EQ(flagPos().x, map()->flagPosForLevel(5).x);
+}
+
+TEST_F(WorldSceneTest, FromTheTitleTheQueuedDialogOpensOverTheEntryAndTheCountStaysRightAfterTheWalk) {
+    // A gate passed in an earlier run: the new-episode dialog from the queue
+    // and the current level's entry open together.
+    passLevels(60);
+    UserData["Level"] = 60;
+    UserData["FirstEnter"] = false;
+    gLevelList[61].locked = true;
+    GlobalData["ShowEpisodeLockDlg"] = true;
+    enterMap("MainScene");
+    wait(0.6);
+    ASSERT_TRUE(host()->newEpisodeStartDlg->isOpen());
+    ASSERT_TRUE(entryOpen());
+    EXPECT_EQ(host()->dlgNest, 2);
+    tap(UILoader::seekNodeByName(host()->newEpisodeStartDlg, "BtnStart"));
+    wait(3.5);
+    // The walk ends in the entry that is still up: it is not counted again.
+    EXPECT_EQ(host()->dlgNest, 1);
+    EXPECT_FALSE(host()->forwardMaskLayer);
+    host()->enterDlg->hide();
+    wait(0.5);
+    EXPECT_EQ(host()->dlgNest, 0);
+    EXPECT_FALSE(host()->maskLayer);
+    EXPECT_TRUE(mapScene()->keyboard_enabled) << "the map is free again";
+}
+
+TEST_F(WorldSceneTest, AFirstStartOpensLevelOneAndItsEntry) {
+    enterMap("MainScene");
+    EXPECT_TRUE(UserData.get("FirstEnter").isFalse());
+    EXPECT_TRUE(entryOpen());
+    wait(2.0);
+    EXPECT_TRUE(map()->lvBtnList[1]->isBright());
+    EXPECT_TRUE(GlobalData.UserFlag->isVisible());
+    EXPECT_TRUE(map()->currentLevelEmitter);
+}
+
+// --- touches ---------------------------------------------------------------------------
+
+TEST_F(WorldSceneTest, ATouchIsATapUntilItHasMovedTwentyUnitsInXOrY) {
+    passLevels(4);
+    UserData["FirstEnter"] = false;
+    struct Case {
+        engine::Vec2 move;
+        bool opens;
+    };
+    for (Case c : {Case{{19, 19}, true}, {{20, 0}, false}, {{0, -20}, false}}) {
+        SetUp();
+        passLevels(4);
+        UserData["FirstEnter"] = false;
+        enterMap("GameScene", "GameQuit");
+        wait(1.0);
+        auto at = centreOf(map()->lvBtnList[5]);
+        touch(Phase::Began, at);
+        touch(Phase::Moved, at + c.move);
+        touch(Phase::Moved, at);
+        touch(Phase::Ended, at);
+        wait(0.5);
+        EXPECT_EQ(entryOpen(), c.opens) << c.move.x << "," << c.move.y;
+        EXPECT_FALSE(mapScene()->touchMoved) << "the next touch starts clean";
+    }
+}
+
+TEST_F(WorldSceneTest, ALevelUnderAnOpenDialogOpensNothing) {
+    passLevels(4);
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    wait(1.0);
+    host()->showNoMoreLevelDlgDlg();
+    wait(0.6);
+    ASSERT_FALSE(host()->maskLayer->isSwallowing());
+    tap(map()->lvBtnList[5]);
+    wait(0.5);
+    EXPECT_FALSE(entryOpen());
+    EXPECT_EQ(host()->dlgNest, 1);
+}
+
+TEST_F(WorldSceneTest, AFlingRunsDownFromItsCappedSpeedAndTheRememberedPositionIsTheRelease) {
+    passLevels(100);
+    UserData["FirstEnter"] = false;
+    UserData["MapY"] = Map::mapYForLevel(100);
+    enterMap("GameScene", "GameQuit");
+    wait(1.0);
+    auto s = mapScene();
+    const float y0 = map()->getPositionY();
+    // 300 units up in 0.05 s (3 frames): 60 units a frame, held to 40.
+    touch(Phase::Began, {360, 400});
+    step(1);
+    touch(Phase::Moved, {360, 550});
+    step(1);
+    touch(Phase::Moved, {360, 700});
+    step(1);
+    touch(Phase::Ended, {360, 700});
+    EXPECT_FLOAT_EQ(s->dragSpeedY, 40);
+    EXPECT_FLOAT_EQ(UserData.num("MapY"), y0 + 300);
+    std::vector<float> steps;
+    for (int i = 0; i < 45; ++i) {
+        float before = map()->getPositionY();
+        step(1);
+        steps.push_back(map()->getPositionY() - before);
+    }
+    EXPECT_FLOAT_EQ(steps[0], 39);
+    EXPECT_FLOAT_EQ(steps[38], 1);
+    EXPECT_FLOAT_EQ(steps[39], 0);
+    EXPECT_FLOAT_EQ(UserData.num("MapY"), y0 + 300) << "the fling does not move the remembered position";
+    // A touch with no time between down and up gives no fling.
+    touch(Phase::Began, {360, 400});
+    touch(Phase::Moved, {360, 500});
+    touch(Phase::Ended, {360, 500});
+    EXPECT_EQ(s->dragSpeedY, 0);
+}
+
+TEST_F(WorldSceneTest, TheMapStaysWithinItsEndsAndRefusesDragsWhileADialogIsUp) {
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    wait(1.0);
+    touch(Phase::Began, {360, 400});
+    touch(Phase::Moved, {360, 1200});
+    touch(Phase::Ended, {360, 1200});
+    EXPECT_EQ(map()->getPositionY(), mapScene()->maxMapY()) << "the bottom of the map at the bottom of the view";
+    host()->showNoMoreLevelDlgDlg();
+    touch(Phase::Began, {360, 1200});
+    touch(Phase::Moved, {360, 100});
+    touch(Phase::Ended, {360, 100});
+    EXPECT_EQ(map()->getPositionY(), mapScene()->maxMapY());
+}
+
+TEST_F(WorldSceneTest, TheBackKeySavesThePositionAndLeavesForTheTitleOnlyWithNoDialogOpen) {
+    passLevels(4);
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    wait(1.0);
+    host()->showNoMoreLevelDlgDlg();
+    backKey();
+    wait(0.2);
+    EXPECT_EQ(engine::Director::instance().getRunningScene()->getName(), "WorldScene");
+    host()->noMoreLevelDlg->closeDialogCallback();
+    wait(0.6);
+    backKey();
+    EXPECT_TRUE(GameSaver::readFloat("MapY").has_value());
+    EXPECT_TRUE(stepUntilScene("MainScene"));
+}
+
+// --- the countdown texts --------------------------------------------------------------
+
+TEST(MapCountdowns, TextsAtTheirEdges) {
+    EXPECT_EQ(FormatHMS(3725), "01:02:05");
+    EXPECT_EQ(FormatHMS(360000), "100:00:00") << "hours are not wrapped";
+    EXPECT_EQ(FormatDHMS(100000), "01:03:46:40");
+    EXPECT_EQ(FormatMS(1799), "29:59");
+    EXPECT_EQ(FormatMS(600), "10:00");
+    EXPECT_EQ(FormatMS(3600), "60:00") << "an hour left is not 00:00";
+    EXPECT_EQ(FormatMS(-4), "00:00");
+    EXPECT_EQ(FormatHMS(-1), "00:00:00");
+}
+
+TEST_F(WorldSceneTest, TheLivesLabelReadsFullACountdownOrTheUnlimitedTime) {
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    auto label = [&] { return std::dynamic_pointer_cast<engine::ui::Text>(host()->lifeRecoverTmLabel)->getString(); };
+    host()->updateUI();
+    EXPECT_EQ(label(), gLanguage["Full"]);
+    UserData["Life"] = 4;
+    UserData["LifeConsumeTime"] = kT0 - 1;
+    host()->updateUI();
+    EXPECT_EQ(label(), "29:59");
+    struct Case {
+        double left;
+        std::string text;
+    };
+    for (const auto& c : {Case{90000, "2 " + gLanguage["Days"]}, Case{7200, "2 " + gLanguage["Hours"]},
+                          Case{3601, "2 " + gLanguage["Hours"]}, Case{3600, "60:00"}, Case{600, "10:00"},
+                          Case{-30, "00:00"}}) {
+        host()->updateUnlimitedLifeUI(c.left);
+        EXPECT_EQ(label(), c.text) << c.left;
+    }
+    UserData["UnlimitedLifeForever"] = true;
+    host()->updateUI();
+    EXPECT_EQ(label(), "infinite");
+}
+
+TEST_F(WorldSceneTest, UnlimitedLivesAddToARunningPeriodButNotToOneThatHasRunOut) {
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    UserData["UnlimitedLifeTM"] = 3600;
+    UserData["UnlimitedLifeStartTM"] = kT0 - 1800;
+    mapScene()->setUnlimitedLife(1);
+    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 5400);
+    UserData["UnlimitedLifeStartTM"] = kT0 - 99999;
+    mapScene()->setUnlimitedLife(1);
+    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 3600);
+    EXPECT_TRUE(host()->unlimitedImg->isVisible());
+}
+
+TEST_F(WorldSceneTest, TheHudHearsWhenTimedUnlimitedLivesEnd) {
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    mapScene()->setUnlimitedLife(1);
+    ASSERT_TRUE(host()->unlimitedImg->isVisible());
+    engine::clock::set(kT0 + 3601);
+    LifeManager::UpdateLife();
+    EXPECT_FALSE(host()->unlimitedImg->isVisible());
+    EXPECT_TRUE(host()->lifeNumLabel->isVisible());
+}
+
+TEST_F(WorldSceneTest, ExitingStopsTheMapsTimersAndLeavesTheMapNodeForTheNextVisit) {
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    auto first = mapScene();
+    run(engine::Scene::create());
+    EXPECT_TRUE(gWorldSceneHandler.expired());
+    EXPECT_FALSE(map()->currentLevelEmitter);
+    enterMap("GameScene", "GameQuit");
+    EXPECT_EQ(map()->getParent(), mapScene().get());
+    EXPECT_EQ(mapScene()->mapNode, map());
+}
+
+}  // namespace

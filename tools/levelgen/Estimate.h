@@ -1,0 +1,50 @@
+#pragma once
+// A first estimate of what a level asks of a player, before a bot plays it
+// through the game's own rules: a plain greedy player on the generator's
+// board model (no aiming geometry: every open cell next to the board can be
+// hit, two colours to choose from each shot). It gives the shots a win
+// needs and the points it earns; the shots granted and the star scores are
+// set from it.
+//
+// Shots and star scores are set from samples of plays (summarise, then
+// starScores), so a bot's measured plays can take the place of the
+// estimate's own without touching the rest of the generator.
+
+#include <array>
+#include <vector>
+
+#include "Board.h"
+#include "Design.h"
+#include "Rng.h"
+
+namespace levelgen {
+
+struct Sample {
+  bool won = false;
+  int shots = 0;  // bubbles the play needed in the launcher (its peak, with plus and minus bubbles counted)
+  int score = 0;  // points before the bonus shots of a win
+};
+
+struct Estimate {
+  std::vector<Sample> samples;
+  double shots = 0;  // what the level is sized by: between the mean and the worst of the won plays
+  double score = 0;  // mean points of the won plays before the bonus shots
+  bool solved() const { return !samples.empty() && wins() == static_cast<int>(samples.size()); }
+  int wins() const;
+};
+
+// What a set of plays asks: the shots between the mean and the worst of
+// the won plays, their mean points.
+Estimate summarise(std::vector<Sample> samples);
+// Plays the board `runs` times with different draws. `star`: the goal is
+// the stars of row 1 (or an empty board), else every kitten.
+Estimate estimate(const Board& board, bool star, int colours, int runs, Rng& rng);
+
+// Points of the bonus shots of a win with `left` bubbles in the launcher.
+long long bonusPoints(int left);
+
+// Star1Score < Star2Score < Star3Score from the estimate: the first star
+// marks a share of a plain win's points, the second and third the points of
+// a win that keeps a share of its spare shots for the bonus.
+std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& rule);
+}  // namespace levelgen

@@ -1,0 +1,31 @@
+#pragma once
+// Builds one level from its plan: the figure, its colours, the kinds it
+// shows, the goal, the shots it grants and its star scores.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "Board.h"
+#include "Design.h"
+#include "Estimate.h"
+
+namespace levelgen {
+
+struct Level {
+  LevelPlan plan;
+  Board board;
+  int ballNum = 0;
+  int goalNum = 0;
+  std::vector<std::int64_t> order;  // BubbleOrder
+  std::array<int, 3> stars{};       // Star1Score .. Star3Score
+  Estimate estimate;
+};
+
+// Throws with the level's number when no board of the plan can be built.
+Level generate(const Design& design, const LevelPlan& plan);
+
+// The level file's text: every field, one board row per line.
+std::string levelJson(const Level& level);
+
+}  // namespace levelgen

@@ -1,0 +1,178 @@
+// levelgen: writes the game's level files from the design description.
+//
+//   levelgen DESIGN.json OUT_DIR            every level, OUT_DIR/Level_<n>.json
+//     --levels LIST                         only these levels, e.g. 1-45 or 6,10,21-25
+//     --preview DIR                         also a picture of each board, DIR/Level_<n>.png
+//     --sheets DIR                          also one picture per 15 levels, DIR/Levels_<a>-<b>.png
+//     --summary                             print the levels' sizes and shots by range of 15
+//
+// The modes, the hard levels and the skills' unlock levels come from the
+// game's own tables; everything else from the design. The same design gives
+// the same bytes on every run. Files whose bytes are unchanged are not
+// rewritten.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Conf/BoosterConfig.h"
+#include "Conf/Config.h"
+#include "Conf/GameModes.h"
+#include "Design.h"
+#include "Generator.h"
+#include "Preview.h"
+
+namespace fs = std::filesystem;
+using namespace levelgen;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: levelgen DESIGN.json OUT_DIR [--levels LIST] [--preview DIR] [--sheets DIR] [--summary]\n");
+  return 2;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void writeIfChanged(const fs::path& p, const std::string& text) {
+  if (fs::exists(p) && readAll(p) == text) return;
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+// "1-45" or "6,10,21-25"; empty on a malformed list.
+std::vector<int> levelList(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) {
+    int a = 0, b = 0;
+    char dash = 0;
+    std::stringstream p(part);
+    if (!(p >> a)) return {};
+    b = a;
+    if (p >> dash && (dash != '-' || !(p >> b))) return {};
+    for (int n = a; n <= b; ++n) out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void summary(const std::vector<Level>& levels) {
+  std::printf("%-9s %6s %6s %7s %7s %7s %7s %6s\n", "levels", "rows", "cells", "colours", "goal", "shots", "needs",
+              "kinds");
+  for (size_t i = 0; i < levels.size(); i += 15) {
+    size_t end = std::min(levels.size(), i + 15);
+    double rows = 0, cells = 0, colours = 0, goal = 0, shots = 0, needs = 0, kinds = 0;
+    for (size_t j = i; j < end; ++j) {
+      const Level& l = levels[j];
+      rows += l.board.rows(), cells += l.board.count(), colours += l.plan.colours, goal += l.goalNum;
+      shots += l.ballNum, needs += l.estimate.shots, kinds += static_cast<double>(l.plan.kinds.size());
+    }
+    double n = static_cast<double>(end - i);
+    std::printf("%3d-%-5d %6.1f %6.1f %7.1f %7.1f %7.1f %7.1f %6.1f\n", levels[i].plan.level, levels[end - 1].plan.level,
+                rows / n, cells / n, colours / n, goal / n, shots / n, needs / n, kinds / n);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return usage();
+  std::string designPath = argv[1];
+  fs::path out = argv[2];
+  std::string only;
+  std::string preview, sheets;
+  bool printSummary = false;
+  for (int i = 3; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--levels" && i + 1 < argc) {
+      only = argv[++i];
+    } else if (a == "--preview" && i + 1 < argc) {
+      preview = argv[++i];
+    } else if (a == "--sheets" && i + 1 < argc) {
+      sheets = argv[++i];
+    } else if (a == "--summary") {
+      printSummary = true;
+    } else {
+      return usage();
+    }
+  }
+  try {
+    Design design = Design::load(designPath);
+    Config.reset();
+    std::vector<int> wanted;
+    if (only.empty()) {
+      for (int n = 1; n <= design.levels; ++n) wanted.push_back(n);
+    } else {
+      wanted = levelList(only);
+      if (wanted.empty() || wanted.front() < 1 || wanted.back() > design.levels)
+        throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " + std::to_string(design.levels));
+    }
+    const auto& starLevels = GameModesTable::starLevels();
+    // A skill's bottle is in every level after the one whose win unlocks it.
+    std::array<int, 4> skillFirst{};
+    for (int s = 1; s <= 4; ++s) skillFirst[s - 1] = BoosterConfig::unlockLevel(kSkillIds[s]) + 1;
+
+    int count = static_cast<int>(wanted.size());
+    std::vector<Level> levels(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    std::mutex errorMutex;
+    std::vector<std::string> errors;
+    auto work = [&] {
+      for (int i; (i = next++) < count;) {
+        int n = wanted[static_cast<size_t>(i)];
+        try {
+          bool star = std::binary_search(starLevels.begin(), starLevels.end(), n);
+          levels[static_cast<size_t>(i)] = generate(design, design.plan(n, star, Config.isHardLevel(n), skillFirst));
+        } catch (const std::exception& e) {
+          std::lock_guard lock(errorMutex);
+          errors.push_back(e.what());
+        }
+      }
+    };
+    std::vector<std::thread> pool;
+    unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    if (!errors.empty()) {
+      std::sort(errors.begin(), errors.end());
+      for (const auto& e : errors) std::fprintf(stderr, "levelgen: %s\n", e.c_str());
+      return 1;
+    }
+
+    fs::create_directories(out);
+    for (const auto& l : levels) writeIfChanged(out / ("Level_" + std::to_string(l.plan.level) + ".json"), levelJson(l));
+    if (!preview.empty()) {
+      fs::create_directories(preview);
+      for (const auto& l : levels) writePreview(l, (fs::path(preview) / ("Level_" + std::to_string(l.plan.level) + ".png")).string());
+    }
+    if (!sheets.empty()) {
+      fs::create_directories(sheets);
+      for (size_t i = 0; i < levels.size(); i += 15) {
+        std::vector<const Level*> group;
+        for (size_t j = i; j < std::min(levels.size(), i + 15); ++j) group.push_back(&levels[j]);
+        std::string name = "Levels_" + std::to_string(group.front()->plan.level) + "-" + std::to_string(group.back()->plan.level) + ".png";
+        writeSheet(group, (fs::path(sheets) / name).string());
+      }
+    }
+    if (printSummary) summary(levels);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "levelgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
