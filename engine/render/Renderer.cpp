@@ -78,7 +78,7 @@ struct Renderer::ScaledCopy {
 namespace {
 // What the scaled copies may hold at most, and for how many frames one
 // nothing draws is kept.
-constexpr size_t kScaledBudget = 24u << 20;
+constexpr size_t kScaledBudget = 8u << 20;
 constexpr unsigned long long kScaledFrames = 30;
 
 void mirror(uint32_t* px, int w, int h, int pitch, int flip) {
