@@ -60,7 +60,6 @@ struct Renderer::Command {
     size_t layerEnd = 0;
     bool opaque = false;  // a plain copy suffices: nothing shows through
     bool viaCopy = false; // drawn from a scaled copy
-    const Texture* texture = nullptr;
     void* drawable = nullptr;
     SDL_Rect drawnSrc{};  // what of the drawable is drawn, when it is a scaled copy
     int drawnFlip = -1;   // -1: src and flip as recorded
@@ -174,7 +173,6 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
     if (tex) {
         c.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
         if (!c.drawable) return;
-        c.texture = tex;
         c.texSerial = tex->serial();
         c.texVersion = tex->version();
         // A textured rectangle may be drawn as a scaled copy, whose sampling
@@ -226,7 +224,6 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
         if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
         q.color = {color.r, color.g, color.b, color.a};
-        q.texture = tex;
         q.drawable = t;
         q.texSerial = tex->serial();
         q.texVersion = tex->version();
@@ -449,7 +446,20 @@ void Renderer::fill(const PixelRect& r, Color4B c) {
 
 void Renderer::drawRegion(const PixelRect& region) {
     SDL_SetRenderTarget(R(sdl_), nullptr);
-    fill(region, current_->clear);
+    // Clearing is wasted where the first thing drawn there is an opaque
+    // picture covering all of it (a screen's background).
+    bool covered = false;
+    for (const Command& c : current_->commands) {
+        if (!c.bounds.intersects(region)) continue;
+        if (c.kind == Command::Kind::Copy && c.opaque) {
+            // Where the software renderer puts a copy: truncated to whole pixels.
+            PixelRect at{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                         static_cast<int>(c.dst.h)};
+            covered = at.contains(region) && (!c.clipped || c.clip.contains(region));
+        }
+        break;
+    }
+    if (!covered) fill(region, current_->clear);
     runLayer(0, region, 0, nullptr);
 }
 

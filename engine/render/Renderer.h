@@ -44,7 +44,8 @@ public:
     // Draws what changed since the last frame (see lastFrameDrawn).
     void endFrame();
 
-    // tex may be null for untextured (solid) triangles.
+    // tex may be null for untextured (solid) triangles. A texture drawn must
+    // live until endFrame(), which draws the recording.
     void drawTriangles(const Texture* tex, const Vertex2D* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendMode blend = BlendMode::Normal);
     // Corners in design space in the order bottom-left, bottom-right,
