@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::detail {
 
 FrameFit FrameFit::centred(int fw, int fh, int ww, int wh) {
@@ -74,11 +78,23 @@ void scaleBlit(const PixelBuffer& frame, const PixelBuffer& window, const FrameF
     std::vector<Tap> cols = taps(area.x, area.w, fit.scale, fit.offsetX, frame.width);
     std::vector<Tap> rows = taps(area.y, area.h, fit.scale, fit.offsetY, frame.height);
     // Rows first, over the frame columns the area samples, in byte lanes the
-    // compiler turns into vector code; then each window pixel from its two columns.
+    // compiler turns into vector code; then each window pixel from its two
+    // neighbouring columns (one past the end is read with weight 0).
     int first = cols.front().i0, last = cols.back().i1;
     size_t span = static_cast<size_t>(last - first + 1) * 4;
-    std::vector<uint32_t> mixed(static_cast<size_t>(last - first + 1));
+    std::vector<uint32_t> mixed(static_cast<size_t>(last - first + 2));
     auto* m = reinterpret_cast<uint8_t*>(mixed.data());
+#if defined(__SSE2__)
+    struct Weights {
+        __m128i lanes;
+    };
+    std::vector<Weights> weights(cols.size());
+    for (size_t x = 0; x < cols.size(); ++x) {
+        auto w = static_cast<short>(cols[x].w), v = static_cast<short>(256 - cols[x].w);
+        weights[x].lanes = _mm_set_epi16(w, w, w, w, v, v, v, v);
+    }
+    const __m128i zero = _mm_setzero_si128();
+#endif
     for (int k = 0; k < area.h; ++k) {
         const Tap& r = rows[k];
         const auto* a = reinterpret_cast<const uint8_t*>(frame.pixels + static_cast<size_t>(r.i0) * frame.pitch + first);
@@ -88,7 +104,16 @@ void scaleBlit(const PixelBuffer& frame, const PixelBuffer& window, const FrameF
         uint32_t* d = window.pixels + static_cast<size_t>(area.y + k) * window.pitch + area.x;
         for (int x = 0; x < area.w; ++x) {
             const Tap& c = cols[x];
+#if defined(__SSE2__)
+            // The pixel and its right neighbour as eight 16-bit lanes, each
+            // lane times its weight, the halves added: the same sums as lerp().
+            __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&mixed[c.i0 - first]));
+            __m128i mul = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), weights[x].lanes);
+            __m128i sum = _mm_srli_epi16(_mm_add_epi16(mul, _mm_srli_si128(mul, 8)), 8);
+            d[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum))) | 0xFF000000u;
+#else
             d[x] = lerp(mixed[c.i0 - first], mixed[c.i1 - first], c.w) | 0xFF000000u;
+#endif
         }
     }
 }
