@@ -31,7 +31,7 @@ bool Display::makeSoftwareTarget(Size frame) {
     }
     surface_ = s;
     sdlRenderer_ = r;
-    renderer_ = std::make_unique<Renderer>(r, view_, true);
+    renderer_ = std::make_unique<Renderer>(r, view_, true, s);
     return true;
 }
 

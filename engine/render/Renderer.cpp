@@ -9,6 +9,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/Blend.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
@@ -126,10 +127,11 @@ struct Renderer::Recording {
     }
 };
 
-Renderer::Renderer(void* sdlRenderer, const View* view, bool keepsFrame)
+Renderer::Renderer(void* sdlRenderer, const View* view, bool keepsFrame, void* frameSurface)
     : sdl_(sdlRenderer),
       view_(view),
       keepsFrame_(keepsFrame),
+      frameSurface_(frameSurface),
       generation_(++gGenerationCounter),
       current_(std::make_unique<Recording>()),
       previous_(std::make_unique<Recording>()) {
@@ -474,7 +476,7 @@ size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void
         switch (c.kind) {
             case Command::Kind::Geometry:
             case Command::Kind::Copy:
-                if (c.bounds.intersects(region)) runDraw(c, region);
+                if (c.bounds.intersects(region)) runDraw(c, region, target);
                 ++i;
                 break;
             case Command::Kind::PushLayer: {
@@ -502,9 +504,53 @@ size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void
     return i;
 }
 
-void Renderer::runDraw(const Command& c, const PixelRect& region) {
+bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
+    const SDL_Rect& src = c.drawnFlip < 0 ? c.src : c.drawnSrc;
+    int flip = c.drawnFlip < 0 ? c.flip : c.drawnFlip;
+    int w = static_cast<int>(c.dst.w), h = static_cast<int>(c.dst.h);
+    bool scaled = w != src.w || h != src.h;
+    if (flip != SDL_FLIP_NONE || w <= 0 || h <= 0) return false;
+    void* px = nullptr;
+    int pitch = 0;
+    SDL_Texture* t = T(c.drawable);
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) return false;
+    detail::PixelBuffer from{static_cast<uint32_t*>(px), tw, th, pitch / 4};
+    SDL_Rect part = src;
+    if (scaled) {
+        // Scaled as its scaled copy would be (see scaledCopy), into scratch
+        // memory, so both ways give the same pixels.
+        scratch_.resize(static_cast<size_t>(w) * h);
+        SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(px, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect whole{0, 0, w, h};
+        bool ok = a && b && SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        if (!ok) {
+            SDL_UnlockTexture(t);
+            return false;
+        }
+        from = {scratch_.data(), w, h, w};
+        part = whole;
+    }
+    SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
+    auto* frame = static_cast<SDL_Surface*>(frameSurface_);
+    detail::PixelBuffer to{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
+    detail::blendCopy(from, part.x, part.y, w, h, to, static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), clip,
+                      {c.color.r, c.color.g, c.color.b, c.color.a},
+                      c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal, c.opaque);
+    SDL_UnlockTexture(t);
+    return true;
+}
+
+void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) {
     PixelRect clip = c.clipped ? c.clip.intersection(region) : region;
     if (clip.empty()) return;
+    // Plain copies onto the frame itself are blended here, several pixels at a time.
+    if (c.kind == Command::Kind::Copy && !target && frameSurface_ && blendOntoFrame(c, clip)) return;
     setClip(R(sdl_), clip);
     SDL_Texture* t = T(c.drawable);
     if (c.kind == Command::Kind::Copy) {

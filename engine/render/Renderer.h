@@ -35,7 +35,9 @@ public:
     // Takes an SDL_Renderer* it does not own. `keepsFrame`: the target keeps
     // what was drawn until it is drawn over (a software picture), so a frame
     // can be drawn in part; else every frame that changed is drawn whole.
-    Renderer(void* sdlRenderer, const View* view, bool keepsFrame);
+    // `frameSurface`: the SDL_Surface* a software renderer draws into, which
+    // plain copies are then blended onto directly.
+    Renderer(void* sdlRenderer, const View* view, bool keepsFrame, void* frameSurface = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -93,7 +95,8 @@ private:
     Damage findDamage();
     void drawRegion(const PixelRect& region);
     size_t runLayer(size_t begin, const PixelRect& region, int depth, void* target);
-    void runDraw(const Command& c, const PixelRect& region);
+    void runDraw(const Command& c, const PixelRect& region, void* target);
+    bool blendOntoFrame(const Command& c, const PixelRect& clip);
     void* layerTexture(int depth);
     void composeMasked(void* content, void* stencil, const Command& pop, const PixelRect& area, void* target);
     void fill(const PixelRect& r, Color4B c);
@@ -103,6 +106,7 @@ private:
     void* sdl_;
     const View* view_;
     bool keepsFrame_;
+    void* frameSurface_;
     unsigned generation_;
     bool invalid_ = true;
     int lastDrawCalls_ = 0;
@@ -124,6 +128,7 @@ private:
     };
     std::vector<ScaledKey> seenNow_, seenBefore_;  // sizes asked for, this frame and the last
     unsigned long long frameNumber_ = 0;
+    std::vector<uint32_t> scratch_;  // a picture scaled for one draw
 };
 
 }  // namespace engine

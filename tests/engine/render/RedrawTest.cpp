@@ -224,7 +224,9 @@ TEST(WindowScaling, APartScaledAloneMatchesTheWholeFrameScaled) {
             for (int x = shown.x; x < shown.right(); ++x)
                 ASSERT_EQ(part[static_cast<size_t>(y) * win.w + x], whole[static_cast<size_t>(y) * win.w + x])
                     << x << "," << y;
-        if (win.w == 720) EXPECT_EQ(whole, frame);  // shown at its own size: a plain copy
+        if (win.w == 720) {
+            EXPECT_EQ(whole, frame);  // shown at its own size: a plain copy
+        }
     }
 }
 
