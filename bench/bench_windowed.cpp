@@ -210,26 +210,21 @@ void BM_RestOnTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_RestOnTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_RestOnMap(benchmark::State& state) {
-    std::string name;
-    if (!needDisplay(state, name)) return;
+// A first start each time: the map opens on level 1.
+void restFromFirstStart(benchmark::State& state, const char* name, const std::string& script) {
+    std::string display;
+    if (!needDisplay(state, display)) return;
     for (auto _ : state) {
-        fs::path data = dataDir("map");  // a first start: the map opens on level 1
-        report(state, runProgram(std::string(kToMap) + kRest, name, data, true), true);
+        fs::path data = dataDir(name);
+        report(state, runProgram(script + kRest, display, data, true), true);
         fs::remove_all(data);
     }
 }
+
+void BM_RestOnMap(benchmark::State& state) { restFromFirstStart(state, "map", kToMap); }
 BENCHMARK(BM_RestOnMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_RestOnLevel(benchmark::State& state) {
-    std::string name;
-    if (!needDisplay(state, name)) return;
-    for (auto _ : state) {
-        fs::path data = dataDir("level");
-        report(state, runProgram(std::string(kToMap) + kToLevel + kRest, name, data, true), true);
-        fs::remove_all(data);
-    }
-}
+void BM_RestOnLevel(benchmark::State& state) { restFromFirstStart(state, "level", std::string(kToMap) + kToLevel); }
 BENCHMARK(BM_RestOnLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

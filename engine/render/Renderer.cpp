@@ -225,6 +225,14 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
                  static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
         q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
         if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
+        if (keepsFrame_) {
+            // The software renderer places a copy on whole pixels, truncating;
+            // recorded so, a picture moving by less than a pixel a frame
+            // records the same frame until it has moved a whole pixel.
+            q.dst = {static_cast<float>(static_cast<int>(q.dst.x)), static_cast<float>(static_cast<int>(q.dst.y)),
+                     static_cast<float>(static_cast<int>(q.dst.w)), static_cast<float>(static_cast<int>(q.dst.h))};
+            if (q.dst.w <= 0 || q.dst.h <= 0) return;
+        }
         q.color = {color.r, color.g, color.b, color.a};
         q.drawable = t;
         q.texSerial = tex->serial();
