@@ -82,10 +82,12 @@ uint32_t* Canvas::row(int y) {
 int Canvas::stride() const { return cairo_image_surface_get_stride(surface_); }
 void Canvas::markDirty() { cairo_surface_mark_dirty(surface_); }
 
-// Written without row filters: the game decodes the pictures at every start,
-// and unfiltering costs a PNG decoder more than inflating does, while the
-// files grow by a few percent only (the flat art compresses well as it is).
-// Pixels are un-premultiplied as cairo's own PNG writer does.
+// Written in the form that decodes fastest, as the game decodes the pictures
+// at every start: no row filters (unfiltering cost the decoder more than
+// inflating) and stored without compression (inflating was most of the
+// rest). The resource tree is about 50 MB instead of 18; loading takes about
+// a third less processor time again. Pixels are un-premultiplied as cairo's
+// own PNG writer does.
 void Canvas::writePng(const std::string& path) {
   cairo_surface_flush(surface_);
   int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
@@ -120,6 +122,7 @@ void Canvas::writePng(const std::string& path) {
   png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 0);
   png_write_info(png, info);
   for (int y = 0; y < h; ++y) png_write_row(png, &rows[static_cast<size_t>(y) * w * channels]);
   png_write_end(png, info);
