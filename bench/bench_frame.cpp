@@ -5,9 +5,9 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/resources/Sprite.h"
 
 using namespace engine;
 

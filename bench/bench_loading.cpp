@@ -5,19 +5,7 @@
 
 #include <filesystem>
 
-#include "AppEntry.h"
-#include "Common/LevelManager.h"
-#include "Common/RunGlobals.h"
-#include "Common/UserData.h"
-#include "Common/GlobalData.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/resources/AnimationCache.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/sys/Files.h"
+#include "BenchRun.h"
 
 using namespace engine;
 
@@ -28,33 +16,9 @@ void BM_LoadingSequence(benchmark::State& state) {
     double frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        files::reset();
-        files::setWritablePath(dir);
-        KeyValueStore::instance().reset();
-        KeyValueStore::instance().open(dir + "/" + KeyValueStore::kFileName);
-        TextureCache::instance().removeAll();
-        SpriteFrameCache::instance().removeAll();
-        AnimationCache::instance().removeAll();
-        Audio::instance().reset();
-        UserData.reset();
-        GlobalData.reset();
-        LevelManager::reset();
-        resetRunGlobals();
-        auto& d = Director::instance();
-        d.reset();
-        d.configureDisplay({true, {720, 1280}});
+        bench::freshHeadlessRun(dir, true);
         state.ResumeTiming();
-
-        startGame();
-        int n = 0;
-        while (n < 300) {
-            d.mainLoopStep();
-            ++n;
-            auto s = d.getRunningScene();
-            if (s && s->getName() == "MainScene") break;
-        }
+        int n = bench::startGameToTitle();
         frames = n;
     }
     state.counters["frames"] = frames;

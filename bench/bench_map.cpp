@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "AppEntry.h"
+#include "BenchRun.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
 #include "Common/RunGlobals.h"
@@ -34,25 +34,9 @@ double peakRssMb() {
 
 void BM_MapFlingFrame(benchmark::State& state) {
     std::string dir = (std::filesystem::temp_directory_path() / "orbalon_bench_map").string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    files::reset();
-    files::setWritablePath(dir);
-    KeyValueStore::instance().reset();
-    KeyValueStore::instance().open(dir + "/" + KeyValueStore::kFileName);
-    UserData.reset();
-    GlobalData.reset();
-    LevelManager::reset();
-    resetRunGlobals();
+    bench::freshHeadlessRun(dir);
+    bench::startGameToTitle();
     auto& d = Director::instance();
-    d.reset();
-    d.configureDisplay({true, {720, 1280}});
-    startGame();
-    for (int n = 0; n < 300; ++n) {
-        d.mainLoopStep();
-        auto s = d.getRunningScene();
-        if (s && s->getName() == "MainScene") break;
-    }
     // Every level open, so each button shows its state and number.
     for (int l = 1; l <= gLevelList.size(); ++l) gLevelList[l].locked = false;
     UserData["FirstEnter"] = false;

@@ -1,19 +1,16 @@
 #include "MaskLayer.h"
 
-#include "Common/DlgHost.h"
-#include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
 #include "engine/core/Input.h"
 
-std::shared_ptr<MaskLayer> MaskLayer::create(uint8_t alpha, bool swallow) {
+std::shared_ptr<MaskLayer> MaskLayer::create(uint8_t alpha, bool swallow, std::function<void()> onTouchEnded) {
     auto mask = std::make_shared<MaskLayer>(alpha, swallow);
-    mask->build();
+    mask->build(std::move(onTouchEnded));
     return mask;
 }
 
 MaskLayer::MaskLayer(uint8_t alpha, bool swallow) : alpha_(alpha), swallow_(swallow) {}
 
-void MaskLayer::build() {
+void MaskLayer::build(std::function<void()> onTouchEnded) {
     auto black = engine::ColorLayer::create({0, 0, 0, alpha_});
     black->setScale(1.5f);
     addChild(black);
@@ -21,9 +18,8 @@ void MaskLayer::build() {
     auto listener = engine::TouchListener::create();
     listener->swallowTouches = swallow_;
     listener->onTouchBegan = [](const engine::Touch&) { return true; };
-    listener->onTouchEnded = [](const engine::Touch&) {
-        auto scene = gCurrentScene.lock();
-        if (scene && scene->ui) scene->ui->onMaskTouchEnded();
+    listener->onTouchEnded = [onTouchEnded = std::move(onTouchEnded)](const engine::Touch&) {
+        if (onTouchEnded) onTouchEnded();
     };
     addTouchListener(listener);
 }

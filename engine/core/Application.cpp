@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/Display.h"
 #include "engine/core/ScriptRunner.h"
-#include "engine/render/Display.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
     mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
     auto& d = Director::instance();
-    d.configureDisplay({config.headless, config.frameSize});
+    d.configureDisplay({config.headless, config.frameSize, config.windowTitle});
 
     ScriptRunner script;
     bool scripted = !config.script.empty();
@@ -53,8 +53,9 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
     const auto frameDuration = std::chrono::microseconds(16667);
     bool quitByUser = false;
     long frames = 0;
-    while (!d.isEnding()) {
-        if (gTerminate) {
+    while (true) {
+        // The game ending itself (its own quit) is a close as well.
+        if (gTerminate || d.isEnding()) {
             quitByUser = true;
             break;
         }
@@ -78,7 +79,7 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
             else if (now - nextFrame > frameDuration * 4) nextFrame = now;  // fell behind: do not race to catch up
         }
     }
-    if (quitByUser && beforeQuit) beforeQuit();
+    if ((quitByUser || d.isEnding()) && beforeQuit) beforeQuit();
     int code = 0;
     if (scripted && script.failed()) {
         fprintf(stderr, "%s\n", script.error().c_str());

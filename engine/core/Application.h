@@ -16,13 +16,15 @@ struct RunConfig {
     long frames = -1;        // stop after this many frames; -1 runs on
     std::string script;      // scripted input (see ScriptRunner)
     std::string screenshot;  // PNG of the last frame
+    std::string windowTitle; // empty: the view's name
 };
 
 class Application {
 public:
     // `start` runs once before the first frame; it creates the view and
-    // runs the first scene. `beforeQuit` runs when the window is closed or
-    // SIGTERM arrives, before the program ends, so the game can save.
+    // runs the first scene. `beforeQuit` runs when the window is closed,
+    // SIGTERM arrives or the game ends itself (Director::end), before the
+    // program ends, so the game can save.
     // Answers the process exit code: 0, or 1 when the script failed.
     static int run(const RunConfig& config, const std::function<void()>& start,
                    const std::function<void()>& beforeQuit = {});

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Action.h"
+#include "engine/core/Display.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/native/Native.h"
-#include "engine/net/HttpClient.h"
-#include "engine/sys/Clock.h"
-#include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
+#include "engine/sys/Clock.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
@@ -69,7 +67,8 @@ View& Director::createView(const std::string& title) {
     if (config_.headless) {
         display_ = Display::createHeadless(config_.frameSize, view_.get());
     } else {
-        display_ = Display::createWindow(title, config_.frameSize, view_.get());
+        display_ = Display::createWindow(config_.windowTitle.empty() ? title : config_.windowTitle, config_.frameSize,
+                                         view_.get());
         if (!display_) {
             log::warn("no window could be opened; running without one");
             display_ = Display::createHeadless(config_.frameSize, view_.get());
@@ -134,8 +133,6 @@ void Director::mainLoopStep() {
     runActions(kFrameTime);
     if (running_ && running_->getPhysics()) running_->getPhysics()->autoStep(kFrameTime);
     scheduler_.runUpdates(kFrameTime);
-    HttpClient::instance().poll();
-    native::poll();
     auto services = services_;
     for (auto& s : services) s.second();
     if (drawEveryFrame_) drawScene();

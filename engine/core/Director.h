@@ -3,7 +3,8 @@
 // game time, whatever the wall clock says. Per frame, in this order: a
 // pending scene change, input events, timers, node actions, the scene's
 // physics and the per-frame updates, the frame services (network and
-// native-layer completions), then drawing when asked for.
+// native-layer completions, background loads: whoever joined the loop
+// through addFrameService), then drawing when asked for.
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ class Renderer;
 struct DisplayConfig {
     bool headless = true;
     Size frameSize{720, 1280};
+    // The window's title; empty: the name the view is created with.
+    std::string windowTitle{};
 };
 
 class Director {

@@ -7,7 +7,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scheduler.h"
-#include "engine/physics/PhysicsBody.h"
 
 namespace engine {
 
@@ -231,7 +230,7 @@ void Node::onExit() {
 
 // --- physics -----------------------------------------------------------------
 
-void Node::setPhysicsBody(std::shared_ptr<PhysicsBody> body) {
+void Node::setPhysicsBody(std::shared_ptr<NodeBody> body) {
     if (body == physicsBody_) return;
     if (body && body->getNode()) body->getNode()->setPhysicsBody(nullptr);
     if (physicsBody_) physicsBody_->detachNode();

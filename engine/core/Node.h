@@ -23,6 +23,24 @@ using ActionPtr = std::shared_ptr<Action>;
 using NodePtr = std::shared_ptr<class Node>;
 using TimerId = long long;
 
+// What a node carries from a module above core and must follow the node's
+// life: its physics body (engine/physics). The node tells the body when it
+// is given to the node or taken away, and when the node enters or leaves
+// the running scene.
+class NodeBody {
+public:
+    virtual ~NodeBody() = default;
+    // The node carrying the body, or null.
+    virtual Node* getNode() const = 0;
+
+protected:
+    friend class Node;
+    virtual void attachNode(Node* node) = 0;
+    virtual void detachNode() = 0;
+    virtual void nodeEntered() = 0;
+    virtual void nodeExited() = 0;
+};
+
 // What a parent hands down while drawing.
 struct DrawState {
     AffineTransform transform;  // node space -> design space
@@ -188,8 +206,12 @@ public:
     // in the physics world of the scene while the node runs in it (see
     // PhysicsBody). A new body replaces the old one, which leaves the world;
     // a body given to this node leaves the node that had it.
-    void setPhysicsBody(std::shared_ptr<PhysicsBody> body);
-    PhysicsBody* getPhysicsBody() const { return physicsBody_.get(); }
+    void setPhysicsBody(std::shared_ptr<NodeBody> body);
+    // The body as the type it was made as (where that type is known).
+    template <class Body = PhysicsBody>
+    Body* getPhysicsBody() const {
+        return static_cast<Body*>(physicsBody_.get());
+    }
 
     // --- drawing ------------------------------------------------------------
     // Draws this node and its children. Subclasses usually override draw().
@@ -239,7 +261,7 @@ private:
     std::vector<std::shared_ptr<KeyListener>> keyListeners_;
     std::function<void()> onEnterCallback_;
     std::function<void()> onExitCallback_;
-    std::shared_ptr<PhysicsBody> physicsBody_;
+    std::shared_ptr<NodeBody> physicsBody_;
 };
 
 // True when the weakly held node still exists.

@@ -163,8 +163,11 @@ void HttpClient::poll() {
     std::vector<std::unique_ptr<Transfer>> done;
     done.swap(failedAtStart_);
 
-    if (multi_ && !active_.empty()) {
+    // Every transfer in active_ was sent before this poll: the callbacks, which
+    // may send more, run only at its end.
+    for (bool first = true; multi_ && !active_.empty() && (first || waitsForAnswers_); first = false) {
         auto* multi = static_cast<CURLM*>(multi_);
+        if (!first) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;

@@ -60,11 +60,20 @@ public:
     void send(HttpRequest request, Callback callback, std::weak_ptr<const void> owner);
 
     // Moves transfers on and runs the callbacks of the finished ones. Never
-    // blocks. Callbacks may send new requests; those complete in a later poll.
+    // blocks, unless it waits for answers (below). Callbacks may send new
+    // requests; those complete in a later poll.
     void poll();
 
     // Requests not yet completed.
     std::size_t pending() const;
+
+    // On: poll() waits until every transfer sent before it has ended (each
+    // within its own timeout), so every answer comes in the frame of its
+    // request however fast the network is, and a run with a fixed clock
+    // replays frame for frame; the frame loop stands still meanwhile. Off
+    // (the default): poll() never blocks.
+    void setWaitsForAnswers(bool on) { waitsForAnswers_ = on; }
+    bool waitsForAnswers() const { return waitsForAnswers_; }
 
     // Drops every request without running its callback (tests, exit).
     void cancelAll();
@@ -82,6 +91,7 @@ private:
     void* multi_ = nullptr;  // CURLM*
     std::map<void*, std::unique_ptr<Transfer>> active_;  // by CURL* easy handle
     std::vector<std::unique_ptr<Transfer>> failedAtStart_;
+    bool waitsForAnswers_ = false;
 };
 
 }  // namespace engine

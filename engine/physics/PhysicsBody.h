@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Node.h"
 
 class b2Body;
 
 namespace engine {
 
-class Node;
 class PhysicsWorld;
 
 struct PhysicsMaterial {
@@ -41,7 +41,7 @@ struct PhysicsMaterial {
     float friction = 0.5f;
 };
 
-class PhysicsBody : public std::enable_shared_from_this<PhysicsBody> {
+class PhysicsBody : public NodeBody, public std::enable_shared_from_this<PhysicsBody> {
 public:
     // Bit masks (32 bits). Two bodies collide when the category of each meets
     // the collision mask of the other; their contact is reported to the
@@ -101,12 +101,11 @@ public:
     const PhysicsMaterial& getMaterial() const { return material_; }
 
     // The node carrying the body, or null.
-    Node* getNode() const { return node_; }
+    Node* getNode() const override { return node_; }
     // The world the body is in (or is about to join), or null.
     PhysicsWorld* getWorld() const { return world_; }
 
 private:
-    friend class Node;
     friend class PhysicsWorld;
 
     struct Shape {
@@ -120,10 +119,10 @@ private:
     static std::shared_ptr<PhysicsBody> make(std::vector<Shape> shapes, const PhysicsMaterial& material);
 
     // Called by Node.
-    void attachNode(Node* node);
-    void detachNode();
-    void nodeEntered();
-    void nodeExited();
+    void attachNode(Node* node) override;
+    void detachNode() override;
+    void nodeEntered() override;
+    void nodeExited() override;
 
     // Changes that Box2D does not accept during its step wait for its end.
     enum Dirty : unsigned { kType = 1, kGravity = 2, kLinear = 4, kAngular = 8, kFilter = 16 };

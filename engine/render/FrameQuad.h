@@ -2,7 +2,7 @@
 // Drawing a sprite frame, or a part of it, into any rectangle: the one
 // place that knows how a trimmed or turned frame maps onto its texture.
 
-#include "engine/core/Geometry.h"
+#include "engine/math/Geometry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 

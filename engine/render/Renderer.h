@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/math/Geometry.h"
 #include "engine/render/Damage.h"
 
 namespace engine {

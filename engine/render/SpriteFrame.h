@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/core/Geometry.h"
+#include "engine/math/Geometry.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

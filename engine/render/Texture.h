@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

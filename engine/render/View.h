@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 namespace engine {
 

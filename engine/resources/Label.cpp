@@ -108,6 +108,8 @@ void Label::refresh() {
     letterRects_.clear();
     rendered_.reset();
     lineCount_ = 0;
+    textSize_ = {};
+    breaksWords_ = false;
     if (kind_ == Kind::TrueType) layoutTrueType();
     else layoutGlyphs();
 }
@@ -167,6 +169,7 @@ void Label::layoutGlyphs() {
     for (auto& l : lines) widest = std::max(widest, advanceOf(l));
     float boxW = dimensions_.width > 0 ? dimensions_.width : widest;
     float blockH = lineHeight * static_cast<float>(lines.size());
+    textSize_ = {widest, blockH};
     float boxH = dimensions_.height > 0 ? dimensions_.height : blockH;
     setContentSize({boxW, boxH});
     float top = alignedTop(vAlign_, boxH, blockH);
@@ -204,6 +207,8 @@ void Label::layoutTrueType() {
         return;
     }
     lineCount_ = static_cast<size_t>(pic.lineCount);
+    textSize_ = {static_cast<float>(pic.textWidth), static_cast<float>(pic.height)};
+    breaksWords_ = st.boxWidth > 0 && pic.widestWord > st.boxWidth;
     float w = static_cast<float>(pic.width), h = static_cast<float>(pic.height);
     float boxW = dimensions_.width > 0 ? dimensions_.width : w;
     float boxH = dimensions_.height > 0 ? dimensions_.height : h;

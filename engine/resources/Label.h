@@ -63,6 +63,12 @@ public:
     const std::string& getFontFile() const { return fontFile_; }
     float getFontSize() const { return fontSize_; }
 
+    // The text as drawn: its widest line and all its lines' height, which
+    // may pass the dimensions (a box too small for the text).
+    Size getTextSize() const { return textSize_; }
+    // Whether a word was too wide for the wrap width and broken inside.
+    bool breaksWords() const { return breaksWords_; }
+
     // Where each drawn glyph lies in the label's own space (bitmap and
     // digit-map labels), in the order of the text.
     const std::vector<Rect>& getLetterRects() const { return letterRects_; }
@@ -102,6 +108,8 @@ private:
     TexturePtr rendered_;  // TrueType
     Rect renderedRect_;
     size_t lineCount_ = 0;
+    Size textSize_;
+    bool breaksWords_ = false;
 };
 
 using LabelPtr = std::shared_ptr<Label>;

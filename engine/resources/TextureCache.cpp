@@ -84,6 +84,7 @@ void TextureCache::request(const std::string& path, Waiter w) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({path, files::fullPathFor(path), generation_});
+        ++unfinished_;
         if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
     wake_.notify_one();
@@ -119,19 +120,24 @@ void TextureCache::workerLoop() {
         }
         Done done{job.key, nullptr, {}, job.generation};
         done.texture = Texture::loadFromFile(job.fullPath, &done.error);
-        std::lock_guard lock(mutex_);
-        done_.push_back(std::move(done));
+        {
+            std::lock_guard lock(mutex_);
+            done_.push_back(std::move(done));
+            --unfinished_;
+        }
+        finished_.notify_all();
     }
 }
 
 void TextureCache::deliver() {
     auto now = Director::instance().getFrameCount();
-    std::vector<Done> finished;
+    std::vector<Done> decoded;
     {
-        std::lock_guard lock(mutex_);
-        finished.swap(done_);
+        std::unique_lock lock(mutex_);
+        if (waitsForLoads_) finished_.wait(lock, [this] { return unfinished_ == 0; });
+        decoded.swap(done_);
     }
-    for (auto& d : finished) {
+    for (auto& d : decoded) {
         if (d.generation != generation_) continue;  // dropped by removeAll
         auto it = waiting_.find(d.key);
         if (d.texture) {

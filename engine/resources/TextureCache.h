@@ -48,6 +48,13 @@ public:
     void addImageAsync(const std::string& path, Callback callback, std::weak_ptr<const void> owner);
     // Background loads whose callbacks have not run yet.
     size_t pendingAsyncLoads() const;
+    // On: the frame after a background load was asked for waits until the
+    // worker has decoded it, so its callback runs in that frame however
+    // fast the worker is, and a run with a fixed clock replays frame for
+    // frame. Off (the default): a load completes in whatever frame it is
+    // ready.
+    void setWaitsForLoads(bool on) { waitsForLoads_ = on; }
+    bool waitsForLoads() const { return waitsForLoads_; }
 
     void addTexture(const std::string& key, TexturePtr tex);
     TexturePtr getTextureForKey(const std::string& key) const;
@@ -96,12 +103,15 @@ private:
     std::vector<Ready> ready_;  // finished; each runs in a frame after its request
     unsigned generation_ = 1;
     int serviceId_ = 0;
+    bool waitsForLoads_ = false;
 
     // Shared with the worker.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::vector<Done> done_;
+    size_t unfinished_ = 0;  // jobs asked for and not yet in done_
+    std::condition_variable finished_;
     bool stopping_ = false;
     std::thread worker_;
 };

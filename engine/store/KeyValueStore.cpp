@@ -214,8 +214,10 @@ bool KeyValueStore::open(const std::string& path) {
     return false;
 }
 
+std::string KeyValueStore::fileName() { return files::productName() + ".sqlite"; }
+
 void KeyValueStore::ensureOpen() {
-    if (!opened_) open(files::getWritablePath() + kFileName);
+    if (!opened_) open(files::getWritablePath() + fileName());
 }
 
 void KeyValueStore::close() {

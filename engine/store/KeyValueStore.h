@@ -24,11 +24,12 @@ namespace engine {
 
 class KeyValueStore {
 public:
-    // The store of the game. Opens "orbalon.sqlite" in the writable directory
-    // on first use unless open() was called before.
+    // The store of the game. Opens fileName() in the writable directory on
+    // first use unless open() was called before.
     static KeyValueStore& instance();
 
-    static constexpr const char* kFileName = "orbalon.sqlite";
+    // "<product>.sqlite" (files::productName).
+    static std::string fileName();
 
     // Opens (or creates) the store at path, after closing the open one
     // (which flushes it). Answers false when the store could only be opened

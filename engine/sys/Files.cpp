@@ -21,6 +21,7 @@ namespace {
 
 std::vector<std::string> gSearchPaths;
 std::string gWritableOverride;
+std::string gProductName = "game";
 std::string gWritableCreated;  // the directory we already made (or failed to)
 
 struct FormatRule {
@@ -40,15 +41,25 @@ bool endsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+// A relative directory is the working directory's, taken once: what is read
+// and written there must not depend on a later working directory, nor go
+// through the search paths as a relative resource name would.
+std::string absoluteDir(const std::string& dir) {
+    if (dir.empty() || dir.front() == '/') return dir;
+    std::error_code ec;
+    auto abs = fs::absolute(dir, ec);
+    return ec ? dir : abs.lexically_normal().string();
+}
+
 std::string defaultWritableDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        return std::string(xdg) + "/orbalon";
+        return std::string(xdg) + "/" + gProductName;
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.local/share/orbalon";
+        return std::string(home) + "/.local/share/" + gProductName;
     }
-    log::warn("neither XDG_DATA_HOME nor HOME is set; writing data to ./orbalon-data");
-    return "orbalon-data";
+    log::warn("neither XDG_DATA_HOME nor HOME is set; writing data to ./%s-data", gProductName.c_str());
+    return absoluteDir(gProductName + "-data");
 }
 
 std::string inWritable(std::string_view path) {
@@ -140,7 +151,10 @@ std::string getWritablePath() {
     return dir + "/";
 }
 
-void setWritablePath(std::string dir) { gWritableOverride = std::move(dir); }
+void setWritablePath(std::string dir) { gWritableOverride = absoluteDir(dir); }
+
+void setProductName(std::string name) { gProductName = std::move(name); }
+const std::string& productName() { return gProductName; }
 
 bool writeStringToFile(std::string_view pathIn, std::string_view text) {
     std::string path = inWritable(pathIn);
@@ -199,6 +213,7 @@ void reset() {
     gSearchPaths.clear();
     gWritableOverride.clear();
     gWritableCreated.clear();
+    gProductName = "game";
 }
 
 }  // namespace engine::files

@@ -8,8 +8,8 @@
 //
 // The writable directory holds everything the game writes (the store, the
 // analytics file). It comes from --data-dir, or defaults to
-// $XDG_DATA_HOME/orbalon, else ~/.local/share/orbalon, and is created the
-// first time it is asked for.
+// $XDG_DATA_HOME/<product>, else ~/.local/share/<product>, and is created
+// the first time it is asked for. The product's name is the game's to give.
 //
 // Game thread only; nothing here throws.
 
@@ -52,8 +52,16 @@ std::optional<std::string> readFile(const std::string& path);
 // The writable directory, always ending in '/'. Created on demand; when that
 // fails the error is logged once and the path is still answered.
 std::string getWritablePath();
-// Overrides the default (from --data-dir). An empty path restores the default.
+// Overrides the default (from --data-dir). A relative path is taken from the
+// working directory now, for every file in it. An empty path restores the
+// default.
 void setWritablePath(std::string dir);
+
+// The product's name, which the game gives before anything is written: it
+// names the default writable directory and the store's file. "game" until
+// then.
+void setProductName(std::string name);
+const std::string& productName();
 
 // Writes the file atomically: the text goes to a temporary file beside the
 // target, is synced, and then renamed over it, so a reader or a crash sees the
@@ -65,7 +73,8 @@ bool writeStringToFile(std::string_view path, std::string_view text);
 // whether a file was removed.
 bool removeFile(std::string_view path);
 
-// Forgets the search paths and the writable directory override (tests).
+// Forgets the search paths, the writable directory override and the
+// product's name (tests).
 void reset();
 
 }  // namespace engine::files

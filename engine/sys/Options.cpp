@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/sys/Files.h"
+
 namespace engine {
 
 namespace {
@@ -17,8 +19,16 @@ std::optional<T> parseNumber(std::string_view text) {
     return value;
 }
 
-// Frame sizes beyond this are typing mistakes, not devices.
-constexpr int kMaxFrameSide = 16384;
+// The largest frame side: beyond the largest screens made, and every frame
+// is held whole in memory several times over (the drawn frame, the window's
+// or the software target, a screenshot), so 4096 x 4096 still costs some
+// hundred megabytes where 16384 x 16384 would take gigabytes.
+constexpr int kMaxFrameSide = 4096;
+// The latest device time the game can hold: 9999-12-31 23:59:59 UTC. Later
+// times no longer fit the calendar functions, and the game's whole-second
+// times (stored as decimal integers) would leave the 64-bit range first
+// near 9.2e18 and go negative.
+constexpr double kMaxClock = 253402300799;
 
 std::optional<std::string> applyFrame(Options& o, std::string_view v) {
     size_t x = v.find('x');
@@ -26,7 +36,7 @@ std::optional<std::string> applyFrame(Options& o, std::string_view v) {
     auto w = parseNumber<int>(v.substr(0, x));
     auto h = parseNumber<int>(v.substr(x + 1));
     if (!w || !h || *w <= 0 || *h <= 0 || *w > kMaxFrameSide || *h > kMaxFrameSide)
-        return "expects WIDTHxHEIGHT with sides from 1 to 16384, e.g. 1080x2340";
+        return "expects WIDTHxHEIGHT with sides from 1 to " + std::to_string(kMaxFrameSide) + ", e.g. 1080x2340";
     o.frameWidth = *w;
     o.frameHeight = *h;
     return std::nullopt;
@@ -81,8 +91,9 @@ const OptionDef kOptionDefs[] = {
      }},
     {"--clock", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto t = parseNumber<double>(v);
-         if (!t || !std::isfinite(*t) || *t < 0)
-             return "expects seconds since the epoch (0 or more, fractions allowed)";
+         if (!t || !std::isfinite(*t) || *t < 0 || *t > kMaxClock)
+             return "expects seconds since the epoch from 0 to 253402300799 (the end of the year 9999), fractions "
+                    "allowed";
          o.clock = *t;
          return std::nullopt;
      }},
@@ -131,14 +142,14 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 }
 
 std::string optionsUsage(const char* program) {
-    std::string p = program ? program : "orbalon";
+    std::string p = program ? program : files::productName();
     return "Usage: " + p + " [options]\n"
            "  --frame WxH           frame size in pixels (default 720x1280)\n"
            "  --headless            no window and no audio device\n"
            "  --frames N            stop after N frames\n"
            "  --script FILE         run the scripted input of FILE\n"
            "  --screenshot FILE     write the last frame to FILE (PNG)\n"
-           "  --data-dir DIR        the writable directory (default ~/.local/share/orbalon)\n"
+           "  --data-dir DIR        the writable directory (default ~/.local/share/" + files::productName() + ")\n"
            "  --platform NAME       behave as Android, iPhone, iPad, Windows or Mac\n"
            "                        (default Windows)\n"
            "  --native-config FILE  answers of the simulated native layer (JSON)\n"

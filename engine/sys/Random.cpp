@@ -1,8 +1,10 @@
 #include "engine/sys/Random.h"
 
 #include <chrono>
+#include <cmath>
 #include <unistd.h>
 
+#include "engine/sys/Clock.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
@@ -41,6 +43,11 @@ void Random::seedFromTime() {
     auto ns = static_cast<std::uint64_t>(
         duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
     seed(ns ^ (static_cast<std::uint64_t>(::getpid()) << 32));
+}
+
+void Random::seedFromClock() {
+    double ms = std::floor(clock::now() * 1000);
+    seed(ms > 0 ? static_cast<std::uint64_t>(ms) : 0);
 }
 
 std::uint64_t Random::next() {

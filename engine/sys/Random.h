@@ -16,6 +16,10 @@ public:
     // Seeds from the real time and the process id (not from the game's clock,
     // which may be fixed).
     static void seedFromTime();
+    // Seeds from the device clock to the millisecond: the game's reseeds
+    // "from the time". Under a fixed clock (--clock) that is game time, so
+    // a run with --seed and --clock draws the same numbers every time.
+    static void seedFromClock();
 
     // An integer in [m, n], both included, each equally likely. m > n is a
     // programmer error: it is logged and m is answered.

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/detail/TextFit.h"
+
 namespace engine::ui {
 
 std::shared_ptr<Button> Button::create() { return std::make_shared<Button>(); }
@@ -33,7 +35,21 @@ void Button::loadTextureDisabled(const std::string& name, TextureSource source) 
 Size Button::naturalSize() const { return normal_.size(); }
 
 void Button::onSizeChanged() {
-    if (title_) title_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    if (!title_) return;
+    title_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    fitTitle();
+}
+
+void Button::fitTitle() {
+    float room = getContentSize().width * (1 - 2 * detail::kControlMargin);
+    auto drawAt = [&](float size) {
+        if (title_->getFontSize() != size || title_->getFontFile() != titleFont_) title_->setTTFFont(titleFont_, size);
+    };
+    if (room <= 0) return drawAt(titleSize_);
+    drawAt(detail::fittingFontSize(titleSize_, [&](float size) {
+        drawAt(size);
+        return title_->getContentSize().width <= room;
+    }));
 }
 
 void Button::ensureTitle() {
@@ -47,18 +63,19 @@ void Button::ensureTitle() {
 void Button::setTitleText(const std::string& text) {
     ensureTitle();
     title_->setString(text);
+    fitTitle();
 }
 
 std::string Button::getTitleText() const { return title_ ? title_->getString() : std::string(); }
 
 void Button::setTitleFontName(const std::string& ttf) {
     titleFont_ = ttf;
-    if (title_) title_->setTTFFont(titleFont_, titleSize_);
+    if (title_) fitTitle();
 }
 
 void Button::setTitleFontSize(float size) {
     titleSize_ = size;
-    if (title_) title_->setTTFFont(titleFont_, titleSize_);
+    if (title_) fitTitle();
 }
 
 void Button::setTitleColor(Color3B c) {

@@ -33,7 +33,8 @@ public:
     bool isScale9Enabled() const { return scale9_; }
     void setCapInsets(Insets i) { insets_ = i; }
 
-    // The title is a TrueType label centred on the button.
+    // The title is a TrueType label centred on the button, drawn smaller
+    // when it is wider than the button less a margin at each side.
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
     void setTitleFontName(const std::string& ttf);
@@ -61,6 +62,7 @@ protected:
 
 private:
     void ensureTitle();
+    void fitTitle();
     const detail::Picture& current() const;
 
     detail::Picture normal_, pressed_, disabled_;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/sys/Files.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/detail/TextFit.h"
+
 namespace engine::ui {
 
 namespace {
@@ -14,6 +16,7 @@ void place(const LabelPtr& l) {
 
 std::shared_ptr<Text> Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
     auto t = std::make_shared<Text>();
+    t->fontSize_ = fontSize;
     t->label_->setTTFFont(fontFile, fontSize);
     t->setString(text);
     return t;
@@ -24,9 +27,36 @@ Text::Text() : label_(Label::createWithTTF("", kDefaultFont, 24)) {
     addChild(label_);
 }
 
+void Text::onEnter() {
+    Widget::onEnter();
+    changed();  // the parent it fits in may be known only now
+}
+
 void Text::changed() {
     if (hasCustomSize()) label_->setDimensions(getContentSize().width, getContentSize().height);
+    fit();
     adaptToNaturalSize();
+}
+
+void Text::drawAt(float size) {
+    if (label_->getFontSize() != size) label_->setTTFFont(label_->getFontFile(), size);
+}
+
+void Text::fit() {
+    if (hasCustomSize()) {
+        Size box = getContentSize();
+        drawAt(detail::fittingFontSize(fontSize_, [&](float size) {
+            drawAt(size);
+            return (box.height <= 0 || label_->getTextSize().height <= box.height) && !label_->breaksWords();
+        }));
+        return;
+    }
+    float room = detail::roomOnParent(*this);
+    if (room <= 0) return drawAt(fontSize_);
+    drawAt(detail::fittingFontSize(fontSize_, [&](float size) {
+        drawAt(size);
+        return label_->getContentSize().width <= room;
+    }));
 }
 
 void Text::setString(const std::string& text) {
@@ -35,11 +65,12 @@ void Text::setString(const std::string& text) {
 }
 
 void Text::setFontName(const std::string& ttf) {
-    label_->setTTFFont(ttf, label_->getFontSize());
+    label_->setTTFFont(ttf, fontSize_);
     changed();
 }
 
 void Text::setFontSize(float size) {
+    fontSize_ = size;
     label_->setTTFFont(label_->getFontFile(), size);
     changed();
 }
@@ -72,7 +103,9 @@ void Text::setTextAreaSize(Size s) {
 }
 
 void Text::onSizeChanged() {
-    if (hasCustomSize()) label_->setDimensions(getContentSize().width, getContentSize().height);
+    if (!hasCustomSize()) return;
+    label_->setDimensions(getContentSize().width, getContentSize().height);
+    fit();
 }
 
 // --- LabelWidget -------------------------------------------------------------
@@ -94,15 +127,32 @@ void LabelWidget::showLabel(LabelPtr label, const std::string& text) {
     fitLabel();
 }
 
+void LabelWidget::onEnter() {
+    Widget::onEnter();
+    if (label_) fitLabel();
+}
+
+// Pictures of glyphs cannot be drawn at another font size: a label too wide
+// for its box, or for the control it stands on, is scaled down.
 void LabelWidget::fitLabel() {
+    label_->setScale(1);
+    float room = hasCustomSize() ? getContentSize().width : detail::roomOnParent(*this);
+    float width = label_->getContentSize().width;
+    if (room > 0 && width > room) label_->setScale(room / width);
     adaptToNaturalSize();
     onSizeChanged();
+}
+
+Size LabelWidget::naturalSize() const {
+    if (!label_) return {};
+    Size l = label_->getContentSize();
+    return {l.width * label_->getScaleX(), l.height * label_->getScaleY()};
 }
 
 // A given size centres the text in it.
 void LabelWidget::onSizeChanged() {
     if (!label_) return;
-    Size box = getContentSize(), l = label_->getContentSize();
+    Size box = getContentSize(), l = naturalSize();
     label_->setPosition((box.width - l.width) / 2, (box.height - l.height) / 2);
 }
 

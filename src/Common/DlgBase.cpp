@@ -2,8 +2,9 @@
 
 #include "Common/Action.h"
 #include "Common/DlgHost.h"
+#include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
+#include "Common/ScreenFit.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
@@ -53,6 +54,17 @@ void DlgBase::bindWidget(const std::string& name, std::function<void()> handler)
 }
 
 void DlgBase::setLabel(const std::string& name, const std::string& text) { SafeSetString(control(name), text); }
+
+bool DlgBase::openLayout(const std::string& file, engine::Vec2 parkAt, bool tallRule) {
+    bool loaded = loadLayout(file);
+    layout_->setScale(GetDlgScale(sceneName(), tallRule));
+    park(parkAt);
+    return loaded;
+}
+
+engine::Vec2 DlgBase::aboveVisibleArea() {
+    return {gVisibleOrigin.x + gVisibleSize.width / 2, gVisibleOrigin.y + 1.5f * gVisibleSize.height};
+}
 
 void DlgBase::park(engine::Vec2 p) {
     parkAt_ = p;

@@ -46,6 +46,16 @@ public:
 protected:
     explicit DlgBase(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
 
+    // What a dialog's create does: made for `scene`, then built (init).
+    template <class D>
+    static std::shared_ptr<D> made(std::weak_ptr<SceneBase> scene) {
+        auto dlg = std::make_shared<D>(std::move(scene));
+        static_cast<DlgBase&>(*dlg).init();
+        return dlg;
+    }
+    // Builds the dialog once it is owned (its layout, controls and texts).
+    virtual void init() {}
+
     std::shared_ptr<SceneBase> scene() const { return scene_.lock(); }
     std::shared_ptr<DlgHost> host() const;
     // The running scene's name at build time ("" when it is gone).
@@ -72,6 +82,13 @@ protected:
     void setLabel(const std::string& name, const std::string& text);
     // Parks the dialog at p, hidden.
     void park(engine::Vec2 p);
+    // The opening of every init: loadLayout, the layout scaled by
+    // GetDlgScale for this scene (with its tall rule when asked), parked at
+    // parkAt. False as loadLayout.
+    bool openLayout(const std::string& file, engine::Vec2 parkAt, bool tallRule = false);
+    // Above the visible area, centred: where dialogs that drop in from the
+    // top of any frame wait.
+    static engine::Vec2 aboveVisibleArea();
 
     // --- lifecycle ---
     // Opening: false when the dialog is already open. Otherwise visible, the

@@ -1,11 +1,10 @@
 #include "Common/DlgHost.h"
 
-#include "Common/UserData.h"
 #include "Common/SceneBase.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Lib/Log.h"
 #include "MaskLayer.h"
-#include "Widgets/InfoDlg.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Text.h"
@@ -24,13 +23,16 @@ void DlgHost::removeDlgNest() {
         if (auto s = scene()) s->enableKeyboard();
 }
 
-void DlgHost::putMask(int z, bool swallow) {
+void DlgHost::addBlackMaskWithZOrder(int z, bool swallow) {
     if (maskLayer) return;
-    maskLayer = MaskLayer::create(static_cast<uint8_t>(Config.integer("BLACK_MASK_ALPHA")), swallow);
+    std::weak_ptr<DlgHost> weak = std::static_pointer_cast<DlgHost>(shared_from_this());
+    maskLayer = MaskLayer::create(static_cast<uint8_t>(Config.integer("BLACK_MASK_ALPHA")), swallow, [weak] {
+        if (auto self = weak.lock()) self->onMaskTouchEnded();
+    });
     addChild(maskLayer, z);
 }
 
-void DlgHost::addBlackMask(bool swallow) { putMask(maskZOrder(), maskSwallows(swallow)); }
+void DlgHost::addBlackMask(bool swallow) { addBlackMaskWithZOrder(maskZOrder(), maskSwallows(swallow)); }
 
 void DlgHost::removeBlackMask() {
     if (!maskLayer || dlgNest != 0) return;
@@ -69,8 +71,6 @@ bool DlgHost::reopenDlg(const std::string& name) {
     Log::w("DlgHost: no dialog \"%s\" to reopen on this screen", name.c_str());
     return false;
 }
-
-void DlgHost::showInfoDlg(const std::string& text) { dialog(infoDlg, infoDlgZOrder()).show(text); }
 
 void DlgHost::showTip(const std::string& text) {
     auto tip = engine::ui::Text::create(text, "Fonts/DejaVuSans-Bold.ttf", 34);

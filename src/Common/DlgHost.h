@@ -21,7 +21,6 @@
 
 class SceneBase;
 class MaskLayer;
-class InfoDlg;
 
 class DlgHost : public engine::Node {
 public:
@@ -45,6 +44,9 @@ public:
     // A mask of alpha BLACK_MASK_ALPHA under the dialogs when none is up.
     // Whether it swallows touches is the host's rule (the map asks `swallow`).
     virtual void addBlackMask(bool swallow = false);
+    // A mask at z order z in the host, swallowing or not, when none is up
+    // (the level's settings fan puts its own under the fan).
+    void addBlackMaskWithZOrder(int z, bool swallow);
     // Removes the mask when the count is 0.
     virtual void removeBlackMask();
     // The closing step of a dialog's exit motion: without a pending restore,
@@ -56,8 +58,8 @@ public:
     // counts off, the dialog pushed last reopened, the name popped.
     // Otherwise processDlgOut.
     virtual void restoreDlg();
-    // The message box.
-    virtual void showInfoDlg(const std::string& text);
+    // The message box (InfoDlg), made on first use at the host's z order.
+    virtual void showInfoDlg(const std::string& text) = 0;
     // The quit dialog of the scene.
     virtual void showQuitDlg() = 0;
     // A short text that fades out by itself; no count, no mask (map, level).
@@ -87,17 +89,15 @@ public:
     // A touch on the mask has ended (map: close the side panel; level: close
     // the settings fan; title: nothing).
     virtual void onMaskTouchEnded() {}
-
-    std::shared_ptr<InfoDlg> infoDlg;
+    // Whether the settings fan's button may act now, asked on each of its
+    // touch events: in a level while the board is idle, elsewhere always.
+    virtual bool canEnterSetting() const { return true; }
 
 protected:
     // The mask's z order in the host, and whether it swallows when the
     // caller asked `swallow`.
     virtual int maskZOrder() const = 0;
     virtual bool maskSwallows(bool asked) const = 0;
-    virtual int infoDlgZOrder() const = 0;
-    // Adds a mask at z with that swallow flag when the slot is empty.
-    void putMask(int z, bool swallow);
     // The dialog held in `slot`: made for this scene and added at z order z
     // on first use, then kept for the scene's life.
     template <class D>

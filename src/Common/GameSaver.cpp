@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Common/DataLinks.h"
+#include "Common/DataSignals.h"
 #include "Common/GlobalData.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -17,6 +17,15 @@ void store(std::string_view key, const std::string& text, SkipFlush skipFlush) {
 }
 
 }  // namespace
+
+void GameSaver::save(std::string_view key, const Value& value, SkipFlush skipFlush) {
+    store(key, textOf(value), skipFlush);
+}
+
+void GameSaver::saveInt(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
+void GameSaver::saveFloat(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
+void GameSaver::saveString(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
+void GameSaver::saveXMLBool(std::string_view key, const Value& v, Upload, SkipFlush f) { save(key, v, f); }
 
 std::string GameSaver::textOf(const Value& value) {
     if (value.isNothing()) return {};
@@ -51,8 +60,9 @@ std::optional<bool> GameSaver::boolOf(std::string_view text) {
 
 void GameSaver::mirror(std::string_view key, const std::string& text) {
     const Value& id = GlobalData.get("FacebookID");
-    // MyServer sends nothing while uploads are switched off in Config.
-    if (!id.isNothing() && DataLinks.saveData) DataLinks.saveData(id.describe(), std::string(key), text);
+    // The score server's client sends nothing while uploads are switched
+    // off in Config.
+    if (!id.isNothing()) DataSignals::singleKeyUpload.raise(id.describe(), std::string(key), text);
 }
 
 void GameSaver::saveBool(std::string_view key, const Value& value, Upload upload, SkipFlush skipFlush) {
@@ -60,22 +70,6 @@ void GameSaver::saveBool(std::string_view key, const Value& value, Upload upload
     // Mirrored before the store is written.
     if (upload == Upload::Yes) mirror(key, text);
     store(key, text, skipFlush);
-}
-
-void GameSaver::saveXMLBool(std::string_view key, const Value& value, Upload, SkipFlush skipFlush) {
-    store(key, textOf(value), skipFlush);
-}
-
-void GameSaver::saveInt(std::string_view key, const Value& value, Upload, SkipFlush skipFlush) {
-    store(key, textOf(value), skipFlush);
-}
-
-void GameSaver::saveFloat(std::string_view key, const Value& value, Upload, SkipFlush skipFlush) {
-    store(key, textOf(value), skipFlush);
-}
-
-void GameSaver::saveString(std::string_view key, const Value& value, Upload, SkipFlush skipFlush) {
-    store(key, textOf(value), skipFlush);
 }
 
 std::optional<std::string> GameSaver::readString(std::string_view key) {

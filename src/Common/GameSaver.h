@@ -10,7 +10,9 @@
 //
 // Every save takes two flags (JF below): whether to mirror the save to the
 // score server, and whether to SKIP the flush. A save given neither mirrors
-// and flushes. Only saveBool mirrors, and only while a social login exists.
+// and flushes. Only saveBool mirrors, and only while a social login exists:
+// it raises DataSignals::singleKeyUpload, which the score server's client
+// passes on; the store itself knows no server.
 
 #include <optional>
 #include <string>
@@ -35,6 +37,10 @@ inline constexpr SkipFlush NO_FLUSH_DATA = SkipFlush::Yes;
 
 class GameSaver {
 public:
+    // The text of the value under the key, then the flush unless skipped.
+    // Every save below is this; saveBool also mirrors.
+    static void save(std::string_view key, const Value& value, SkipFlush skipFlush = JF::FLUSH_DATA);
+
     static void saveBool(std::string_view key, const Value& value, Upload upload = JF::UPLOAD_DATA,
                          SkipFlush skipFlush = JF::FLUSH_DATA);
     // The upload flag of these three is accepted and ignored.
@@ -63,8 +69,8 @@ public:
 
     static void flush();
 
-    // The single-key upload to the score server, while a social login
-    // exists (FacebookID of GlobalData); nothing without one.
+    // Asks for the single-key upload to the score server while a social
+    // login exists (FacebookID of GlobalData); nothing without one.
     static void mirror(std::string_view key, const std::string& text);
 
     // The stored text of a value (nothing is the empty text).

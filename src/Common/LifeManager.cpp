@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "Common/DataLinks.h"
-#include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
+#include "Common/DataSignals.h"
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
@@ -37,9 +35,7 @@ void LifeManager::UpdateLife() {
         UserData.saveBool("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", -1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         addUserLife(static_cast<long long>(UserData.num("LifeTotal")));
         UserData.saveInt("LifeConsumeTime", "LifeConsumeTime", -1);
-        auto scene = gCurrentScene.lock();
-        if (scene && scene->name == "WorldScene" && DataLinks.setUIUnlimitdLifeStatus)
-            DataLinks.setUIUnlimitdLifeStatus(false);
+        DataSignals::unlimitedLifeEnded.raise();
         return;
     }
     if (UserData.num("Life") >= UserData.num("LifeTotal")) return;

@@ -4,7 +4,8 @@
 // brings lives back: one per LIFE_RECOVER_TM (1800 s) since the start of the
 // running regeneration period (LifeConsumeTime), up to the total. Ticks the
 // platform does not deliver (the app in the background) are not made up: the
-// first tick after a return counts all the time away.
+// first tick after a return counts all the time away. When unlimited lives
+// end, DataSignals::unlimitedLifeEnded tells whoever shows them.
 
 #include "engine/core/Scheduler.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Common/Analytics.h"
+#include "Common/DataSignals.h"
 #include "Common/GameSaver.h"
-#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Lib/DeviceQueries.h"
 #include "Lib/JsonNumber.h"
@@ -183,29 +183,24 @@ std::map<std::string, std::string> textsOf(const nlohmann::json& record) {
     return texts;
 }
 
-void onProgressData(const HttpResponse& resp) {
-    if (!resp.ok || resp.status != 200) return;
-    if (resp.text() == "NoData") {
-        showFacebookConnectedDlg(false);
-        UserData.saveBool("ProgressSynced", "ProgressSynced", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-        UserData.uploadData();
-        return;
-    }
+// The answer as a saved progress; nothing for a failed request or an answer
+// that is neither "NoData" nor a record.
+std::optional<MyServer::SavedProgress> progressOf(const HttpResponse& resp) {
+    if (!resp.ok || resp.status != 200) return std::nullopt;
+    MyServer::SavedProgress progress;
+    if (resp.text() == "NoData") return progress;
     // Anything but a record (an error page, a cut-off answer) is no saved
     // progress: telling the player it was found, or uploading over it, would
     // both be wrong.
     auto record = answerObject(resp, "the score server's saved record");
-    if (!record) return;
-    showFacebookConnectedDlg(true);
-    std::optional<double> remoteLevel;
-    if (auto it = record->find("Level"); it != record->end()) remoteLevel = jsonNumber(*it);
-    const Value localLevel = UserData.get("Level");
-    if (remoteLevel && (!localLevel.isNumber() || *remoteLevel > localLevel.number()))
-        UserData.restoreData(textsOf(*record));
-    else
-        UserData.uploadData();
-    UserData.saveBool("ProgressSynced", "ProgressSynced", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+    if (!record) return std::nullopt;
+    progress.found = true;
+    progress.record = textsOf(*record);
+    if (auto it = record->find("Level"); it != record->end()) progress.level = jsonNumber(*it);
+    return progress;
 }
+
+Subscription gMirroredSaves;
 
 }  // namespace
 
@@ -282,7 +277,20 @@ void MyServer::saveMultiData(const Value& id, const std::map<std::string, Value>
     scorePost("save_multi_data.php", {{"id", *i}, {"data", data.dump()}});
 }
 
-void MyServer::getProgressData(const Value& id) {
+void MyServer::getProgressData(const Value& id, ProgressCallback onAnswer) {
     if (!uploadsOn()) return;
-    if (auto i = idOf(id, "getProgressData")) scoreGet("get_data.php", {{"id", *i}}, onProgressData);
+    auto i = idOf(id, "getProgressData");
+    if (!i) return;
+    scoreGet("get_data.php", {{"id", *i}}, [onAnswer = std::move(onAnswer)](const HttpResponse& resp) {
+        auto progress = progressOf(resp);
+        if (!progress) return;
+        showFacebookConnectedDlg(progress->found);
+        if (onAnswer) onAnswer(*progress);
+    });
+}
+
+void MyServer::mirrorSaves() {
+    if (gMirroredSaves) return;
+    gMirroredSaves = DataSignals::singleKeyUpload.subscribe(
+        [](const std::string& id, const std::string& key, const std::string& text) { saveData(id, key, text); });
 }

@@ -38,6 +38,15 @@ public:
     // The configuration answer's `data`, or nothing when the request failed.
     using ConfigCallback = std::function<void(const std::optional<nlohmann::json>&)>;
 
+    // A usable answer to getProgressData: no saved record ("NoData"), or
+    // the saved record as the texts the store would hold, with its Level.
+    struct SavedProgress {
+        bool found = false;
+        std::map<std::string, std::string> record;
+        std::optional<double> level;
+    };
+    using ProgressCallback = std::function<void(const SavedProgress&)>;
+
     static constexpr int kLoginCodeKnown = 9100002;
 
     // POST "/user/login" with the JSON body {"onlyid": device id} ({} where
@@ -56,10 +65,15 @@ public:
     static void saveAllData(const Value& id, const std::string& record);
     // changes: the saved fields by name, sent as one JSON object.
     static void saveMultiData(const Value& id, const std::map<std::string, Value>& changes);
-    // Asks for the saved record: "NoData" uploads this one; a record whose
-    // Level is above the player's replaces the player record, any other
-    // record is overwritten by an upload; either way ProgressSynced is saved.
-    static void getProgressData(const Value& id);
+    // Asks for the saved record. onAnswer gets "NoData" or a record; a
+    // failed request or an answer that is neither (an error page, a cut-off
+    // record) calls nothing. What the record does to the player's is
+    // UserDataLoader::onProgressData's.
+    static void getProgressData(const Value& id, ProgressCallback onAnswer = {});
+    // From now on passes every single-key upload the saves ask for
+    // (DataSignals::singleKeyUpload) to saveData; a second call changes
+    // nothing.
+    static void mirrorSaves();
     // Kept for its callers; sends nothing.
     static void saveLevelData(const Value&, const Value&, const Value&) {}
 };

@@ -1,14 +1,20 @@
 #include "Common/SceneBase.h"
 
 #include "Common/Action.h"
+#include "Common/DataSignals.h"
 #include "Common/DlgHost.h"
-#include "Common/SceneSwitch.h"
 #include "Conf/Config.h"
 #include "engine/core/Input.h"
 
+std::weak_ptr<SceneBase> gCurrentScene;
+
 void SceneBase::startScene() {
     Action::freeClickLock();
-    gCurrentScene = std::static_pointer_cast<SceneBase>(shared_from_this());
+    holdHandle(gCurrentScene);
+    std::weak_ptr<SceneBase> weak = std::static_pointer_cast<SceneBase>(shared_from_this());
+    progressRestored_ = DataSignals::progressRestored.subscribe([weak] {
+        if (auto self = weak.lock()) self->restoreProgress();
+    });
     if (ui) ui->removeFromParent();
     ui = makeUI();
     if (ui) addChild(ui, Config.integer("UI_ZORDER"));
@@ -26,8 +32,10 @@ void SceneBase::installBackKey() {
 }
 
 void SceneBase::onExit() {
-    // Late callbacks must find no scene rather than this one.
-    if (gCurrentScene.lock().get() == this) gCurrentScene.reset();
+    progressRestored_.reset();
+    auto releases = std::move(releases_);
+    releases_.clear();
+    for (auto& release : releases) release();
     engine::Layer::onExit();
 }
 

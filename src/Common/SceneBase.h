@@ -4,9 +4,12 @@
 // keeps the scene's name and its dialog host `ui`, listens to the back key
 // and becomes gCurrentScene when it starts.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Lib/Signal.h"
 #include "engine/core/Scene.h"
 
 class DlgHost;
@@ -29,7 +32,9 @@ public:
     virtual void processFacebookConnection() {}
     virtual void processFacebookDisconnection() {}
 
-    // The map and the level override these.
+    // The map and the level override these. restoreProgress runs on the
+    // started scene when the score server's record has replaced the
+    // player's (DataSignals::progressRestored).
     virtual void restoreProgress() {}
     virtual void pauseGame() {}
     virtual void resumeGame() {}
@@ -43,14 +48,35 @@ public:
                                                        std::shared_ptr<engine::Scene> scene = nullptr);
 
 protected:
-    // Starting: frees the click lock, makes this layer gCurrentScene and
-    // creates `ui` (through makeUI). Each scene calls it when its own rule
-    // says (the title and the level when entered, the map when built).
+    // Starting: frees the click lock, makes this layer gCurrentScene, listens
+    // for a restored progress until it leaves, and creates `ui` (through
+    // makeUI). Each scene calls it when its own rule says (the title and the
+    // level when entered, the map when built).
     void startScene();
     virtual std::shared_ptr<DlgHost> makeUI() = 0;
+
+    // Points `handle`, a global naming the live scene of its kind
+    // (gGameSceneHandler...), at this layer until the layer leaves the
+    // stage; from then on it reads as empty, so late callbacks find nothing.
+    template <class S>
+    void holdHandle(std::weak_ptr<S>& handle) {
+        auto self = std::static_pointer_cast<S>(shared_from_this());
+        handle = self;
+        releases_.push_back([&handle, held = self.get()] {
+            if (handle.lock().get() == held) handle.reset();
+        });
+    }
 
     // Listens to the back key; the release reaches onBackKey while the
     // keyboard switch is on.
     void installBackKey();
     virtual void onBackKey() {}
+
+private:
+    std::vector<std::function<void()>> releases_;
+    Subscription progressRestored_;
 };
+
+// The running scene's root layer. Held weakly: after its scene is gone it
+// reads as empty, so late callbacks (network, native layer) find nothing.
+extern std::weak_ptr<SceneBase> gCurrentScene;

@@ -1,5 +1,6 @@
 #include "Conf/Config.h"
 
+#include "Lib/Log.h"
 #include "Lib/Settings.h"
 #include "engine/sys/Random.h"
 
@@ -169,6 +170,7 @@ void ConfigTable::reset() {
         {"Sale3", 90, 44, 5, "$4.99", 15},
         {"Sale4", 200, 50, 10, "$9.99", 15},
     };
+    Log::setLevel(c.integer("LOG_LEVEL"));
 }
 
 void AdConfigTable::reset() {

@@ -418,6 +418,11 @@ void Bubble::RemoveIgnite() {
 
 // --- physics --------------------------------------------------------------------
 
+Vec2 dropVelocity(float dx, float dy) {
+    Vec2 u = Vec2{-dx, -dy}.normalized();  // (0, 0) when there is no direction
+    return {200 * u.x, 20 * u.y};
+}
+
 bool Bubble::drop() {
     float restitution = (type == BubbleType::IRON_BUBBLE || type == BubbleType::THORN_BUBBLE) ? 0.4f : 0.8f;
     auto body = PhysicsBody::createCircle(BubbleRadius - 5, {.density = 1, .restitution = restitution,
@@ -429,10 +434,7 @@ bool Bubble::drop() {
     reseedRandom();
     float dx = static_cast<float>(Random::range(1, 400) - 200);
     float dy = static_cast<float>(Random::range(1, 100) - 50);
-    // From a random point beside the bubble toward it; with both offsets 0
-    // there is no direction, and the bubble just falls.
-    Vec2 u = Vec2{-dx, -dy}.normalized();
-    body->setVelocity({200 * u.x, 20 * u.y});
+    body->setVelocity(dropVelocity(dx, dy));
     float spin = static_cast<float>(Random::range(3, 4));
     body->setAngularVelocity(Random::range(0, 1) == 0 ? -spin : spin);
     setPhysicsBody(body);

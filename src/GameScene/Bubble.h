@@ -17,7 +17,7 @@
 
 #include "GameScene/BubbleCode.h"
 #include "GameScene/PhysicsTag.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 namespace engine {
 class ParticleSystem;
@@ -148,3 +148,8 @@ private:
 };
 
 using BubblePtr = std::shared_ptr<Bubble>;
+
+// The push of a falling bubble: 200 and 20 times the unit vector from the
+// point (x + dx, y + dy) toward the bubble at (x, y). With both offsets 0
+// there is no direction, and no push.
+engine::Vec2 dropVelocity(float dx, float dy);

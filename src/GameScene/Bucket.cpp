@@ -1,6 +1,6 @@
 #include "GameScene/Bucket.h"
 
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 std::shared_ptr<Bucket> Bucket::create() {
     auto b = std::make_shared<Bucket>();

@@ -46,7 +46,7 @@
 #include "GameScene/LevelFile.h"
 #include "Lib/Queue.h"
 #include "engine/core/Node.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 namespace engine {
 class Speed;

@@ -81,8 +81,9 @@ void GameLogicObject::createWaitBubble() {
 }
 
 void GameLogicObject::purchaseContinueCreateWaitBubble() {
-    if (!shootBubbleList[0]) shootBubbleList[0] = dealBubble(launcherPlace(threeBallUsed ? 4 : 2), WaitBubble1Scale, true);
-    if (threeBallUsed && !shootBubbleList[1]) shootBubbleList[1] = dealBubble(launcherPlace(3), WaitBubble2Scale, true);
+    // Each deal fills the first empty waiting place.
+    createWaitBubble();
+    if (threeBallUsed) createWaitBubble();
 }
 
 namespace {
@@ -100,24 +101,23 @@ void settleLauncher(bool withGlow) {
 
 // Normal mode: the waiting bubble moves up and a new one is dealt behind it.
 void GameLogicObject::launchNormal(float seconds, bool withGlow) {
-    auto& g = *this;
-    auto hud = g.ui();
-    BubblePtr waiting = g.shootBubbleList[0];
+    auto hud = ui();
+    BubblePtr waiting = shootBubbleList[0];
     if (!waiting) {
-        g.readyBubble.reset();
+        readyBubble.reset();
         if (hud && withGlow) hud->HideReadyBubbleBg();
         return;
     }
-    g.changingBubble = true;
-    g.readyBubble = waiting;
-    g.shootBubbleList[0].reset();
+    changingBubble = true;
+    readyBubble = waiting;
+    shootBubbleList[0].reset();
     if (hud && withGlow) hud->HideReadyBubbleBg();
-    if (g.ballNum > 1) {
-        g.createWaitBubble();
-        g.shootBubbleList[0]->setVisible(false);
+    if (ballNum > 1) {
+        createWaitBubble();
+        shootBubbleList[0]->setVisible(false);
     }
-    std::weak_ptr<Bubble> next = g.shootBubbleList[0];
-    g.moveLauncherBubble(waiting, g.readyBubblePos, 1, seconds, [next, withGlow] {
+    std::weak_ptr<Bubble> next = shootBubbleList[0];
+    moveLauncherBubble(waiting, readyBubblePos, 1, seconds, [next, withGlow] {
         if (auto b = next.lock()) b->setVisible(true);
         settleLauncher(withGlow);
     });
@@ -126,30 +126,28 @@ void GameLogicObject::launchNormal(float seconds, bool withGlow) {
 // Three-ball mode: waiting 1 becomes ready, waiting 2 moves up, the queue is
 // refilled to min(ballNum, 3).
 void GameLogicObject::launchThree(float seconds, bool withGlow) {
-    auto& g = *this;
-    auto hud = g.ui();
-    BubblePtr waiting1 = g.shootBubbleList[0];
+    auto hud = ui();
+    BubblePtr waiting1 = shootBubbleList[0];
     if (hud && withGlow) hud->HideReadyBubbleBg();
     if (!waiting1) {
-        g.readyBubble.reset();
+        readyBubble.reset();
         return;
     }
-    g.changingBubble = true;
-    g.readyBubble = waiting1;
-    g.shootBubbleList[0] = g.shootBubbleList[1];
-    g.shootBubbleList[1].reset();
+    changingBubble = true;
+    readyBubble = waiting1;
+    shootBubbleList[0] = shootBubbleList[1];
+    shootBubbleList[1].reset();
     auto done = [withGlow] {
         settleLauncher(withGlow);
         if (GameLogic.ballNum > 2 && GameLogic.shootBubbleList[1]) GameLogic.shootBubbleList[1]->setVisible(true);
     };
-    g.moveLauncherBubble(waiting1, g.readyBubblePos, 1, seconds, done);
-    if (g.shootBubbleList[0]) g.moveLauncherBubble(g.shootBubbleList[0], g.launcherPlace(4), WaitBubble1Scale,
-                                                           seconds, done);
-    int inQueue = 1 + (g.shootBubbleList[0] ? 1 : 0);
-    while (inQueue < std::min(g.ballNum, 3)) {
-        bool toSecond = static_cast<bool>(g.shootBubbleList[0]);
-        g.createWaitBubble();
-        if (toSecond && g.shootBubbleList[1]) g.shootBubbleList[1]->setVisible(false);
+    moveLauncherBubble(waiting1, readyBubblePos, 1, seconds, done);
+    if (shootBubbleList[0]) moveLauncherBubble(shootBubbleList[0], launcherPlace(4), WaitBubble1Scale, seconds, done);
+    int inQueue = 1 + (shootBubbleList[0] ? 1 : 0);
+    while (inQueue < std::min(ballNum, 3)) {
+        bool toSecond = static_cast<bool>(shootBubbleList[0]);
+        createWaitBubble();
+        if (toSecond && shootBubbleList[1]) shootBubbleList[1]->setVisible(false);
         ++inQueue;
     }
 }

@@ -5,6 +5,8 @@
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
+#include "Common/SuperStreakManager.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
@@ -14,14 +16,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/resources/Sprite.h"
+#include "engine/sys/Clock.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
 std::weak_ptr<engine::Scene> GameScene::scene;
-
-// The node that carries the wall box.
-class WallNode : public engine::Node, public PhysicsTagged {};
 
 std::shared_ptr<engine::Scene> GameScene::createScene() {
     auto s = engine::Scene::create();
@@ -70,7 +70,7 @@ void GameScene::onEnter() {
     SceneBase::onEnter();
     auto self = std::static_pointer_cast<GameScene>(shared_from_this());
     GlobalData["From"] = "GameScene";
-    gGameSceneHandler = self;
+    holdHandle(gGameSceneHandler);
     levelLoaded = GameLogic.create(self).initGameData(gCurrentLevel);
     gameLogic = &GameLogic;
     // The click lock, gCurrentScene and the HUD with its dialog host.
@@ -230,12 +230,15 @@ void GameScene::onBackKey() {
 }
 
 void GameScene::updateTimingFunctions() {
-    // The win-streak countdown comes with the streak event; nothing runs yet.
+    if (UserData.num("SuperStreakStartTM", -1) <= 0) return;
+    double left = Config.num("SUPER_STREAK_TM") - (engine::clock::now() - UserData.num("SuperStreakStartTM"));
+    // The level's win-streak dialog, which shows the time left, comes with
+    // the streak event; the event's end is here already.
+    if (left <= 0) SuperStreakManager::StopSuperStreak();
 }
 
 void GameScene::onExit() {
     engine::Audio::instance().stopMusic();
-    if (gGameSceneHandler.lock().get() == this) gGameSceneHandler.reset();
     auto& scheduler = engine::Director::instance().getScheduler();
     // Every global timer the level owns ends with it.
     for (auto* id : {&GameLogic.shootRestBubblesScheduler, &GameLogic.startBoosterScheduler,

@@ -13,12 +13,15 @@
 #include <string>
 
 #include "Common/SceneBase.h"
+#include "GameScene/PhysicsTag.h"
 #include "engine/core/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 
 class GameSceneUI;
 class GameLogicObject;
-class WallNode;
+
+// The node that carries the wall box (tag EDGEBOX_TAG).
+class WallNode : public engine::Node, public PhysicsTagged {};
 
 class GameScene : public SceneBase {
 public:

@@ -9,21 +9,16 @@
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "Widgets/InfoDlg.h"
 #include "Widgets/SettingWidget.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutNode.h"
 #include "engine/ui/Text.h"
 
-std::function<void(GameSceneUI&)> GameSceneUI::openQuitLevelDlg;
-
 int GameSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
-
-int GameSceneUI::infoDlgZOrder() const { return Config.integer("DLG_Z"); }
-
-void GameSceneUI::addBlackMaskWithZOrder(int z, bool swallow) { putMask(z, swallow); }
 
 void GameSceneUI::removeBlackMask() {
     DlgHost::removeBlackMask();
@@ -33,13 +28,11 @@ void GameSceneUI::removeBlackMask() {
     }
 }
 
-void GameSceneUI::showQuitDlg() {
-    if (!openQuitLevelDlg) {
-        Log::w("GameSceneUI: no leave-the-level dialog yet");
-        return;
-    }
-    openQuitLevelDlg(*this);
-}
+void GameSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, Config.integer("DLG_Z")).show(text); }
+
+void GameSceneUI::showQuitDlg() { notAvailable("showQuitDlg"); }
+
+bool GameSceneUI::canEnterSetting() const { return GameLogic.canEnterSetting(); }
 
 void GameSceneUI::onMaskTouchEnded() {
     if (settingWidget) settingWidget->closeSettingWidget();

@@ -23,20 +23,24 @@ class Button;
 }  // namespace ui
 }  // namespace engine
 
+class InfoDlg;
 class SettingWidget;
 
 class GameSceneUI : public DlgHost {
 public:
     explicit GameSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {}
 
-    // Adds a mask at that z order with that swallow flag when none is up.
-    void addBlackMaskWithZOrder(int z, bool swallow);
     // As the contract; also takes the lesson's spotlight away every time.
     void removeBlackMask() override;
-    // The leave-the-level dialog, at DLG_Z.
+    // The message box, at DLG_Z.
+    void showInfoDlg(const std::string& text) override;
+    // The leave-the-level dialog, at DLG_Z. It comes with the level's own
+    // dialogs; until then the call is logged.
     void showQuitDlg() override;
     // A touch on the mask ended: the settings fan closes.
     void onMaskTouchEnded() override;
+    // The board's idle gate (canEnterSetting of GameLogic).
+    bool canEnterSetting() const override;
     // Builds the settings fan on the scene's layer at UI_ZORDER + 2.
     void addSettingWidget();
     // The message that the level could not be read; closing it leads back
@@ -94,6 +98,7 @@ public:
     void disableLauncherTouch();
     void enableLauncherTouch();
 
+    std::shared_ptr<InfoDlg> infoDlg;
     std::shared_ptr<SettingWidget> settingWidget;
     // The lesson's spotlight layer, while a text lesson shows one.
     std::shared_ptr<engine::Node> lessonSpotlight;
@@ -103,14 +108,9 @@ public:
     std::shared_ptr<engine::ui::LayoutNode> launcher;
     std::shared_ptr<engine::ui::Text> shootBubbleNum;
 
-    // Opens the leave-the-level dialog (the level's own dialog; the level
-    // module sets it). Unset, showQuitDlg is logged and does nothing.
-    static std::function<void(GameSceneUI&)> openQuitLevelDlg;
-
 protected:
     int maskZOrder() const override;
     bool maskSwallows(bool) const override { return true; }
-    int infoDlgZOrder() const override;
 
 private:
     bool leaveWhenClosed_ = false;

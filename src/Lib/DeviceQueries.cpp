@@ -2,6 +2,8 @@
 
 #include "Common/GlobalData.h"
 #include "Lib/NativeBridge.h"
+#include "engine/core/Director.h"
+#include "engine/sys/Platform.h"
 
 std::optional<bool> isNetworkConnected() {
     if (isAndroid()) {
@@ -69,6 +71,9 @@ void SendMail() {
 
 void QuitGame() {
     if (isAndroid()) callAndroid(AndroidAppActivityClass, "quitGame", "()V");
+    // A desktop program ends as when its window closes: the frame loop stops
+    // and the quit hooks save what a close saves.
+    else if (engine::platform() == engine::Platform::Windows || isMac()) engine::Director::instance().end();
 }
 
 std::optional<std::string> getDeviceId() {

@@ -22,7 +22,8 @@ std::optional<bool> isAppInstalled(const std::optional<std::string>& packageId);
 Value getVersionNum();
 // The feedback mail with the app version (Version of GlobalData); phones only.
 void SendMail();
-// Ends the app on Android; no effect elsewhere.
+// Ends the app on Android through the native layer, and on the desktops
+// (Windows, Mac) as a closed window ends it; the phones of Apple go on.
 void QuitGame();
 // Android: the device id, "noDeviceId" when the call fails. Elsewhere nothing.
 std::optional<std::string> getDeviceId();

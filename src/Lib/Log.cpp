@@ -2,20 +2,17 @@
 
 #include <cstdarg>
 
-#include "Conf/Config.h"
 #include "engine/sys/Log.h"
 
 namespace Log {
 
 namespace {
 bool gDebugSilenced = false;
-
-// Before the configuration is built the configured level, 1, applies.
-int configuredLevel() { return Config.get("LOG_LEVEL").isNumber() ? Config.integer("LOG_LEVEL") : 1; }
+int gLevel = 1;
 
 void vprint(int threshold, engine::log::Level level, const char* fmt, va_list ap) {
     // The game's own level decides what prints; the engine's does not hide it.
-    if (configuredLevel() >= threshold) engine::log::writeUnfiltered(level, fmt, ap);
+    if (gLevel >= threshold) engine::log::writeUnfiltered(level, fmt, ap);
 }
 }  // namespace
 
@@ -39,6 +36,8 @@ void d(const char* fmt, ...) {
     vprint(3, engine::log::Level::Debug, fmt, ap);
     va_end(ap);
 }
+
+void setLevel(int level) { gLevel = level; }
 
 void silenceDebug() { gDebugSilenced = true; }
 void restoreDebug() { gDebugSilenced = false; }

@@ -9,7 +9,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 void SafeRunAction(const std::shared_ptr<engine::Node>& node, const engine::ActionPtr& action);
 void SafeRunAction(const std::weak_ptr<engine::Node>& node, const engine::ActionPtr& action);

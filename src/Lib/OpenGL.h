@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 namespace OpenGL {
 

@@ -18,7 +18,7 @@ const std::map<std::string, std::string>& fileSettings() {
     if (gFile) return *gFile;
     gFile.emplace();
     std::string path = engine::files::getWritablePath() + "settings.json";
-    auto text = engine::files::getStringFromFile(path);
+    auto text = engine::files::readFile(path);
     if (!text) return *gFile;
     // Not engine::parseJson: the parser's message quotes the text around
     // the fault, and this file holds secrets.

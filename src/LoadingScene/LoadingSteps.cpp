@@ -1,12 +1,13 @@
 #include "LoadingScene/LoadingSteps.h"
 
-#include "Common/DataLinks.h"
+#include "Common/Analytics.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
 #include "Common/LotteryManager.h"
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
+#include "Common/UserDataLoader.h"
 #include "Conf/Config.h"
 #include "Lib/TableUtil.h"
 #include "engine/sys/Clock.h"
@@ -31,7 +32,7 @@ PlayerRecordLoad loadPlayerRecord() {
         // Saving switched off: every start is a first run. A record of the old
         // key layout is read once and rewritten first.
         if (exists) {
-            UserData.loadFromXML();
+            UserDataLoader::loadFromXML();
             result.currentLevel = static_cast<int>(UserData.integer("Level", 1));
             LevelManager::loadLevelListFromXml(result.currentLevel);
             GameSaver::saveBool("SAVE_DATA_EXIST", false, NO_UPLOAD, JF::FLUSH_DATA);
@@ -41,13 +42,13 @@ PlayerRecordLoad loadPlayerRecord() {
         exists = false;
     }
     if (exists) {
-        UserData.load();
+        UserDataLoader::load();
         result.firstRun = false;
         result.currentLevel = static_cast<int>(UserData.integer("Level", 1));
         LevelManager::loadLevelList();
         afterPlayerRecord();
     } else {
-        UserData.init();
+        UserDataLoader::init();
         result.firstRun = true;
         result.currentLevel = 1;
     }
@@ -132,7 +133,7 @@ void calculateAttendence() {
     UserData.saveInt("LastLoginTM", "LastLoginTM", static_cast<double>(now), NO_UPLOAD, NO_FLUSH);
 
     if (now - UserData.num("FirstLoginTM") >= 86400 && UserData.get("FirstDayPassLevelSend").isFalse()) {
-        if (DataLinks.recEventValue) DataLinks.recEventValue("FirstDayPassLevelNum", UserData.integer("Level"));
+        Analytics::recEventValue("FirstDayPassLevelNum", UserData.integer("Level"));
         UserData.saveBool("FirstDayPassLevelSend", "FirstDayPassLevelSend", true, NO_UPLOAD, NO_FLUSH);
     }
 }

@@ -133,7 +133,7 @@ void SplashLoadingScene::onEnter() {
 
 void SplashLoadingScene::startLoading() {
     // A list under way is dropped where it stands; the count goes on.
-    steps_ = stepsReplaced_ ? steps_ : resFramePreload();
+    steps_ = resFramePreload();
     next_ = 0;
     ranOne_ = false;
     resLoadDone_ = false;
@@ -144,12 +144,6 @@ void SplashLoadingScene::startLoading() {
         });
         driverInstalled_ = true;
     }
-}
-
-void SplashLoadingScene::setStepsForTest(std::vector<Step> steps, std::function<void()> closing) {
-    steps_ = std::move(steps);
-    stepsReplaced_ = true;
-    closingForTest_ = std::move(closing);
 }
 
 bool SplashLoadingScene::runStep(const Step& step, size_t index) {
@@ -180,8 +174,7 @@ void SplashLoadingScene::onUpdate(float) {
         return;
     }
     resLoadDone_ = true;
-    if (closingForTest_) closingForTest_();
-    else closing();
+    closing();
 }
 
 void SplashLoadingScene::showProgress() {
@@ -282,6 +275,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         AdConfig.reset();
         initSceneGlobals();
         registerApplicationHooks();
+        MyServer::mirrorSaves();
         return true;
     });
     // 3: the configuration objects and the services.
@@ -293,7 +287,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         RemoteConfigManager::GetConfig();
         GameModes.init();
         PushService::unRegisterAllNotifications();
-        GlobalData["CurrentTimestamp"] = TimeManager::getNetworkTime();
+        TimeManager::getNetworkTime();  // takes CurrentTimestamp; its answer is no time
         if (FacebookHelper::isFacebookLoggedIn() == true) {
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
             FacebookHelper::downloadInfo();

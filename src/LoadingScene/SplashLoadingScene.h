@@ -29,10 +29,6 @@ public:
     // running is dropped where it stands; the count of steps done stays.
     void startLoading();
 
-    // Tests replace the step list that startLoading() runs; the closing
-    // after the last step is still the real one unless replaced too.
-    void setStepsForTest(std::vector<Step> steps, std::function<void()> closing = {});
-
     int stepsDone() const { return count_; }
     bool isDone() const { return resLoadDone_; }
     // The percentage the label shows (0 before the first count).
@@ -58,8 +54,6 @@ private:
 
     std::vector<Step> steps_;
     size_t next_ = 0;
-    bool stepsReplaced_ = false;
-    std::function<void()> closingForTest_;
     bool ranOne_ = false;
     bool driverInstalled_ = false;
     int count_ = 0;

@@ -16,10 +16,11 @@
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "Widgets/InfoDlg.h"
 #include "Widgets/RewardDiamondDlg.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "engine/core/Actions.h"
-#include "engine/sys/Clock.h"
+#include "engine/core/Director.h"
 #include "engine/sys/Platform.h"
 #include "engine/sys/Random.h"
 #include "engine/ui/LayoutLoader.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr float kPlayY = 240;
+// Below Play's centre, the waiting mark's.
+constexpr float kWaitingMarkBelowPlay = 122;
 
 }  // namespace
 
@@ -37,7 +40,7 @@ std::shared_ptr<MainSceneUI> MainSceneUI::create(std::weak_ptr<SceneBase> scene)
 }
 
 void MainSceneUI::init() {
-    engine::Random::seed(static_cast<std::uint64_t>(engine::clock::now()));
+    engine::Random::seedFromClock();
     mainNode = engine::ui::loadLayout(kLayout);
     bottom = UILoader::seekNodeByName(mainNode, "bottom");
     startBtn = UILoader::seek<engine::ui::Widget>(mainNode, "BtnStart");
@@ -54,6 +57,11 @@ void MainSceneUI::init() {
     SafeSetString(startLabel, gLanguage["Start"]);
     SafeSetString(connectFacebookLabel, gLanguage["Connect"]);
     if (std::abs(GetFrameAspect() - 4.0 / 3.0) < 1e-6) mainNode->setPositionY(mainNode->getPositionY() - 50);
+    // The flowers lie along the bottom edge of what the frame shows, which
+    // on frames wider than 16:9 is above the design's.
+    if (auto flowers = UILoader::seekNodeByName(mainNode, "Flowers"))
+        flowers->setPositionY(flowers->getPositionY() + engine::Director::instance().getVisibleOrigin().y -
+                              mainNode->getPositionY());
 
     auto self = std::static_pointer_cast<MainSceneUI>(shared_from_this());
     if (startBtn) Action::bindClick(startBtn, Handler(self, &MainSceneUI::startBtnClicked));
@@ -63,7 +71,7 @@ void MainSceneUI::init() {
     mainNode->gotoFrameAndPlay(0, 100, true);
 }
 
-int MainSceneUI::infoDlgZOrder() const { return Config.integer("DLG_Z"); }
+void MainSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, Config.integer("DLG_Z")).show(text); }
 
 void MainSceneUI::showQuitDlg() { dialog(quitDlg, Config.integer("DLG_Z") + 1000).show(); }
 
@@ -81,6 +89,11 @@ void MainSceneUI::updateUIForFacebookStatus(bool) {
         startBtn->setPosition({startBtn->getPositionX(), static_cast<float>(kPlayY + 150 * f)});
         SafeSetPosition(connectFacebookBtn, {startBtn->getPositionX(), 200});
     }
+    // What stands around Play moves with it: the bubble piles (with the
+    // bubbles floating over them) stay above it, the waiting mark below it.
+    float lift = startBtn->getPositionY() - kPlayY;
+    SafeSetPosition(UILoader::seekNodeByName(mainNode, "Meadow"), {0, lift});
+    if (waitingMark) waitingMark->setPositionY(startBtn->getPositionY() - kWaitingMarkBelowPlay);
 }
 
 void MainSceneUI::showStartGameBtn() {

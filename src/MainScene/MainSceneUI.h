@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutNode.h"
 #include "engine/ui/Widget.h"
 
+class InfoDlg;
 class QuitGameDlg;
 class RewardDiamondDlg;
 
@@ -27,11 +28,14 @@ public:
     static std::shared_ptr<MainSceneUI> create(std::weak_ptr<SceneBase> scene);
     explicit MainSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {}
 
+    // The message box, at DLG_Z.
+    void showInfoDlg(const std::string& text) override;
     void showQuitDlg() override;
     // The reward box with these values (the welcome-back gift).
     void showWelcomeBackDlg(const std::string& title, const std::string& text, int diamonds);
     // Play at y 240 and the social button hidden; on frames shorter than
-    // 16:9 Play rises towards y 390 at 4:3. The flag changes nothing.
+    // 16:9 Play rises towards y 390 at 4:3, and the bubble piles above it
+    // and the waiting mark below it move with it. The flag changes nothing.
     void updateUIForFacebookStatus(bool loggedIn);
     // Play's idle pulse.
     void showStartGameBtn();
@@ -51,13 +55,13 @@ public:
     // The waiting mark, shown while the login report is on its way.
     std::shared_ptr<engine::Node> waitingMark;
 
+    std::shared_ptr<InfoDlg> infoDlg;
     std::shared_ptr<QuitGameDlg> quitDlg;
     std::shared_ptr<RewardDiamondDlg> rewardDlg;
 
 protected:
     int maskZOrder() const override { return 50; }
     bool maskSwallows(bool) const override { return true; }
-    int infoDlgZOrder() const override;
 
 private:
     void init();

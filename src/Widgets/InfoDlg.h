@@ -16,6 +16,6 @@ public:
     bool hide();
 
 private:
-    void init();
+    void init() override;
     void closeClicked() { hide(); }
 };

@@ -2,19 +2,12 @@
 
 #include "Common/Action.h"
 #include "Common/DlgHost.h"
-#include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 
-std::shared_ptr<RewardDiamondDlg> RewardDiamondDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<RewardDiamondDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
-}
+std::shared_ptr<RewardDiamondDlg> RewardDiamondDlg::create(std::weak_ptr<SceneBase> scene) { return made<RewardDiamondDlg>(std::move(scene)); }
 
 void RewardDiamondDlg::init() {
-    loadLayout("Common/RewardDiamondDlg.csb");
-    layout_->setScale(GetDlgScale(sceneName(), true));
-    park({gVisibleOrigin.x + gVisibleSize.width / 2, gVisibleOrigin.y + 1.5f * gVisibleSize.height});
+    openLayout("Common/RewardDiamondDlg.csb", aboveVisibleArea(), true);
     bindButton("BtnClose", &RewardDiamondDlg::collectClicked);
     bindButton("BtnOk", &RewardDiamondDlg::collectClicked);
     setLabel("LabelOk", gLanguage["OK"]);

@@ -13,7 +13,7 @@ public:
     int amount() const { return amount_; }
 
 private:
-    void init();
+    void init() override;
     // Grants the amount through the host's provideDiamond, then moves out
     // and closes.
     void collectClicked();

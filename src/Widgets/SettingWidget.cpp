@@ -1,20 +1,17 @@
 #include "Widgets/SettingWidget.h"
 
 #include "Common/Action.h"
-#include "Common/UserData.h"
+#include "Common/DlgHost.h"
 #include "Common/Res.h"
 #include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
+#include "Common/ScreenFit.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
-#include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/Handler.h"
 #include "Lib/Log.h"
 #include "Lib/UILoader.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/LayoutLoader.h"
-
-std::function<bool()> SettingWidget::canEnterSetting;
 
 namespace {
 constexpr int kOpenFrom = 0, kOpenTo = 30, kCloseTo = 35;
@@ -48,15 +45,19 @@ void SettingWidget::init() {
 
     auto self = std::static_pointer_cast<SettingWidget>(shared_from_this());
     Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked),
-                      [] { return canEnterSetting ? canEnterSetting() : GameLogic.canEnterSetting(); });
+                      [weak = std::weak_ptr<SettingWidget>(self)] {
+                          auto w = weak.lock();
+                          auto h = w ? w->host() : nullptr;
+                          return !h || h->canEnterSetting();
+                      });
     Action::bindClick(btnSound_, Handler(self, &SettingWidget::soundBtnClicked));
     Action::bindClick(btnMusic_, Handler(self, &SettingWidget::musicBtnClicked));
     Action::bindClick(btnQuit_, Handler(self, &SettingWidget::quitBtnClicked));
 }
 
-std::shared_ptr<GameSceneUI> SettingWidget::host() const {
+std::shared_ptr<DlgHost> SettingWidget::host() const {
     auto scene = scene_.lock();
-    return scene ? std::dynamic_pointer_cast<GameSceneUI>(scene->ui) : nullptr;
+    return scene ? scene->ui : nullptr;
 }
 
 void SettingWidget::open() {

@@ -11,17 +11,12 @@
 #include "engine/ui/LayoutNode.h"
 
 class SceneBase;
-class GameSceneUI;
+class DlgHost;
 
 class SettingWidget : public engine::Node {
 public:
     static std::shared_ptr<SettingWidget> create(std::weak_ptr<SceneBase> scene);
     explicit SettingWidget(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
-
-    // Whether the board is idle enough for the settings button; asked on
-    // every touch event of the button. Unset, the level rules answer
-    // (canEnterSetting of GameLogic).
-    static std::function<bool()> canEnterSetting;
 
     // The fan is open.
     bool settingEnable = false;
@@ -38,7 +33,7 @@ public:
 
 private:
     void init();
-    std::shared_ptr<GameSceneUI> host() const;
+    std::shared_ptr<DlgHost> host() const;
     void open();
     void fold();
     void settingBtnClicked();

@@ -25,7 +25,7 @@
 #include "WorldScene/Map.h"
 #include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/sys/Random.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Sprite.h"
 #include "engine/resources/Label.h"
 #include "engine/resources/ParticleSystem.h"
+#include "engine/resources/Sprite.h"
 #include "engine/ui/Button.h"
 
 class WorldScene;

@@ -5,16 +5,10 @@
 #include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 
-std::shared_ptr<QuitGameDlg> QuitGameDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<QuitGameDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
-}
+std::shared_ptr<QuitGameDlg> QuitGameDlg::create(std::weak_ptr<SceneBase> scene) { return made<QuitGameDlg>(std::move(scene)); }
 
 void QuitGameDlg::init() {
-    loadLayout("WorldScene/QuitGameDlg.csb");
-    layout_->setScale(GetDlgScale(sceneName()));
-    park(gUpDlgPos);
+    openLayout("WorldScene/QuitGameDlg.csb", gUpDlgPos);
     bindButton("BtnClose", &QuitGameDlg::closeClicked);
     bindButton("QuitNo", &QuitGameDlg::closeClicked);
     bindButton("QuitYes", &QuitGameDlg::quitClicked);

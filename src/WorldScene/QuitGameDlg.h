@@ -14,7 +14,7 @@ public:
     bool hide();
 
 private:
-    void init();
+    void init() override;
     void closeClicked() { hide(); }
     void quitClicked();
 };

@@ -89,7 +89,7 @@ void WorldScene::init() {
     auto backdrop = engine::ColorLayer::create({128, 196, 120, 255});
     backdrop->setScale(2.f);
     addChild(backdrop, -1);
-    gWorldSceneHandler = std::static_pointer_cast<WorldScene>(shared_from_this());
+    holdHandle(gWorldSceneHandler);
     // The map starts when it is built, not when it is entered.
     startScene();
     InitMap();
@@ -444,7 +444,6 @@ void WorldScene::onBackKey() {
 void WorldScene::onExit() {
     if (touchNode_) touchNode_->removeAllListeners();
     engine::Audio::instance().stopMusic();
-    if (gWorldSceneHandler.lock().get() == this) gWorldSceneHandler.reset();
     for (auto* id : {&updateUISchedulerEntry, &updateTimingFunctionsSchedulerEntry, &processFacebookScheduler,
                      &mapFollowEnterLevelEntry}) {
         if (*id) unschedule(*id);

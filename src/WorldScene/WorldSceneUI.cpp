@@ -5,7 +5,7 @@
 #include "Common/Action.h"
 #include "Common/Ad.h"
 #include "Common/Analytics.h"
-#include "Common/DataLinks.h"
+#include "Common/DataSignals.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
@@ -25,6 +25,7 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
+#include "Widgets/InfoDlg.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/Map.h"
 #include "WorldScene/MapDialogs.h"
@@ -85,9 +86,9 @@ void WorldSceneUI::init() {
     // The lives timer tells the HUD when timed unlimited lives end; a map
     // that has gone hears nothing.
     std::weak_ptr<WorldSceneUI> weak = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
-    DataLinks.setUIUnlimitdLifeStatus = [weak](bool on) {
-        if (auto self = weak.lock()) self->setUIUnlimitdLifeStatus(on);
-    };
+    unlimitedLifeEnded_ = DataSignals::unlimitedLifeEnded.subscribe([weak] {
+        if (auto self = weak.lock()) self->setUIUnlimitdLifeStatus(false);
+    });
 
     setGold(UserData.get("Gold").toInt());
     if (UserData.on("UnlimitedLife")) {
@@ -388,6 +389,8 @@ bool WorldSceneUI::reopenDlg(const std::string& name) {
     return DlgHost::reopenDlg(name);
 }
 
+void WorldSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, 99999).show(text); }
+
 void WorldSceneUI::showQuitDlg() { dialog(quitDlg, 1200).show(); }
 
 void WorldSceneUI::onMaskTouchEnded() {
@@ -396,7 +399,7 @@ void WorldSceneUI::onMaskTouchEnded() {
 
 void WorldSceneUI::hideMessageDlg() {}
 
-void WorldSceneUI::addTeachBlackMask() { putMask(maskZOrder(), false); }
+void WorldSceneUI::addTeachBlackMask() { addBlackMaskWithZOrder(maskZOrder(), false); }
 
 void WorldSceneUI::showTextTeachDlg(const std::string& lesson) {
     addTeachBlackMask();

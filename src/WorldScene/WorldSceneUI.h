@@ -25,12 +25,14 @@
 #include <vector>
 
 #include "Common/DlgHost.h"
+#include "Lib/Signal.h"
 #include "engine/core/ClippingNode.h"
 #include "engine/ui/LayoutNode.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
 
 class WorldScene;
+class InfoDlg;
 class QuitGameDlg;
 class EnterDlg;
 class HavingFunDlg;
@@ -52,6 +54,8 @@ public:
     // come down; then one queued dialog opens, or, with the queue empty and
     // MoveForward set, the flag walks.
     void processDlgOut() override;
+    // The message box, above everything on the map (z 99999).
+    void showInfoDlg(const std::string& text) override;
     void showQuitDlg() override;
     void onMaskTouchEnded() override;
     void setGold(int n) override;
@@ -125,6 +129,7 @@ public:
     std::shared_ptr<engine::ui::LoadingBar> bar;
     std::shared_ptr<engine::Node> numberOfLotteryChance, facebookIDLabel;
 
+    std::shared_ptr<InfoDlg> infoDlg;
     std::shared_ptr<QuitGameDlg> quitDlg;
     std::shared_ptr<EnterDlg> enterDlg;
     std::shared_ptr<HavingFunDlg> havingFunDlg;
@@ -136,7 +141,6 @@ public:
 protected:
     int maskZOrder() const override;
     bool maskSwallows(bool asked) const override { return asked; }
-    int infoDlgZOrder() const override { return 99999; }
     bool reopenDlg(const std::string& name) override;
 
 private:
@@ -162,4 +166,5 @@ private:
 
     bool teachShowing_ = false;
     std::shared_ptr<engine::Node> banner_;
+    Subscription unlimitedLifeEnded_;
 };

@@ -1,4 +1,5 @@
 #include "Common/AchievementManager.h"
+#include "Common/UserDataLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class AchievementManagerTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
-        UserData.init();
+        UserDataLoader::init();
         LevelManager::initLevelList();
     }
     const AchievementState& state(int k, int t) { return GlobalData.UserAchievements[k][t]; }

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "Common/ApplicationHooks.h"
+#include "Lib/DeviceQueries.h"
 #include "ServicesFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -84,25 +85,41 @@ TEST_F(Hooks, TheNativeLayerCallsTheHooksByName) {
     EXPECT_EQ(storedAfterKill("MapY"), "-700");
 }
 
-TEST_F(Hooks, ClosingTheDesktopProgramSavesQuitTimeAndMapPosition) {
-    engine::Director::instance().reset();
-    UserData.set("MapX", 0);
-    UserData.set("MapY", -1440);
-    engine::RunConfig config;
-    config.headless = true;
-    config.frames = 600;  // a bound in case the signal never comes
-    int code = engine::Application::run(
-        config,
-        [] {
-            auto& d = engine::Director::instance();
-            d.createView("test");
-            d.runWithScene(engine::Scene::create());
-            d.getScheduler().schedule([](float) { std::raise(SIGTERM); }, 0, 0, 1.5f);
-        },
-        runQuitHooks);
-    EXPECT_EQ(code, 0);
-    EXPECT_LT(engine::Director::instance().getFrameCount(), 600u) << "SIGTERM ended the run";
-    // The quit time is the device time at the end, 1.5 s of frames after the start.
-    EXPECT_EQ(storedAfterKill("LastQuitTM"), "1700000001");
-    EXPECT_EQ(storedAfterKill("MapY"), "-1440");
+// The desktop program ends by a closed window or SIGTERM, or by the game's
+// own quit (the quit dialog): every way saves what a phone saves on pause.
+TEST_F(Hooks, EndingTheDesktopProgramSavesQuitTimeAndMapPosition) {
+    struct End {
+        const char* how;
+        std::function<void()> end;
+        double startsAt;
+        int mapY;
+    };
+    const End ends[] = {
+        {"SIGTERM", [] { std::raise(SIGTERM); }, kNow, -1440},
+        {"the game's quit", [] { QuitGame(); }, kNow + 100, -2880},
+    };
+    for (const auto& [how, end, startsAt, mapY] : ends) {
+        SCOPED_TRACE(how);
+        engine::Director::instance().reset();
+        engine::clock::set(startsAt);
+        UserData.set("MapX", 0);
+        UserData.set("MapY", mapY);
+        engine::RunConfig config;
+        config.headless = true;
+        config.frames = 600;  // a bound in case the end never comes
+        int code = engine::Application::run(
+            config,
+            [end] {
+                auto& d = engine::Director::instance();
+                d.createView("test");
+                d.runWithScene(engine::Scene::create());
+                d.getScheduler().schedule([end](float) { end(); }, 0, 0, 1.5f);
+            },
+            runQuitHooks);
+        EXPECT_EQ(code, 0);
+        EXPECT_LT(engine::Director::instance().getFrameCount(), 600u) << "the run ended";
+        // The quit time is the device time at the end, 1.5 s of frames after the start.
+        EXPECT_EQ(storedAfterKill("LastQuitTM"), std::to_string(static_cast<long long>(startsAt) + 1));
+        EXPECT_EQ(storedAfterKill("MapY"), std::to_string(mapY));
+    }
 }

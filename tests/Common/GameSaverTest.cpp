@@ -109,10 +109,8 @@ TEST_F(GameSaverTest, OnlyBooleanSavesAreMirroredAndOnlyWithASocialLogin) {
 
     GlobalData["FacebookID"] = "fb42";
     std::optional<std::string> storedWhenMirrored = std::string("unset");
-    DataLinks.saveData = [&](const std::string& id, const std::string& key, const std::string& value) {
-        uploads.push_back(id + ":" + key + "=" + value);
-        storedWhenMirrored = stored(key);
-    };
+    auto heard = DataSignals::singleKeyUpload.subscribe(
+        [&](const std::string&, const std::string& key, const std::string&) { storedWhenMirrored = stored(key); });
     GameSaver::saveBool("Music", true);
     GameSaver::saveBool("Sound", true, JF::NO_UPLOAD_DATA);
     GameSaver::saveXMLBool("Rated", true);

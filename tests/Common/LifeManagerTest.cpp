@@ -1,4 +1,5 @@
 #include "Common/LifeManager.h"
+#include "Common/UserDataLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class LifeManagerTest : public GameDataTest {
 protected:
     void SetUp() override {
         GameDataTest::SetUp();
-        UserData.init();
+        UserDataLoader::init();
     }
     long long now() const { return TimeManager::now(); }
     void setLives(int life, double consumeTime) {
@@ -81,7 +82,7 @@ TEST_F(LifeManagerTest, UnlimitedLivesEndByFillingTheLivesAndClearingTheClocks) 
         SCOPED_TRACE(scene);
         if (*scene) runningScene(scene);
         else gCurrentScene.reset();
-        hudCalls.clear();
+        unlimitedLifeEnds = 0;
         UserData["UnlimitedLife"] = true;
         UserData["UnlimitedLifeStartTM"] = static_cast<double>(now()) - 3600;
         UserData["UnlimitedLifeTM"] = 3601;
@@ -90,6 +91,7 @@ TEST_F(LifeManagerTest, UnlimitedLivesEndByFillingTheLivesAndClearingTheClocks) 
         LifeManager::UpdateLife();  // one second left: no life comes back meanwhile
         EXPECT_EQ(UserData.get("Life"), Value(2));
         EXPECT_TRUE(UserData.on("UnlimitedLife"));
+        EXPECT_EQ(unlimitedLifeEnds, 0);
 
         engine::clock::set(engine::clock::now() + 1);
         LifeManager::UpdateLife();
@@ -100,8 +102,8 @@ TEST_F(LifeManagerTest, UnlimitedLivesEndByFillingTheLivesAndClearingTheClocks) 
         EXPECT_EQ(onDisk("UnlimitedLifeStartTM"), "-1");
         EXPECT_EQ(onDisk("LifeConsumeTime"), "-1");
         EXPECT_EQ(onDisk("Life"), "5");
-        // Only the map's HUD is told.
-        EXPECT_EQ(hudCalls, std::string(scene) == "WorldScene" ? std::vector<bool>{false} : std::vector<bool>{});
+        // Whoever shows the lives (the map's HUD, while the map runs) is told once.
+        EXPECT_EQ(unlimitedLifeEnds, 1);
     }
 }
 

@@ -7,8 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#include "Common/GameSaver.h"
 #include "Common/MyServer.h"
 #include "Common/SetGameStarted.h"
+#include "Common/UserDataLoader.h"
 #include "ServicesFixture.h"
 #include "support/EnvVar.h"
 #include "support/LocalHttpServer.h"
@@ -308,6 +310,23 @@ TEST_F(Server, EveryValueGoingToTheScoreServerIsEscaped) {
     EXPECT_EQ(byPath["/orbalon/save_all_data.php"].body, "id=fb%26id%3D2&data=%7B%22Level%22%3A3%7D");
 }
 
+TEST_F(Server, OnceMirroredABooleanSaveWithASocialLoginIsUploadedByItsKey) {
+    Config["UPLOAD_DATA"] = true;
+    respond(answer(200, "ok"));
+    MyServer::mirrorSaves();
+    MyServer::mirrorSaves();  // a second call does not send twice
+    GameSaver::saveBool("Music", true);  // no social login yet
+    GlobalData["FacebookID"] = "fb-1";
+    GameSaver::saveBool("Sound", false);
+    GameSaver::saveInt("Gold", 5);  // only boolean saves are mirrored
+    GameSaver::saveBool("Rated", true, JF::NO_UPLOAD_DATA);
+    settle();
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].path, "/orbalon/save_data.php");
+    EXPECT_EQ(got[0].query, "id=fb-1&key=Sound&val=false");
+}
+
 TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
     Config["UPLOAD_DATA"] = true;
     GlobalData["FacebookID"] = "fb-1";
@@ -333,7 +352,7 @@ TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
         UserData.set("Level", 10);
         respond(c.response);
         const auto before = server.requests().size();
-        MyServer::getProgressData(GlobalData.get("FacebookID"));
+        MyServer::getProgressData(GlobalData.get("FacebookID"), UserDataLoader::onProgressData);
         settle();
         settle();  // an upload is sent from the answer
         auto got = server.requests();

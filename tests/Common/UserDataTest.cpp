@@ -1,10 +1,15 @@
 #include "Common/UserData.h"
+#include "Common/UserDataLoader.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "Common/AchievementManager.h"
 #include "GameDataFixture.h"
+#include "LocalHttpServer.h"
 #include "LogCapture.h"
 #include "Lib/TableUtil.h"
 
@@ -16,7 +21,7 @@ class UserDataTest : public GameDataTest {
 protected:
     // A saved record as a first run leaves it, on disk.
     void saveNewRecord() {
-        UserData.init();
+        UserDataLoader::init();
         GameSaver::flush();
         restartWithoutFlush();
     }
@@ -47,15 +52,15 @@ const char* const kNewRecord =
 
 TEST_F(UserDataTest, ANewRecordSavesEveryFieldWithItsNewValueAndNeverFlushes) {
     GlobalData["FacebookID"] = "fb42";  // even with a social login nothing is mirrored
-    UserData.init();
+    UserDataLoader::init();
 
     auto rows = splitString(kNewRecord, " ");
     ASSERT_EQ(rows.size(), 95u);
-    ASSERT_EQ(UserDataRecord::fields().size(), 95u);
+    ASSERT_EQ(UserDataLoader::fields().size(), 95u);
     for (size_t i = 0; i < rows.size(); ++i) {
         auto eq = rows[i].find('=');
         std::string name = rows[i].substr(0, eq), text = rows[i].substr(eq + 1);
-        EXPECT_EQ(UserDataRecord::fields()[i].name, name) << "row " << i + 1;
+        EXPECT_EQ(UserDataLoader::fields()[i].name, name) << "row " << i + 1;
         EXPECT_EQ(stored(name), text) << name;
         EXPECT_EQ(GameSaver::textOf(UserData.get(name)), text) << name << " in memory";
     }
@@ -96,7 +101,7 @@ TEST_F(UserDataTest, LoadGivesTheDefaultsForMissingAndDamagedValuesWithoutFlushi
         kv.flush();
 
         testsupport::LogCapture log;
-        UserData.load();
+        UserDataLoader::load();
 
         EXPECT_EQ(UserData.get("Gold"), Value(0));
         EXPECT_EQ(UserData.get("Life"), Value(0));
@@ -143,14 +148,14 @@ TEST_F(UserDataTest, SavesSetTheFieldAndReadsWriteBackOnlyWhatIsMissing) {
 }
 
 TEST_F(UserDataTest, AfterARestartTierFlagsStartFalseWhileTheTiersReachedStay) {
-    UserData.init();
+    UserDataLoader::init();
     UserData["StarNum"] = 80;
     AchievementManager::updateAchievement();  // tier 1 of the stars (40) reached
     ASSERT_TRUE(UserData.get("Achievement2_1Achieved").isTrue());
     ASSERT_EQ(AchievementManager::claimReward(2, 1).outcome, AchievementClaim::Outcome::Claimed);
     restartWithoutFlush();
 
-    UserData.load();
+    UserDataLoader::load();
     EXPECT_EQ(UserData.get("Achievement2"), Value(2));
     for (int k = 1; k <= gAchievementConfig.kindCount(); ++k)
         for (int t = 1; t <= gAchievementConfig.tierCount(k); ++t) {
@@ -161,14 +166,14 @@ TEST_F(UserDataTest, AfterARestartTierFlagsStartFalseWhileTheTiersReachedStay) {
 }
 
 TEST_F(UserDataTest, RestoreTakesOnlyTheRecordsOwnKeysWithValuesOfTheirKind) {
-    UserData.init();
+    UserDataLoader::init();
     LevelManager::initLevelList();
     GameSaver::flush();
     UserData.saveFloat("MapX", "MapX", 55);
     UserData.saveFloat("MapY", "MapY", -9000);
     StandInScene& map = runningScene("WorldScene");
     testsupport::LogCapture log;
-    UserData.restoreData({
+    UserDataLoader::restoreData({
         {"Level", "4"},
         {"Gold", "120"},
         {"Music", "false"},
@@ -233,19 +238,31 @@ TEST_F(UserDataTest, RestoreTakesOnlyTheRecordsOwnKeysWithValuesOfTheirKind) {
 }
 
 TEST_F(UserDataTest, UploadHandsTheWholeRecordOnlyWithASocialLogin) {
-    UserData.init();
+    testsupport::LocalHttpServer server;
+    server.setFallback([](const testsupport::ReceivedRequest&) { return testsupport::ScriptedResponse{}; });
+    testsupport::EnvVar host("ORBALON_SCORE_SERVER_HOST", std::string("127.0.0.1"));
+    testsupport::EnvVar port("ORBALON_SCORE_SERVER_PORT", std::to_string(server.port()));
+    Config["UPLOAD_DATA"] = true;
+    UserDataLoader::init();
     LevelManager::initLevelList();
     UserData["ImageUrl"] = "http://picture";
-    UserData.uploadData();
-    EXPECT_TRUE(wholeUploads.empty());
+    UserDataLoader::uploadData();
+    EXPECT_EQ(engine::HttpClient::instance().pending(), 0u) << "no social login: nothing sent";
 
     GlobalData["FacebookID"] = "fb42";
     UserData["Level"] = 3;
     gLevelList[1].star = 3;
     gLevelList[1].highScore = 870;
-    UserData.uploadData();
-    ASSERT_EQ(wholeUploads.size(), 1u);
-    auto j = nlohmann::json::parse(wholeUploads[0]);
+    UserDataLoader::uploadData();
+    for (int i = 0; i < 5000 && engine::HttpClient::instance().pending() > 0; ++i) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].path, "/orbalon/save_all_data.php");
+    EXPECT_EQ(got[0].formField("id"), "fb42");
+    auto j = nlohmann::json::parse(got[0].formField("data").value_or("null"));
     EXPECT_EQ(j["Gold"], "30");
     EXPECT_EQ(j["Music"], "true");
     EXPECT_EQ(j["L1Star"], "3");

@@ -2,10 +2,13 @@
 
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
+#include "Common/UserDataLoader.h"
 #include "LoadingScene/LoadingLists.h"
 #include "engine/core/Director.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 
 namespace boardtest {
@@ -26,10 +29,42 @@ void loadLevelArt() {
 
 }  // namespace
 
+std::vector<long long> mapOf(int rows, const std::function<long long(int, int)>& code) {
+    std::vector<long long> map;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= Board::getColNum(r); ++c) map.push_back(code(r, c));
+    return map;
+}
+
+nlohmann::json levelWithMap(std::vector<long long> map) {
+    auto level = testsupport::playableLevel();
+    level["BubbleMap"] = std::move(map);
+    return level;
+}
+
+bool shows(const engine::Sprite& sprite, const std::string& frame) {
+    auto f = engine::SpriteFrameCache::instance().getSpriteFrame(frame);
+    return f && sprite.getSpriteFrame() == f;
+}
+
+std::shared_ptr<engine::Node> BoardScene::bareBoard(const nlohmann::json& level, int n) {
+    testsupport::writeLevel(n, level);
+    if (!engine::PhysicsWorld::of(*scene)) engine::PhysicsWorld::attachTo(*scene);
+    auto layer = engine::Layer::create();
+    scene->addChild(layer);
+    g.create(layer);
+    if (!g.initGameData(n)) return nullptr;
+    g.createGameBubbles();
+    g.createShootBubble();
+    g.createWaitBubble();
+    g.createGuideLinePoints();
+    return layer;
+}
+
 void BoardScene::startBoard(engine::Size frame) {
     startScenes(frame);
     loadLevelArt();
-    UserData.init();
+    UserDataLoader::init();
     GameLogic.reset();
 }
 

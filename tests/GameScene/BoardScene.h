@@ -13,6 +13,13 @@
 
 namespace boardtest {
 
+// A level map of `rows` rows whose cell (r, c) holds code(r, c).
+std::vector<long long> mapOf(int rows, const std::function<long long(int, int)>& code);
+// The playable level with that map.
+nlohmann::json levelWithMap(std::vector<long long> map);
+// Whether the sprite shows that frame of the loaded sheets.
+bool shows(const engine::Sprite& sprite, const std::string& frame);
+
 class BoardScene : public testsupport::SceneTest {
 protected:
     void SetUp() override { startBoard({720, 1280}); }
@@ -30,6 +37,10 @@ protected:
     bool waitForLanding(int maxFrames = 300);
     // The touch point, in design space, of a point of the level layer.
     engine::Vec2 onScreen(engine::Vec2 layerPoint) const;
+
+    // The rules on a plain layer, without a level scene around them (as the
+    // level bot runs them): the level read, the board and launcher built.
+    std::shared_ptr<engine::Node> bareBoard(const nlohmann::json& level, int n = 9002);
 
     GameLogicObject& g = GameLogic;
 };

@@ -6,6 +6,7 @@
 #include "support/EnvVar.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/WorkingDir.h"
 
 using testsupport::EnvVar;
 using testsupport::LogCapture;
@@ -41,6 +42,21 @@ TEST_F(SettingsTest, TheEnvironmentComesBeforeTheFileAndTheFileBeforeTheDefault)
     EnvVar id("ORBALON_ACCOUNT_APP_ID", "from-env");
     EXPECT_EQ(Settings::get("ACCOUNT_APP_ID", "none"), "from-env");
     EXPECT_EQ(Settings::get("ACCOUNT_APP_SECRET", ""), "file-secret");
+}
+
+// --data-dir rel/data: the file lies in the working directory's rel/data,
+// not in the resource search paths, and stays found when the working
+// directory changes later.
+TEST_F(SettingsTest, ARelativeDataDirectoryIsReadFromTheWorkingDirectory) {
+    dir.write("rel/data/settings.json", R"({"ACCOUNT_APP_ID": "relative"})");
+    {
+        testsupport::WorkingDir here(dir.path());
+        engine::files::setWritablePath("rel/data");
+    }
+    engine::files::addSearchPath(dir.file("res"));
+    Settings::reload();
+    EXPECT_EQ(Settings::get("ACCOUNT_APP_ID", "none"), "relative");
+    EXPECT_EQ(engine::files::getWritablePath(), dir.file("rel/data/"));
 }
 
 TEST_F(SettingsTest, ABadFileGivesTheDefaultsAndAWarningThatQuotesNothingOfIt) {

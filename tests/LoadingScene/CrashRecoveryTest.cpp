@@ -21,7 +21,7 @@ class CrashRecoveryTest : public GameDataTest {};
 [[noreturn]] void childRun(const std::string& dataDir, int tellFd) {
     engine::files::setWritablePath(dataDir);
     auto& kv = engine::KeyValueStore::instance();
-    kv.open(dataDir + "/" + engine::KeyValueStore::kFileName);
+    kv.open(dataDir + "/" + engine::KeyValueStore::fileName());
     Config.reset();
     AdConfig.reset();
     GlobalData.reset();

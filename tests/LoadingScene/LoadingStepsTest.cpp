@@ -58,6 +58,7 @@ TEST_F(LoadingStepsTest, ThePrizeWheelsCountGoesBackOnlyWhenItsWindowIsOver) {
 }
 
 TEST_F(LoadingStepsTest, ConsecutiveLoginDaysFollowTheLocalCalendar) {
+    asAndroid();  // where the analytics events go out
     // Made and the map entered on day 0.
     setDay(0);
     start();
@@ -80,7 +81,7 @@ TEST_F(LoadingStepsTest, ConsecutiveLoginDaysFollowTheLocalCalendar) {
         }
     }
     // The first day's level is reported once a day after the first login.
-    EXPECT_EQ(events, std::vector<std::string>{"FirstDayPassLevelNum=1"});
+    EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"FirstDayPassLevelNum=1"});
 }
 
 TEST_F(LoadingStepsTest, TheLoginStreakUsesTheLocalDateNotUTC) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "AppEntry.h"
+#include "Common/ApplicationHooks.h"
 #include "Common/LifeManager.h"
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
+#include "Common/SceneSwitch.h"
 #include "Conf/BoosterConfig.h"
 #include "Conf/GameModes.h"
 #include "Conf/NotificationConfig.h"
@@ -14,12 +16,16 @@
 #include "LogCapture.h"
 #include "LoadingScene/LoadingLists.h"
 #include "LoadingScene/SplashLoadingScene.h"
+#include "MainScene/MainScene.h"
+#include "MainScene/MainSceneUI.h"
+#include "Widgets/RewardDiamondDlg.h"
 #include "ServicesFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -29,9 +35,7 @@ protected:
         ServicesTest::SetUp();
         LevelManager::reset();
         // What earlier tests of this process loaded or built must not count.
-        TextureCache::instance().removeAll();
-        SpriteFrameCache::instance().removeAll();
-        AnimationCache::instance().removeAll();
+        testsupport::clearResourceCaches();
         gBoosterConfig = {};
         GameModes.mods.clear();
         NotificationConfig = {};
@@ -152,29 +156,21 @@ TEST_F(Loading, UserLoadingIsSentAtTheQuartersWhileTheMapWasNeverEntered) {
     EXPECT_TRUE(userLoadingEvents().empty());
 }
 
-TEST_F(Loading, OneStepAFrameInOrder) {
+TEST_F(Loading, OneStepAFrameThenTheTitle) {
     auto scene = SplashLoadingScene::createScene();
     auto l = SplashLoadingScene::lastCreated().lock();
-    std::vector<std::pair<int, unsigned long long>> ran;
-    std::vector<SplashLoadingScene::Step> steps;
-    for (int i = 1; i <= 5; ++i)
-        steps.push_back([&ran, i] {
-            ran.push_back({i, Director::instance().getFrameCount()});
-            return true;
-        });
-    bool closed = false;
-    l->setStepsForTest(steps, [&] { closed = true; });
     Director::instance().replaceScene(scene);
-    step(30);
-    ASSERT_EQ(ran.size(), 5u);
-    for (size_t i = 0; i < ran.size(); ++i) {
-        EXPECT_EQ(ran[i].first, static_cast<int>(i) + 1);
-        if (i) {
-            EXPECT_EQ(ran[i].second, ran[i - 1].second + 1);
-        }
+    // A step is counted in the frame after it ran; the frame that counts the
+    // last one closes the loading.
+    std::vector<int> counted;
+    for (int i = 0; i < 100 && !l->isDone(); ++i) {
+        step();
+        if (l->stepsDone() > 0) counted.push_back(l->stepsDone());
     }
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(l->stepsDone(), 5);
+    ASSERT_EQ(counted.size(), 29u) << "a first run has 29 steps";
+    for (size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i], static_cast<int>(i) + 1);
+    step(10);
+    EXPECT_EQ(runningName(), "MainScene");
 }
 
 TEST_F(Loading, TheBarItsFrameAndThePercentageWaitOnTheVisibleBottomEdgeForStepTwo) {
@@ -203,18 +199,18 @@ TEST_F(Loading, TheBarItsFrameAndThePercentageWaitOnTheVisibleBottomEdgeForStepT
 TEST_F(Loading, AFailedStepEndsTheLoadingAndTheScreenStays) {
     auto scene = SplashLoadingScene::createScene();
     auto l = SplashLoadingScene::lastCreated().lock();
-    int after = 0;
-    bool closed = false;
-    l->setStepsForTest({[] { return true; }, [] { return false; }, [&] { return ++after > 0; }}, [&] { closed = true; });
+    // The resources vanish after the screen is up: the first preload (step
+    // 4, particle images) finds nothing.
+    files::reset();
+    files::setWritablePath(dir.path());
     testsupport::LogCapture log;
     Director::instance().replaceScene(scene);
-    step(30);
+    step(60);
     EXPECT_TRUE(l->isDone());
-    EXPECT_EQ(l->stepsDone(), 1);
-    EXPECT_EQ(after, 0);
-    EXPECT_FALSE(closed);
+    EXPECT_EQ(l->stepsDone(), 3);
+    EXPECT_EQ(gLevelList.size(), 0) << "no later step ran";
     EXPECT_EQ(runningName(), "SplashLoadingScene");
-    EXPECT_EQ(log.count("step 2 failed"), 1u);
+    EXPECT_EQ(log.count("step 4 failed"), 1u);
 }
 
 TEST_F(Loading, EveryPreloadIsCachedAfterwards) {
@@ -261,5 +257,42 @@ TEST_F(Loading, TheLanguageComesFromTheNativeAnswerOnIOSAndIsEnglishOnMac) {
         step(10);  // past step 2
         EXPECT_EQ(gLanguage.language(), c.expected) << engine::platformName(c.platform) << " " << c.answer.dump();
         EXPECT_EQ(gRes.language(), c.expected);
+    }
+}
+
+// The whole road of the welcome-back gift: a run that ends as the desktop
+// ends it saves the quit time; the next start's loading takes its time stamp
+// and the title it hands over to opens the reward box for the days away.
+TEST_F(Loading, TheTitleAfterTheLoadingWelcomesBackAPlayerAwayForDays) {
+    struct Case {
+        int daysAway;
+        int diamonds;  // 0: no box
+    };
+    for (Case c : {Case{3, 0}, Case{6, 20}, Case{30, 60}}) {
+        SCOPED_TRACE(c.daysAway);
+        load();
+        ASSERT_EQ(runningName(), "MainScene");
+        runQuitHooks();
+        engine::clock::set(engine::clock::now() + c.daysAway * 86400.0);
+        load();
+        ASSERT_EQ(runningName(), "MainScene");
+        step(30);  // the box's entry motion
+        auto title = std::dynamic_pointer_cast<MainScene>(gCurrentScene.lock());
+        ASSERT_TRUE(title);
+        auto ui = std::dynamic_pointer_cast<MainSceneUI>(title->ui);
+        ASSERT_TRUE(ui);
+        if (!c.diamonds) {
+            EXPECT_TRUE(!ui->rewardDlg || !ui->rewardDlg->isOpen());
+            EXPECT_EQ(ui->dlgNest, 0);
+            continue;
+        }
+        ASSERT_TRUE(ui->rewardDlg);
+        EXPECT_TRUE(ui->rewardDlg->isOpen());
+        EXPECT_TRUE(ui->rewardDlg->isVisible());
+        EXPECT_EQ(ui->rewardDlg->amount(), c.diamonds);
+        auto shown = ui::seekNodeByName<ui::Text>(ui->rewardDlg, "DiamondNum");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->getString(), "+" + std::to_string(c.diamonds));
+        EXPECT_EQ(ui->dlgNest, 1);
     }
 }

@@ -11,6 +11,7 @@
 #include "EnvVar.h"
 #include "Lang/Language.h"
 #include "Lib/Settings.h"
+#include "Lib/UILoader.h"
 #include "LocalHttpServer.h"
 #include "MainScene/MainScene.h"
 #include "MainScene/MainSceneUI.h"
@@ -315,6 +316,43 @@ TEST_P(TitleLayoutTest, PlaySitsWhereTheFrameWantsIt) {
     EXPECT_EQ(title->mainNode->getParent(), rootLayer().get());
     EXPECT_EQ(title->mainNode->getLocalZOrder(), 1);
     EXPECT_TRUE(title->mainNode->isPlaying()) << "the title's timeline runs";
+}
+
+// The drawn box of a node in the scene.
+engine::Rect sceneBox(const std::shared_ptr<engine::Node>& n) {
+    auto size = n->getContentSize();
+    auto a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Play wherever the frame puts it, the bubble piles above it and under the
+// logo, the waiting mark below it, the flowers along the bottom edge of what
+// the frame shows: nothing lies on anything else, and all of it shows.
+TEST_P(TitleLayoutTest, ItsPiecesStayApartAndInView) {
+    enterTitle();
+    auto piece = [&](const char* name) {
+        auto n = UILoader::seekNodeByName(title->mainNode, name);
+        EXPECT_TRUE(n) << name;
+        return n ? sceneBox(n) : engine::Rect{};
+    };
+    engine::Rect play = sceneBox(title->startBtn), mark = sceneBox(title->waitingMark);
+    engine::Rect piles = piece("Piles"), logo = piece("Logo"), flowers = piece("Flowers");
+    auto* d = &engine::Director::instance();
+    engine::Rect visible{d->getVisibleOrigin().x, d->getVisibleOrigin().y, d->getVisibleSize().width,
+                         d->getVisibleSize().height};
+    EXPECT_FALSE(overlap(play, piles)) << "Play covers the bubble piles";
+    EXPECT_FALSE(overlap(logo, piles)) << "the logo covers the bubble piles";
+    EXPECT_LE(mark.maxY(), play.minY() + 1) << "the waiting mark lies below Play";
+    for (auto [what, box] : {std::pair{"Play", play}, {"the waiting mark", mark}, {"the piles", piles}}) {
+        EXPECT_GE(box.minY(), visible.minY()) << what;
+        EXPECT_LE(box.maxY(), visible.maxY()) << what;
+    }
+    EXPECT_LE(flowers.minY(), visible.minY()) << "the flowers reach the bottom edge";
+    EXPECT_GT(flowers.maxY(), visible.minY() + 150) << "and show";
 }
 
 INSTANTIATE_TEST_SUITE_P(Title, TitleLayoutTest,

@@ -1,7 +1,7 @@
-// Pictures of the title in English and German on a 16:9 and a tall phone,
-// written to <build>/screenshots/ for a person to look at. The tests check
-// that the picture was written and that Play, its text and the logo lie
-// inside the visible area.
+// Pictures of the title in English and German on a 16:9 and a tall phone
+// and in Portuguese on a 4:3 tablet, written to <build>/screenshots/ for a
+// person to look at. The tests check that the picture was written and that
+// Play, its text and the logo lie inside the visible area.
 
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, TitleScreenshots,
                          ::testing::Values(Shot{"en_720x1280", Language::English, {720, 1280}},
                                            Shot{"en_1080x2340", Language::English, {1080, 2340}},
                                            Shot{"de_720x1280", Language::German, {720, 1280}},
-                                           Shot{"de_1080x2340", Language::German, {1080, 2340}}),
+                                           Shot{"de_1080x2340", Language::German, {1080, 2340}},
+                                           Shot{"pt_1536x2048", Language::Portuguese, {1536, 2048}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

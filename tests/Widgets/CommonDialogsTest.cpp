@@ -4,6 +4,8 @@
 #include "Common/UserData.h"
 #include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
+#include "Conf/Config.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
@@ -74,6 +76,9 @@ TEST_F(TitleDialogs, TheRewardBoxGrantsItsDiamondsOnceByEitherButton) {
 class LeaveDlg : public DlgBase {
 public:
     explicit LeaveDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
+    static std::shared_ptr<LeaveDlg> create(std::weak_ptr<SceneBase> scene) {
+        return std::make_shared<LeaveDlg>(std::move(scene));
+    }
     void show() {
         if (!beginShow()) return;
         runAction(Action::getUpDlgInAction());
@@ -83,34 +88,36 @@ public:
     }
 };
 
+// The level's host with that dialog behind showQuitDlg, as the level's own
+// host will have.
+class LevelHostWithLeaveDlg : public GameSceneUI {
+public:
+    using GameSceneUI::GameSceneUI;
+    void showQuitDlg() override { dialog(leave, 200).show(); }
+    std::shared_ptr<LeaveDlg> leave;
+};
+
 class SettingsFan : public testsupport::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        SettingWidget::canEnterSetting = [this] { return idle; };
-        GameSceneUI::openQuitLevelDlg = [this](GameSceneUI& host) {
-            if (!leave) {
-                leave = std::make_shared<LeaveDlg>(host.scene());
-                host.addChild(leave, 200);
-            }
-            leave->show();
-        };
         UserData.saveBool("Music", "Music", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         UserData.saveBool("Sound", "Sound", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         enterLevel();
     }
-    void TearDown() override {
-        SettingWidget::canEnterSetting = nullptr;
-        GameSceneUI::openQuitLevelDlg = nullptr;
-        SceneTest::TearDown();
-    }
+    // Enters a level whose host is a LevelHostWithLeaveDlg; the fan finds
+    // its host through the scene, so it serves the new one.
     void enterLevel() {
-        leave.reset();
         testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
         SwitchScene("GameScene");
         ASSERT_TRUE(stepUntilScene("GameScene"));
         step();
-        ui = std::dynamic_pointer_cast<GameSceneUI>(rootLayer()->ui);
+        auto level = rootLayer();
+        level->ui->removeFromParent();
+        ui = std::make_shared<LevelHostWithLeaveDlg>(level);
+        ui->settingWidget = std::dynamic_pointer_cast<GameSceneUI>(level->ui)->settingWidget;
+        level->ui = ui;
+        level->addChild(ui, Config.integer("UI_ZORDER"));
         fan = ui->settingWidget;
     }
     std::shared_ptr<engine::ui::Button> button(const char* name) {
@@ -121,10 +128,11 @@ protected:
         wait(0.7);
     }
 
-    bool idle = true;
-    std::shared_ptr<GameSceneUI> ui;
+    // The board in motion (a scroll under way): the level's idle gate shuts.
+    static void boardMoving(bool moving) { GameLogic.bubblesMoving = moving; }
+
+    std::shared_ptr<LevelHostWithLeaveDlg> ui;
     std::shared_ptr<SettingWidget> fan;
-    std::shared_ptr<LeaveDlg> leave;
 };
 
 TEST_F(SettingsFan, OpensOverItsOwnMaskShowingTheStoredSwitches) {
@@ -181,6 +189,7 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
     tapAndSettle("BtnSetting");
     auto fansMask = ui->maskLayer;
     tapAndSettle("BtnQuit");
+    auto leave = ui->leave;
     ASSERT_TRUE(leave);
     EXPECT_TRUE(leave->isOpen());
     EXPECT_FALSE(fan->settingEnable);
@@ -197,20 +206,21 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
 }
 
 TEST_F(SettingsFan, OnABusyBoardTheButtonIgnoresPressAndReleaseAndNeverKeepsTheLock) {
-    idle = false;
+    boardMoving(true);
     engine::Audio::instance().clearRecordedCalls();
     tapAndSettle("BtnSetting");
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_TRUE(engine::Audio::instance().recordedCalls().empty()) << "no sound";
     EXPECT_TRUE(gButtonTouchable);
-    idle = true;
+    boardMoving(false);
     touch(Phase::Began, centreOf(button("BtnSetting")));
-    idle = false;  // busy again before the release
+    boardMoving(true);  // busy again before the release
     wait(0.3);
     touch(Phase::Ended, centreOf(button("BtnSetting")));
     wait(0.25);
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_TRUE(gButtonTouchable);
+    boardMoving(false);
 }
 
 TEST_F(SettingsFan, MovesIntoTheCornerOfWideAndTallFrames) {

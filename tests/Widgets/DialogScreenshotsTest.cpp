@@ -1,6 +1,7 @@
-// Pictures of the common dialogs on a 16:9 and a tall phone, written to
-// <build>/screenshots/ for a person to look at. The tests check only that a
-// picture was written and that the dialog sits inside the visible area.
+// Pictures of the common dialogs on a 16:9 and a tall phone and a 4:3
+// tablet, written to <build>/screenshots/ for a person to look at. The tests
+// check only that a picture was written and that the dialog sits inside the
+// visible area.
 
 #include "Common/DlgHost.h"
 #include "Common/RunGlobals.h"
@@ -75,7 +76,8 @@ TEST_P(DialogScreenshots, OpenSettingsFanInALevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, DialogScreenshots,
-                         ::testing::Values(Frame{"720x1280", {720, 1280}}, Frame{"1080x2340", {1080, 2340}}),
+                         ::testing::Values(Frame{"720x1280", {720, 1280}}, Frame{"1080x2340", {1080, 2340}},
+                                           Frame{"1536x2048", {1536, 2048}}),
                          [](const auto& info) { return std::string("f") + info.param.name; });
 
 }  // namespace

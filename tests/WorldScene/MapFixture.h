@@ -14,6 +14,7 @@
 #include "Common/SuperSaleManager.h"
 #include "Common/SuperStreakManager.h"
 #include "Common/UserData.h"
+#include "Common/UserDataLoader.h"
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
 #include "Conf/GameModes.h"
@@ -55,7 +56,7 @@ protected:
         GameModes.init();
         LevelManager::reset();
         LevelManager::initLevelList();
-        UserData.init();
+        UserDataLoader::init();
         SuperSaleManager::reset();
         SuperStreakManager::reset();
         const int locks = (Config.integer("LEVEL_TOTAL") - 45) / 15;

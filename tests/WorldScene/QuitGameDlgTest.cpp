@@ -9,7 +9,11 @@
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
+#include "engine/native/Native.h"
+#include "engine/sys/Platform.h"
 #include "engine/ui/Text.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -53,6 +57,40 @@ TEST_F(QuitGameDlgTest, EachButtonClosesItAndTheBackKeyComesBack) {
         EXPECT_FALSE(ui->quitDlg->isVisible()) << button;
         EXPECT_TRUE(rootLayer()->keyboard_enabled) << button;
     }
+}
+
+TEST_F(QuitGameDlgTest, QuitEndsTheProgramOnTheDesktopsAndTheNativeAppOnAndroidOnly) {
+    struct Case {
+        engine::Platform platform;
+        bool programEnds;
+        bool nativeQuit;
+    };
+    const Case cases[] = {
+        {engine::Platform::Windows, true, false},
+        {engine::Platform::Mac, true, false},
+        {engine::Platform::Android, false, true},  // the native layer ends the app
+        {engine::Platform::iPhone, false, false},  // the game goes on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::platformName(c.platform));
+        startScenes({720, 1280});
+        engine::setPlatform(c.platform);
+        if (c.platform == engine::Platform::Windows) engine::native::useDesktop();
+        else engine::native::useSimulated(nlohmann::json::object());
+        run(MainScene::createScene());
+        ui = std::dynamic_pointer_cast<MainSceneUI>(rootLayer()->ui);
+        backKey();
+        wait(0.5);
+        tap(control("QuitYes"));
+        wait(0.5);
+        EXPECT_EQ(engine::Director::instance().isEnding(), c.programEnds);
+        bool asked = false;
+        for (auto& call : engine::native::recordedCalls()) asked = asked || call.key() == "AppActivity.quitGame";
+        EXPECT_EQ(asked, c.nativeQuit);
+        EXPECT_EQ(ui->dlgNest, 0) << "the dialog closed";
+    }
+    engine::native::useDesktop();
+    engine::resetPlatformFacts();
 }
 
 TEST_F(QuitGameDlgTest, ARapidDoubleTapOnCloseClosesItOnce) {

@@ -116,3 +116,13 @@ TEST_F(AssetgenRun, ContactSheetDrawsASheet) {
   EXPECT_NE(run("--contact-sheet \"" + (kWork / "missing.plist").string() + "\" \"" + out.string() + "\"", err), 0);
   EXPECT_NE(err.find("missing.plist"), std::string::npos) << err;
 }
+
+TEST_F(AssetgenRun, MapPreviewStacksTheMapsFrames) {
+  std::string err;
+  fs::path out = kWork / "map.png";
+  ASSERT_EQ(run("--map-preview \"" + fs::path(ORBALON_RES_DIR).string() + "\" \"" + out.string() + "\"", err), 0) << err;
+  EXPECT_EQ(readFile(out).substr(1, 3), "PNG");
+  // A resource tree without the frames names the first one it misses.
+  EXPECT_NE(run("--map-preview \"" + kWork.string() + "\" \"" + out.string() + "\"", err), 0);
+  EXPECT_NE(err.find("map1.png"), std::string::npos) << err;
+}

@@ -2,14 +2,16 @@
 // A clean game-data world for one test: a headless engine, a fresh store in
 // a temporary writable directory, the configuration and language tables
 // built, an empty player record and level list, a fixed clock, no running
-// scene, and the links to the neighbouring services recording what they
-// were asked.
+// scene, the desktop platform, and what the data signals raised written
+// down.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Common/DataLinks.h"
+#include <nlohmann/json.hpp>
+
+#include "Common/DataSignals.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
 #include "Common/SceneBase.h"
@@ -20,11 +22,15 @@
 #include "Conf/Config.h"
 #include "Headless.h"
 #include "Lang/Language.h"
+#include "Lib/Settings.h"
 #include "TempDir.h"
 #include "EnvVar.h"
+#include "engine/native/Native.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
+#include "engine/sys/Platform.h"
 
 namespace testsupport {
 
@@ -40,6 +46,7 @@ protected:
         kv.reset();
         kv.open(storePath());
         engine::clock::set(kT0);
+        Settings::reload();
         Config.reset();
         AdConfig.reset();
         GlobalData.reset();
@@ -50,24 +57,24 @@ protected:
         UserData.reset();
         LevelManager::reset();
         gCurrentScene.reset();
-        DataLinks.reset();
-        DataLinks.saveData = [this](const std::string& id, const std::string& key, const std::string& value) {
-            uploads.push_back(id + ":" + key + "=" + value);
-        };
-        DataLinks.saveAllData = [this](const std::string& id, const std::string& record) {
-            wholeUploads.push_back(record);
-        };
-        DataLinks.recEventValue = [this](const std::string& name, long long value) {
-            events.push_back(name + "=" + std::to_string(value));
-        };
-        DataLinks.setUIUnlimitdLifeStatus = [this](bool on) { hudCalls.push_back(on); };
+        engine::native::reset();
+        engine::resetPlatformFacts();
+        uploadsHeard = DataSignals::singleKeyUpload.subscribe(
+            [this](const std::string& id, const std::string& key, const std::string& value) {
+                uploads.push_back(id + ":" + key + "=" + value);
+            });
+        unlimitedLifeEndsHeard =
+            DataSignals::unlimitedLifeEnded.subscribe([this] { ++unlimitedLifeEnds; });
     }
 
     void TearDown() override {
+        engine::HttpClient::instance().cancelAll();
+        Settings::reload();
         engine::KeyValueStore::instance().reset();
         engine::files::reset();
         engine::clock::useRealTime();
-        DataLinks.reset();
+        engine::native::reset();
+        engine::resetPlatformFacts();
         gCurrentScene.reset();
         standIn.reset();
         UserData.reset();
@@ -76,7 +83,7 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    std::string storePath() const { return dir.file(engine::KeyValueStore::kFileName); }
+    std::string storePath() const { return dir.file(engine::KeyValueStore::fileName()); }
 
     // What this run's store holds now (flushed or not).
     std::optional<std::string> stored(const std::string& key) {
@@ -102,31 +109,48 @@ protected:
         LevelManager::reset();
     }
 
+    // Android with the simulated native layer, which records the analytics
+    // events the game sends.
+    void asAndroid() {
+        engine::setPlatform(engine::Platform::Android);
+        engine::native::useSimulated(nlohmann::json::object());
+    }
+    // The analytics events sent so far, as "name=value".
+    static std::vector<std::string> analyticsEvents() {
+        std::vector<std::string> out;
+        for (const auto& c : engine::native::recordedCalls())
+            if (c.key() == "UmengHelper.umEvent")
+                out.push_back(c.args[0].asText().value_or("?") + "=" + std::to_string(c.args[1].asInt().value_or(-1)));
+        return out;
+    }
+
     // A root layer that stands in for a scene: only its name and what it is
     // asked are real.
     struct StandInScene : SceneBase {
         int restores = 0;  // restoreProgress calls
         void restoreProgress() override { ++restores; }
+        void start() { startScene(); }
 
     protected:
         std::shared_ptr<DlgHost> makeUI() override { return nullptr; }
     };
-    // Makes a stand-in of that name the running scene (gCurrentScene) until
-    // the next call or the end of the test.
+    // Makes a stand-in of that name the running scene (started as a scene
+    // starts: gCurrentScene) until the next call or the end of the test.
     StandInScene& runningScene(const std::string& name) {
         standIn = std::make_shared<StandInScene>();
         standIn->name = name;
-        gCurrentScene = standIn;
+        standIn->start();
         return *standIn;
     }
 
     TempDir dir;
     EnvVar tz{"TZ", "UTC"};
     std::shared_ptr<StandInScene> standIn;
+    // The single-key uploads the saves asked for, as "id:key=value".
     std::vector<std::string> uploads;
-    std::vector<std::string> wholeUploads;
-    std::vector<std::string> events;
-    std::vector<bool> hudCalls;
+    Subscription uploadsHeard;
+    int unlimitedLifeEnds = 0;
+    Subscription unlimitedLifeEndsHeard;
 };
 
 }  // namespace testsupport

@@ -1,12 +1,23 @@
 #include "Headless.h"
 
 #include "Fixtures.h"
+#include "engine/app/Services.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 
 namespace testsupport {
+
+void clearResourceCaches() {
+    engine::SpriteFrameCache::instance().removeAll();
+    engine::TextureCache::instance().removeAll();
+    engine::AnimationCache::instance().removeAll();
+}
 
 void HeadlessTest::startEngine(engine::Size frame, engine::ResolutionPolicy policy) {
     auto& d = engine::Director::instance();
     d.reset();
+    engine::joinFrameLoop();  // as the program's start does
     d.configureDisplay({true, frame});
     d.createView("test").setDesignResolutionSize(720, 1280, policy);
     scene = engine::Scene::create();

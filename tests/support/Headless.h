@@ -1,5 +1,6 @@
 #pragma once
-// A clean headless engine for each test: the director reset, a view of the
+// A clean headless engine for each test: the director reset (the HTTP and
+// native polls in its frame loop, as at the program's start), a view of the
 // given frame, and an empty running scene.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 #include "engine/render/View.h"
 
 namespace testsupport {
+
+// Empties the texture, sprite-frame and animation caches, so that nothing an
+// earlier test of the process loaded counts.
+void clearResourceCaches();
 
 class HeadlessTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
@@ -54,6 +55,35 @@ void sendAll(int fd, const std::string& data) {
 std::optional<std::string> ReceivedRequest::header(std::string_view name) const {
     for (const auto& [k, v] : headers)
         if (engine::equalsIgnoreCase(k, name)) return v;
+    return std::nullopt;
+}
+
+namespace {
+
+std::string percentDecoded(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i] == '+' ? ' ' : s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ReceivedRequest::formField(std::string_view name) const {
+    std::string_view rest = body;
+    while (!rest.empty()) {
+        std::string_view pair = rest.substr(0, rest.find('&'));
+        rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+        auto eq = pair.find('=');
+        if (percentDecoded(pair.substr(0, eq)) == name)
+            return eq == std::string_view::npos ? std::string() : percentDecoded(pair.substr(eq + 1));
+    }
     return std::nullopt;
 }
 

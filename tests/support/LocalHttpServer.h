@@ -30,6 +30,8 @@ struct ReceivedRequest {
 
     // The first header of that name (any letter case).
     std::optional<std::string> header(std::string_view name) const;
+    // The decoded value of a field of a form body (name=value&...).
+    std::optional<std::string> formField(std::string_view name) const;
 };
 
 struct ScriptedResponse {

@@ -22,7 +22,7 @@ void SceneTest::startScenes(engine::Size frame) {
     startEngine(frame);
     engine::files::setWritablePath(dataDir.path());
     engine::KeyValueStore::instance().reset();
-    engine::KeyValueStore::instance().open(dataDir.file(engine::KeyValueStore::kFileName));
+    engine::KeyValueStore::instance().open(dataDir.file(engine::KeyValueStore::fileName()));
     UserData.reset();
     Config.reset();
     AdConfig.reset();

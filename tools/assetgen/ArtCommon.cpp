@@ -260,4 +260,51 @@ void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour
   cairo_restore(cr);
 }
 
+void puffyCloudPath(cairo_t* d, double cx, double cy, double w, uint64_t seed) {
+  Rand r(seed);
+  int n = 6;
+  for (int i = 0; i < n; ++i) {
+    double t = (i + 0.5) / n;
+    double x = cx - w / 2 + t * w;
+    double rad = w * (0.12 + 0.1 * std::sin(M_PI * t)) * r.range(0.85, 1.15);
+    cairo_new_sub_path(d);
+    cairo_arc(d, x, cy - rad * 0.35, rad, 0, 2 * M_PI);
+  }
+  roundedRect(d, cx - w / 2, cy - w * 0.08, w, w * 0.16, w * 0.08);
+}
+
+void drawCloud(Canvas& c, double cx, double cy, double w, double alpha, uint64_t seed) {
+  cairo_t* cr = c.cr();
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  softShadow(c, [&](cairo_t* d) { puffyCloudPath(d, cx, cy, w, seed); }, 8, 0, 6, 0.12 * alpha);
+  puffyCloudPath(cr, cx, cy, w, seed);
+  setLinear(cr, 0, cy - w * 0.3, 0, cy + w * 0.1, {{0, {1, 1, 1}, alpha}, {1, {0.86, 0.93, 1}, alpha}});
+  cairo_fill(cr);
+}
+
+void drawFlower(cairo_t* cr, double x, double y, double s, Rgb petal, double alpha) {
+  for (int k = 0; k < 5; ++k) {
+    double a = k * 2 * M_PI / 5;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + s * std::cos(a), y + s * std::sin(a), s * 0.75, 0, 2 * M_PI);
+  }
+  setRgb(cr, petal, alpha);
+  cairo_fill(cr);
+  cairo_arc(cr, x, y, s * 0.55, 0, 2 * M_PI);
+  setRgb(cr, palette::gold, alpha);
+  cairo_fill(cr);
+}
+
+void drawHill(cairo_t* cr, double w, double h, double top, double amp, double waves, double phase, Rgb light, Rgb dark) {
+  cairo_move_to(cr, 0, h);
+  for (int x = 0; x <= w; x += 4) {
+    double y = top - amp * std::sin(x / w * M_PI * waves + phase) - amp * 0.35 * std::sin(x / w * M_PI * waves * 2.3 + phase * 1.7);
+    cairo_line_to(cr, x, y);
+  }
+  cairo_line_to(cr, w, h);
+  cairo_close_path(cr);
+  setLinear(cr, 0, top - amp * 1.4, 0, top + 260, {{0, light}, {1, dark}});
+  cairo_fill(cr);
+}
+
 }  // namespace assetgen

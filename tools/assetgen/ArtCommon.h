@@ -33,5 +33,15 @@ void drawChainLink(cairo_t* cr, double cx, double cy, double rx, double ry, doub
 void drawFilmSign(cairo_t* cr, double cx, double cy, double s);
 // Rays of light turning around a centre (the "light" behind prizes).
 void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha);
+// The path of a soft cloud `w` wide around (cx, cy): overlapping puffs on a
+// rounded base, each puff's size drawn from `seed`. Fill it with the winding rule.
+void puffyCloudPath(cairo_t* cr, double cx, double cy, double w, uint64_t seed);
+// A white cloud with a soft shadow under it.
+void drawCloud(Canvas& c, double cx, double cy, double w, double alpha, uint64_t seed);
+// A five-petal meadow flower `s` across a petal, with a golden heart.
+void drawFlower(cairo_t* cr, double x, double y, double s, Rgb petal, double alpha);
+// A band of hill from the left edge of a w x h picture to the right, its top
+// near `top`, a sum of waves; shaded from `light` at the crest to `dark`.
+void drawHill(cairo_t* cr, double w, double h, double top, double amp, double waves, double phase, Rgb light, Rgb dark);
 
 }  // namespace assetgen

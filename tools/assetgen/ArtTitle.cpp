@@ -1,46 +1,12 @@
-// The title screen: its backdrop (sky, floating bubbles, hills) and the
-// game's name drawn as a logo of glossy bubble letters.
+// The title screen: its backdrop (sky, floating bubbles, hills), the bubble
+// piles and the flowers laid over it, and the game's name drawn as a logo of
+// glossy bubble letters.
 #include "ArtCommon.h"
 
 #include <tuple>
 
 namespace assetgen {
 namespace {
-
-// A soft white cloud of overlapping puffs around (cx, cy).
-void cloud(Canvas& c, double cx, double cy, double w, double alpha, uint64_t seed) {
-  Rand r(seed);
-  auto puffs = [&](cairo_t* d) {
-    int n = 6;
-    for (int i = 0; i < n; ++i) {
-      double t = (i + 0.5) / n;
-      double x = cx - w / 2 + t * w;
-      double rad = w * (0.12 + 0.1 * std::sin(M_PI * t)) * r.range(0.85, 1.15);
-      cairo_new_sub_path(d);
-      cairo_arc(d, x, cy - rad * 0.35, rad, 0, 2 * M_PI);
-    }
-    roundedRect(d, cx - w / 2, cy - w * 0.08, w, w * 0.16, w * 0.08);
-  };
-  cairo_t* cr = c.cr();
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  softShadow(c, puffs, 8, 0, 6, 0.12 * alpha);
-  puffs(cr);
-  setLinear(cr, 0, cy - w * 0.3, 0, cy + w * 0.1, {{0, {1, 1, 1}, alpha}, {1, {0.86, 0.93, 1}, alpha}});
-  cairo_fill(cr);
-}
-
-// A band of hill from the left edge to the right, its top a sum of waves.
-void hill(cairo_t* cr, double w, double h, double top, double amp, double waves, double phase, Rgb light, Rgb dark) {
-  cairo_move_to(cr, 0, h);
-  for (int x = 0; x <= w; x += 4) {
-    double y = top - amp * std::sin(x / w * M_PI * waves + phase) - amp * 0.35 * std::sin(x / w * M_PI * waves * 2.3 + phase * 1.7);
-    cairo_line_to(cr, x, y);
-  }
-  cairo_line_to(cr, w, h);
-  cairo_close_path(cr);
-  setLinear(cr, 0, top - amp * 1.4, 0, top + 260, {{0, light}, {1, dark}});
-  cairo_fill(cr);
-}
 
 // The title's backdrop, drawn for a layout that places its bottom edge 90
 // below the design's and covers the taller design heights above 1280.
@@ -61,11 +27,11 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
   cairo_paint(cr);
 
   // Clouds.
-  cloud(c, 120, logoY - 380, 260, 0.9, 1);
-  cloud(c, 600, logoY - 250, 300, 0.85, 2);
-  cloud(c, 90, logoY + 300, 240, 0.8, 3);
-  cloud(c, 640, logoY + 420, 220, 0.75, 4);
-  cloud(c, 380, logoY - 620, 280, 0.7, 5);
+  drawCloud(c, 120, logoY - 380, 260, 0.9, 1);
+  drawCloud(c, 600, logoY - 250, 300, 0.85, 2);
+  drawCloud(c, 90, logoY + 300, 240, 0.8, 3);
+  drawCloud(c, 640, logoY + 420, 220, 0.75, 4);
+  drawCloud(c, 380, logoY - 620, 280, 0.7, 5);
 
   // Bubbles drifting in the sky, clear of the logo and of Play.
   Rand r(hashText("title_backdrop"));
@@ -88,11 +54,19 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
 
   // Hills, far to near.
   double ground = playY - 290;
-  hill(cr, w, h, ground - 40, 46, 2.2, 0.6, {0.62, 0.86, 0.55}, {0.45, 0.74, 0.42});
-  hill(cr, w, h, ground + 70, 38, 1.6, 2.1, {0.46, 0.8, 0.36}, {0.3, 0.63, 0.27});
-  hill(cr, w, h, ground + 190, 26, 1.2, 4.0, {0.36, 0.72, 0.3}, {0.2, 0.5, 0.2});
+  drawHill(cr, w, h, ground - 40, 46, 2.2, 0.6, {0.62, 0.86, 0.55}, {0.45, 0.74, 0.42});
+  drawHill(cr, w, h, ground + 70, 38, 1.6, 2.1, {0.46, 0.8, 0.36}, {0.3, 0.63, 0.27});
+  drawHill(cr, w, h, ground + 190, 26, 1.2, 4.0, {0.36, 0.72, 0.3}, {0.2, 0.5, 0.2});
+}
 
-  // Bubble piles on the hills, the way the levels stack them.
+// The two bubble piles on the hills, the way the levels stack them, apart
+// from the backdrop so that the title can keep them clear of Play on every
+// frame. Drawn for a picture whose bottom edge lies `bottomY` (pixels from
+// the backdrop's top) down the backdrop.
+void drawTitlePiles(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double top = p.num("bottomY", 1260) - c.height();
+  double ground = p.num("playY", 1370) - 290 - top;
   auto pile = [&](double cx, double baseY, int rows, double rad, uint64_t seed) {
     Rand pr(seed);
     for (int row = 0; row < rows; ++row) {
@@ -106,23 +80,21 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
   };
   pile(165, ground + 96, 3, 24, 11);
   pile(560, ground + 150, 3, 22, 12);
+}
 
-  // Flowers in the meadow.
+// The flowers of the meadow, a strip of their own that the title keeps at
+// the bottom of what the frame shows. `topY` is the strip's top in pixels
+// from the backdrop's top, `playY` Play's centre there, kept clear.
+void drawTitleFlowers(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double w = c.width(), h = c.height();
+  double playY = p.num("playY", 1370) - p.num("topY", 1330);
   Rand fr(hashText("title_flowers"));
   for (int i = 0; i < 40; ++i) {
-    double x = fr.range(10, w - 10), y = fr.range(ground + 250, h - 10);
+    double x = fr.range(10, w - 10), y = fr.range(0, h - 10);
     if (std::abs(y - playY) < 90 && std::abs(x - w / 2) < 220) continue;
     double s = fr.range(4, 8);
-    Rgb petal = palette::bubble(1 + static_cast<int>(fr.uniform() * 5)).light;
-    for (int k = 0; k < 5; ++k) {
-      double a = k * 2 * M_PI / 5;
-      cairo_arc(cr, x + s * std::cos(a), y + s * std::sin(a), s * 0.75, 0, 2 * M_PI);
-      setRgb(cr, petal, 0.9);
-      cairo_fill(cr);
-    }
-    cairo_arc(cr, x, y, s * 0.55, 0, 2 * M_PI);
-    setRgb(cr, palette::gold);
-    cairo_fill(cr);
+    drawFlower(cr, x, y, s, palette::bubble(1 + static_cast<int>(fr.uniform() * 5)).light, 0.9);
   }
 }
 
@@ -225,6 +197,8 @@ void drawTitleLogo(Canvas& c, const Params& p) {
 }
 
 const bool registered = registerKind("title_backdrop", drawTitleBackdrop, 720, 1700) &&
+                        registerKind("title_piles", drawTitlePiles, 720, 220) &&
+                        registerKind("title_flowers", drawTitleFlowers, 720, 360) &&
                         registerKind("title_logo", drawTitleLogo, 660, 360);
 
 }  // namespace

@@ -379,7 +379,8 @@ void buildSheet(const nlohmann::json& recipe, const std::string& where, const st
   fs::create_directories(fs::path(outStem).parent_path());
   sheet.writePng(outStem + ".png");
   std::string texture = recipe.value("textureFileName", fs::path(outStem).filename().string() + ".png");
-  writeText(outStem + ".plist", plistText(layout, texture));
+  // A skeleton's atlas is the same property list under the ".atlas" name.
+  writeText(outStem + (recipe.value("atlas", false) ? ".atlas" : ".plist"), plistText(layout, texture));
 }
 
 // ---------------------------------------------------------------- contact sheet

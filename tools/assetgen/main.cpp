@@ -2,16 +2,20 @@
 //
 //   assetgen ASSETS_DIR RES_DIR              generate everything
 //   assetgen --contact-sheet SHEET.plist OUT.png
+//   assetgen --map-preview RES_DIR OUT.png    the whole world map, scaled down
 //   assetgen --kinds                          list the drawing kinds
 //
 // Layout of ASSETS_DIR (see assets/README.md):
 //   sheets/**/X.json   sprite sheet recipes   -> RES/**/X.plist + X.png
+//                      (X.atlas for a skeleton's pictures, "atlas": true)
+//   skeletons/**       skeleton files, copied -> RES/**
 //   images/*.json      single pictures        -> RES/<name>
 //   particles/**       particle descriptions  -> RES/Particle/** (copied)
 //   layouts/**         screen layouts         -> RES/** (copied)
 //   fonts/*.json       bitmap fonts, digit maps and copied font files
 //   sounds/*.json      sound effect and music recipes -> RES/<name>.wav
 #include "Art.h"
+#include "ArtMapLandscape.h"
 #include "Fonts.h"
 #include "Sheet.h"
 #include "Synth.h"
@@ -140,6 +144,8 @@ void generate(const fs::path& assets, const fs::path& res) {
     jobs.push_back([file, assets, res] { copyFile(file, res / "Particle" / fs::relative(file, assets / "particles")); });
   for (const auto& file : filesUnder(assets / "layouts"))
     jobs.push_back([file, assets, res] { copyFile(file, res / fs::relative(file, assets / "layouts")); });
+  for (const auto& file : filesUnder(assets / "skeletons"))
+    jobs.push_back([file, assets, res] { copyFile(file, res / fs::relative(file, assets / "skeletons")); });
 
   for (const auto& file : filesUnder(assets / "fonts", ".json")) {
     auto fontJobs = withFile(file, [&] { return assetgen::fontJobs(readJson(file), file.string(), res.string()); });
@@ -165,6 +171,7 @@ struct ReleaseLibraryCaches {
 int usage() {
   std::cerr << "usage: assetgen ASSETS_DIR RES_DIR\n"
                "       assetgen --contact-sheet SHEET.plist OUT.png\n"
+               "       assetgen --map-preview RES_DIR OUT.png\n"
                "       assetgen --kinds\n";
   return 2;
 }
@@ -180,6 +187,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--contact-sheet") {
       assetgen::writeContactSheet(argv[2], argv[3]);
+      return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--map-preview") {
+      assetgen::writeMapPreview(argv[2], argv[3]);
       return 0;
     }
     if (argc != 3 || argv[1][0] == '-') return usage();

@@ -178,6 +178,18 @@ bool renderTrueType(const std::string& utf8, const TrueTypeStyle& st, TrueTypePi
         widths.push_back(static_cast<int>(measure(l)));
         widest = std::max(widest, widths.back());
     }
+    out.textWidth = widest;
+    if (st.boxWidth > 0) {
+        std::u32string all = decodeUtf8(utf8), word;
+        for (size_t i = 0; i <= all.size(); ++i) {
+            if (i == all.size() || all[i] == U' ' || all[i] == U'\n') {
+                if (!word.empty()) out.widestWord = std::max(out.widestWord, static_cast<int>(measure(word)));
+                word.clear();
+            } else {
+                word += all[i];
+            }
+        }
+    }
     out.width = st.boxWidth > 0 ? st.boxWidth : widest;
     out.height = static_cast<int>(lines.size()) * lineSkip + 2 * st.outline;
     out.lineCount = static_cast<int>(lines.size());

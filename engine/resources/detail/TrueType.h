@@ -25,6 +25,9 @@ struct TrueTypePicture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom
     int lineCount = 0;
+    int textWidth = 0;    // the widest line, outline included (not the box)
+    int widestWord = 0;   // the widest word, outline included: above the box
+                          // width, a word was broken
 };
 
 // Lines break at '\n' and, with a box width, between words (inside a word

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/core/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/resources/Sprite.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {

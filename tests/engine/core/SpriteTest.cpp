@@ -2,7 +2,7 @@
 
 #include "Headless.h"
 #include "LogCapture.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 using namespace engine;
 

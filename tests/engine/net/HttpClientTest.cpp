@@ -239,3 +239,33 @@ TEST_F(Http, CancellingDropsEveryRequestWithoutCallingBack) {
     pollAFewMoreFrames();
     EXPECT_EQ(calls, 0);
 }
+
+// A run that must replay frame for frame waits in each poll for the answers
+// under way, whatever they take: each comes in the first poll after its
+// request, and one sent by a callback in the poll after that.
+TEST_F(Http, WaitingForAnswersBringsEachInThePollAfterItsRequest) {
+    client.setWaitsForAnswers(true);
+    server.on("GET", "/slow", answer(200, "OK", "late", 150ms));
+    server.on("GET", "/next", answer(200, "OK", "next", 50ms));
+    RefusingPort refusing;
+    std::vector<std::string> got;
+    HttpRequest slow;
+    slow.url = server.url("/slow");
+    client.send(slow, [&](const HttpResponse& r) {
+        got.push_back(r.text());
+        HttpRequest next;
+        next.url = server.url("/next");
+        client.send(next, [&](const HttpResponse& r2) { got.push_back(r2.text()); });
+    });
+    HttpRequest refused;
+    refused.url = refusing.url();
+    client.send(refused, [&](const HttpResponse& r) { got.push_back(r.ok ? "answered" : "refused"); });
+    client.poll();
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_NE(std::find(got.begin(), got.end(), "late"), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), "refused"), got.end());
+    EXPECT_EQ(client.pending(), 1u) << "the callback's request waits for the next poll";
+    client.poll();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2], "next");
+}

@@ -5,9 +5,9 @@
 #include "Headless.h"
 #include "engine/core/ClippingNode.h"
 #include "engine/core/DrawNode.h"
-#include "engine/core/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Sprite.h"
 
 using namespace engine;
 

@@ -8,12 +8,12 @@
 #include "Headless.h"
 #include "engine/core/Actions.h"
 #include "engine/core/ClippingNode.h"
+#include "engine/core/Display.h"
 #include "engine/core/DrawNode.h"
-#include "engine/core/Sprite.h"
-#include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/ScaleBlit.h"
 #include "engine/resources/Label.h"
+#include "engine/resources/Sprite.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 #include "ResourceTest.h"
-#include "engine/core/Sprite.h"
 #include "engine/resources/Animate.h"
+#include "engine/resources/Sprite.h"
 
 using namespace engine;
 using testsupport::SheetFrame;

@@ -12,16 +12,11 @@ class ResourceTest : public testsupport::HeadlessTest {
 protected:
     void SetUp() override {
         startEngine({360, 640});  // one pixel is two design units
-        clearCaches();
+        testsupport::clearResourceCaches();
     }
     void TearDown() override {
-        clearCaches();
+        testsupport::clearResourceCaches();
         testsupport::HeadlessTest::TearDown();
-    }
-    static void clearCaches() {
-        engine::SpriteFrameCache::instance().removeAll();
-        engine::TextureCache::instance().removeAll();
-        engine::AnimationCache::instance().removeAll();
     }
     // Pixels of the 360 x 640 frame.
     engine::TexturePtr shot() { return screenshot(); }

@@ -1,7 +1,7 @@
 #include "ResourceTest.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
 #include "engine/render/FrameQuad.h"
+#include "engine/resources/Sprite.h"
 #include "engine/sys/Files.h"
 
 using namespace engine;

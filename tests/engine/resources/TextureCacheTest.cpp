@@ -62,6 +62,26 @@ TEST_F(Textures, BackgroundLoadCompletesOnTheGameThreadInALaterFrame) {
     EXPECT_EQ(c.pendingAsyncLoads(), 0u);
 }
 
+// A run that must replay frame for frame waits for the worker: a load's
+// callback runs in the frame after its request, never later.
+TEST_F(Textures, WaitingForLoadsBringsEachInTheFrameAfterItsRequest) {
+    auto& c = TextureCache::instance();
+    struct Waits {
+        Waits() { TextureCache::instance().setWaitsForLoads(true); }
+        ~Waits() { TextureCache::instance().setWaitsForLoads(false); }
+    } waits;
+    std::string dir = testsupport::freshDir("waited");
+    for (const char* name : {"big.png", "small.png"})
+        testsupport::writePng(dir + name, 1024, 1024, testsupport::solid({1, 2, 3, 255}));
+    std::vector<std::string> got;
+    c.addImageAsync(dir + "big.png", [&](const TexturePtr& t) { got.push_back(t ? "big" : "failed"); });
+    c.addImageAsync(dir + "missing.png", [&](const TexturePtr& t) { got.push_back(t ? "found" : "missing"); });
+    EXPECT_TRUE(got.empty()) << "never within the call";
+    step();
+    EXPECT_EQ(got, (std::vector<std::string>{"big", "missing"}));
+    EXPECT_EQ(c.pendingAsyncLoads(), 0u);
+}
+
 TEST_F(Textures, BackgroundLoadSkipsAGoneOwnerAndReportsAFailure) {
     std::string dir = testsupport::freshDir("async");
     testsupport::writePng(dir + "b.png", 2, 2, testsupport::solid({1, 1, 1, 255}));

@@ -132,14 +132,15 @@ TEST_F(Store, KeysAndValuesAreDataNeverSql) {
     EXPECT_EQ(readBack("Other"), "kept");
 }
 
-TEST_F(Store, TheGameStoreLivesInTheWritableDirectory) {
+TEST_F(Store, TheGameStoreLivesInTheWritableDirectoryUnderTheProductsName) {
     files::setWritablePath(dir.file("data"));
+    files::setProductName("tetra");
     KeyValueStore& s = KeyValueStore::instance();
     s.reset();
     s.setString("FirstEnter", "false");
     s.flush();
-    EXPECT_EQ(s.path(), dir.file("data/orbalon.sqlite"));
-    EXPECT_TRUE(fs::exists(dir.file("data/orbalon.sqlite")));
+    EXPECT_EQ(s.path(), dir.file("data/tetra.sqlite"));
+    EXPECT_TRUE(fs::exists(dir.file("data/tetra.sqlite")));
     s.reset();
 }
 

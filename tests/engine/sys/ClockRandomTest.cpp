@@ -91,6 +91,19 @@ TEST(Random, ReseedingRepeatsTheSequence) {
     for (double v : first) EXPECT_EQ(Random::unit(), v);
 }
 
+// The game's reseeds "from the time" follow the device clock: under a fixed
+// clock the same game time draws the same numbers, the next millisecond others.
+TEST(Random, SeedingFromTheClockFollowsAFixedClock) {
+    auto draw = [](double t) {
+        clock::set(t);
+        Random::seedFromClock();
+        return Random::next();
+    };
+    EXPECT_EQ(draw(1773144000.25), draw(1773144000.25));
+    EXPECT_NE(draw(1773144000.25), draw(1773144000.251));
+    clock::useRealTime();
+}
+
 TEST(Random, RangesAreInclusiveAndCovered) {
     Random::seed(1);
     struct Case {

@@ -107,16 +107,17 @@ TEST_F(Files, TheWritableDirectoryComesFromTheOptionAndIsMadeOnDemand) {
     EXPECT_TRUE(std::filesystem::is_directory(wanted));
 }
 
-TEST_F(Files, TheDefaultWritableDirectoryFollowsXdgThenHome) {
+TEST_F(Files, TheDefaultWritableDirectoryFollowsXdgThenHomeUnderTheProductsName) {
+    files::setProductName("tetra");
     {
         EnvVar xdg("XDG_DATA_HOME", dir.file("xdg"));
-        EXPECT_EQ(files::getWritablePath(), dir.file("xdg/orbalon/"));
+        EXPECT_EQ(files::getWritablePath(), dir.file("xdg/tetra/"));
     }
     {
         EnvVar xdg("XDG_DATA_HOME", std::nullopt);
         EnvVar home("HOME", dir.file("home"));
-        EXPECT_EQ(files::getWritablePath(), dir.file("home/.local/share/orbalon/"));
-        EXPECT_TRUE(std::filesystem::is_directory(dir.file("home/.local/share/orbalon")));
+        EXPECT_EQ(files::getWritablePath(), dir.file("home/.local/share/tetra/"));
+        EXPECT_TRUE(std::filesystem::is_directory(dir.file("home/.local/share/tetra")));
     }
 }
 

@@ -60,6 +60,8 @@ TEST(Options, BadArgumentsAreErrorsThatNameTheOption) {
         {{"--frame", "720x1280x3"}, "--frame"},
         {{"--frame", "axb"}, "--frame"},
         {{"--frame", "99999x100"}, "--frame"},
+        {{"--frame", "16384x16384"}, "sides from 1 to 4096"},  // gigabytes of frame buffers
+        {{"--frame", "720x4097"}, "--frame"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},
         {{"--platform", "Linux"}, "Android, iPhone, iPad, Windows, Mac"},
@@ -68,6 +70,8 @@ TEST(Options, BadArgumentsAreErrorsThatNameTheOption) {
         {{"--clock", "soon"}, "--clock"},
         {{"--clock", "-5"}, "--clock"},
         {{"--clock", "nan"}, "--clock"},
+        {{"--clock", "1e20"}, "253402300799"},  // past what whole seconds hold
+        {{"--clock", "253402300800"}, "--clock"},
         {{"--headless=yes"}, "--headless"},
         {{"--data-dir="}, "--data-dir"},
         {{"--script"}, "--script"},
@@ -77,6 +81,13 @@ TEST(Options, BadArgumentsAreErrorsThatNameTheOption) {
         EXPECT_FALSE(r.ok()) << c.args[0];
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
+}
+
+TEST(Options, TheLimitsThemselvesAreAccepted) {
+    auto r = parse({"--frame", "4096x4096", "--clock", "253402300799"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.frameWidth, 4096);
+    EXPECT_EQ(r.options.clock, 253402300799.0);
 }
 
 TEST(Options, TheHelpTextListsEveryOption) {

@@ -1,6 +1,6 @@
 #include "UiTest.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 

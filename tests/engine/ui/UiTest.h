@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine (one frame pixel = two design units), clean caches, a
+// A headless engine (one frame pixel = two design units), empty caches, a
 // small sprite sheet of solid frames, and direct touches.
 
 #include "Fixtures.h"
@@ -15,7 +15,7 @@ protected:
 
     void SetUp() override {
         startEngine({360, 640});
-        clearCaches();
+        testsupport::clearResourceCaches();
         dir = testsupport::freshDir("ui");
         // 40 x 20 frames of one colour each; "turned" is stored turned in the sheet.
         using testsupport::solid;
@@ -28,12 +28,8 @@ protected:
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
     }
     void TearDown() override {
-        clearCaches();
+        testsupport::clearResourceCaches();
         testsupport::HeadlessTest::TearDown();
-    }
-    static void clearCaches() {
-        engine::SpriteFrameCache::instance().removeAll();
-        engine::TextureCache::instance().removeAll();
     }
     void touch(Phase p, float x, float y) {
         engine::Director::instance().getEventDispatcher().dispatchTouch(scene.get(), p, {x, y});

@@ -1,4 +1,4 @@
-#include "engine/render/Display.h"
+#include "engine/core/Display.h"
 
 #include <SDL.h>
 

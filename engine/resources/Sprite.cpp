@@ -1,4 +1,4 @@
-#include "engine/core/Sprite.h"
+#include "engine/resources/Sprite.h"
 
 #include "engine/render/FrameQuad.h"
 #include "engine/resources/SpriteFrameCache.h"

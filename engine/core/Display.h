@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

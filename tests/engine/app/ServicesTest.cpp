@@ -1,13 +1,22 @@
-#include "engine/sys/Services.h"
+#include "engine/app/Services.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/native/Native.h"
+#include "engine/net/HttpClient.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Random.h"
 #include "support/LogCapture.h"
+#include "support/RefusingPort.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -17,11 +26,14 @@ namespace {
 class Services : public ::testing::Test {
 protected:
     void TearDown() override {
+        Director::instance().reset();
         shutdownServices();
         native::reset();
         files::reset();
         resetPlatformFacts();
         clock::useRealTime();
+        HttpClient::instance().setWaitsForAnswers(false);
+        TextureCache::instance().setWaitsForLoads(false);
     }
     testsupport::TempDir dir;
 };
@@ -51,6 +63,13 @@ TEST_F(Services, TheOptionsConfigureEveryService) {
     EXPECT_EQ(Random::next(), 0x15780b2e0c2ec716ULL);
     EXPECT_EQ(clock::now(), 1700000000.0);
     EXPECT_FALSE(Audio::instance().hasDevice());
+    // A fixed clock replays: what comes from outside comes in a fixed frame.
+    EXPECT_TRUE(HttpClient::instance().waitsForAnswers());
+    EXPECT_TRUE(TextureCache::instance().waitsForLoads());
+    applyServiceOptions(headless());
+    EXPECT_FALSE(clock::isFixed());
+    EXPECT_FALSE(HttpClient::instance().waitsForAnswers());
+    EXPECT_FALSE(TextureCache::instance().waitsForLoads());
 }
 
 TEST_F(Services, EachPlatformGetsItsNativeLayer) {
@@ -88,4 +107,32 @@ TEST_F(Services, WithoutClockAndSeedTheRealTimeRules) {
     applyServiceOptions(headless());
     EXPECT_FALSE(clock::isFixed());
     EXPECT_GT(clock::now(), 1.6e9);
+}
+
+TEST_F(Services, TheFrameLoopPollsTheNetworkAndTheNativeLayerOnceJoined) {
+    auto& d = Director::instance();
+    d.reset();
+    Options o = headless();
+    o.platform = Platform::Android;
+    applyServiceOptions(o);
+    native::setSimulatedAnswer("Ads.show", nlohmann::json::parse(R"({"callbacks": [{"afterFrames": 2, "text": "done"}]})"));
+    testsupport::RefusingPort refusing;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "after a reset of the director" : "at the start");
+        if (round) {
+            d.reset();
+            joinFrameLoop();
+        }
+        std::string heard;
+        native::callStatic("Ads", "show", "(I)V",
+                           {NativeValue(NativeCallback([&](const std::string& t) { heard = t; }))});
+        int answers = 0;
+        HttpClient::instance().send({.url = refusing.url("/"), .timeoutSeconds = 5}, [&](const HttpResponse&) { ++answers; });
+        for (int i = 0; i < 2000 && (answers == 0 || heard.empty()); ++i) {
+            d.mainLoopStep();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(heard, "done");
+        EXPECT_EQ(answers, 1);
+    }
 }

@@ -1,10 +1,12 @@
-#include "engine/sys/Services.h"
+#include "engine/app/Services.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/net/HttpClient.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
@@ -13,6 +15,22 @@
 #include "engine/sys/Random.h"
 
 namespace engine {
+
+namespace {
+int gHttpPoll = 0;
+int gNativePoll = 0;
+
+void joinOnce(int& id, void (*poll)()) {
+    auto& d = Director::instance();
+    if (id && d.hasFrameService(id)) return;
+    id = d.addFrameService(poll);
+}
+}  // namespace
+
+void joinFrameLoop() {
+    joinOnce(gHttpPoll, [] { HttpClient::instance().poll(); });
+    joinOnce(gNativePoll, [] { native::poll(); });
+}
 
 void applyServiceOptions(const Options& o) {
     if (!o.dataDir.empty()) files::setWritablePath(o.dataDir);
@@ -32,10 +50,16 @@ void applyServiceOptions(const Options& o) {
     if (o.seed) Random::seed(*o.seed);
     else Random::seedFromTime();
 
+    // A fixed clock makes the run replay frame for frame: what comes from
+    // outside the frame loop (network answers, background loads) then comes
+    // in a fixed frame after its request, however long it takes in real time.
     if (o.clock) clock::set(*o.clock);
     else clock::useRealTime();
+    HttpClient::instance().setWaitsForAnswers(o.clock.has_value());
+    TextureCache::instance().setWaitsForLoads(o.clock.has_value());
 
     Audio::instance().open(o.headless);
+    joinFrameLoop();
 }
 
 void shutdownServices() {
