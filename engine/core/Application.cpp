@@ -27,7 +27,7 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
     // default glibc raises its threshold for mapping blocks of their own
     // after the first such block is freed, and later pictures then come
     // from the heap, which keeps the memory when they are freed.
-    mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     auto& d = Director::instance();
     d.configureDisplay({config.headless, config.frameSize, config.windowTitle});
