@@ -335,8 +335,13 @@ public:
     void updateBubbleVisibility(float margin);
     bool hasBubble() const;
     // A falling bubble touched a bucket slot (the level scene's contacts).
+    // Anything but a bubble that fell from the board, or a second contact of
+    // one, counts nothing.
     void processBubbleInBucket(engine::Node* bubble, engine::Node* slot);
     void showBucketScore(engine::Vec2 pos, int points, int slotTag);
+    // Every frame after the physics step: a falling bubble that has stalled
+    // on its way (or falls for too long) slides into the nearest slot.
+    void updateFallingBubbles();
 
     // =========================================================================
     // Skills and in-level boosters (GameLogicSkills.cpp)
@@ -464,6 +469,19 @@ public:
     int removeCount = 0;
     int bubbleHitMoveCount = 0;
     int droppingBubbleCount = 0;
+    // The bubbles that fell from the board and have not reached a slot yet,
+    // with the frames they have fallen and the watch for a stall.
+    struct FallingBubble {
+        BubblePtr bubble;
+        int frames = 0;
+        float stallX = 0;
+        int stallFrames = 0;
+        // Sliding into `slot` after a stall: the frames left, else -1.
+        int slideFrames = -1;
+        std::shared_ptr<engine::Node> slot;
+    };
+    std::vector<FallingBubble> fallingBubbles;
+    bool dropping = false;  // inside dropUnconnectedBubbles
     int collectingCount = 0;
     int combo = 0;
     bool bubbleMatched = false;
@@ -528,6 +546,25 @@ private:
     engine::Vec2 launcherPlace(int node) const;
     void launchNormal(float seconds, bool withGlow);
     void launchThree(float seconds, bool withGlow);
+
+    // The resolution of a shot.
+    // Every bubble in the grid, row by row; cells may be emptied meanwhile.
+    void forEachBoardBubble(const std::function<void(Bubble&)>& fn);
+    // A point of the board node in the level layer.
+    engine::Vec2 layerPosition(engine::Vec2 boardPos) const;
+    // Takes the bubble out of its cell, if it is still there.
+    void clearCell(const BubblePtr& bubble);
+    // A bubble leaving the ripple early lowers its count once; `scroll`
+    // lets the last one scroll the board as the ripple's end would.
+    void stopHitMove(Bubble& b, bool scroll);
+    // Removes every neighbour of that kind (the hazards beside a shot).
+    bool removeHazardsBeside(int row, int col, BubbleType kind);
+    // The rainbow's burst; answers whether any neighbour burst.
+    bool rainbowBurst(int row, int col);
+    void meltIce(const BubblePtr& bubble, bool lowerCount);
+    void takeTwoBubbles();
+    void slideIntoNearestSlot(FallingBubble& falling);
+    void scrollBoard(float distance);
 };
 
 extern GameLogicObject GameLogic;

@@ -1,26 +1,416 @@
-// Removal by kind. A stand-in until the removal rules arrive.
-#include "GameScene/GameLogic.h"
+// Removal by kind and points: every bubble that leaves the board other than
+// by falling goes through here. The kind decides the points and the effect
+// on the level; then the pop plays and, when the caller counted the
+// removal, the pending-removal count comes down.
+//
+// A counted removal lowers removeCount exactly once, whatever happens to
+// its bubble meanwhile: the delayed steps that carry a count run on the
+// level layer (which lives as long as the level), never on the bubble,
+// whose actions may be stopped or which may leave the board first.
 
-void GameLogicObject::removeBubble(const BubblePtr&, float, bool) {}
-void GameLogicObject::doRemoveBubble(const BubblePtr&, bool, bool, const std::string&, bool) {}
+#include <algorithm>
+
+#include "Common/Action.h"
+#include "Common/Res.h"
+#include "GameScene/Effects.h"
+#include "GameScene/GameAnim.h"
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameSceneUI.h"
+#include "Lib/NodeUtil.h"
+#include "engine/core/Actions.h"
+#include "engine/resources/Animate.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/Label.h"
+#include "engine/resources/ParticleSystem.h"
+#include "engine/resources/TextureCache.h"
+
+using namespace GameConfig;
+
+namespace {
+
+bool isHiddenOn(const Bubble& b) { return b.type == BubbleType::HIDE_BUBBLE && b.hideStatus == "On"; }
+bool isMaskOn(const Bubble& b) { return b.type == BubbleType::MASK_BUBBLE && b.maskStatus == "On"; }
+
+// The way a bubble leaves decides its points: by a skill, carrying a star
+// (and not by a skill), or otherwise.
+enum class Way { Plain, Skill, Star };
+
+int removalPoints(const Bubble& b, Way way) {
+    auto by = [way](int plain, int skill, int star) {
+        return way == Way::Skill ? skill : way == Way::Star ? star : plain;
+    };
+    switch (b.type) {
+        case BubbleType::BUBBLE: return by(StandardBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::VARY_BUBBLE: return by(VaryBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::ADD_BUBBLE: return by(AddBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::DEC_BUBBLE: return by(DecBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::CHARGE_SKILL_BUBBLE: return by(AddBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::ICE_BUBBLE: return by(IceBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::LOCK_BUBBLE: return by(LockBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::ANIMAL_BUBBLE: return by(AnimalBubbleScore, SkillRemoveScore, StarBubbleScore);
+        // A crystal is worth its own score, as it is when a neighbouring
+        // burst turns it.
+        case BubbleType::CRYSTAL_BUBBLE: return by(CrystalBubbleScore, SkillRemoveScore, StarBubbleScore);
+        case BubbleType::CLOUD_BUBBLE:
+        case BubbleType::COLOR_CLOUD_BUBBLE: return CloudBubbleScore;
+        case BubbleType::MASK_BUBBLE: return MaskBubbleScore;
+        case BubbleType::HIDE_BUBBLE: return HideBubbleScore;
+        case BubbleType::SWITCH_BUBBLE: return by(SwitchBubbleScore, SkillRemoveScore, SwitchBubbleScore);
+        case BubbleType::SMOKE_BUBBLE: return by(SmokeBubbleScore, SkillRemoveScore, SmokeBubbleScore);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool GameLogicObject::isRemoveableBubble(const Bubble& b) const {
+    switch (b.type) {
+        case BubbleType::CHAIN_BUBBLE:
+        case BubbleType::IRON_BUBBLE:
+        case BubbleType::THORN_BUBBLE:
+        case BubbleType::CANNON_BUBBLE: return false;
+        case BubbleType::MASK_BUBBLE: return !isMaskOn(b);
+        case BubbleType::HIDE_BUBBLE: return !isHiddenOn(b);
+        default: return true;
+    }
+}
+
+bool GameLogicObject::isMoveableBubble(const Bubble& b) const {
+    switch (b.type) {
+        case BubbleType::ICE_BUBBLE:
+        case BubbleType::LOCK_BUBBLE:
+        case BubbleType::CHAIN_BUBBLE: return false;
+        default: return true;
+    }
+}
+
+bool GameLogicObject::isFlashableBubble(const Bubble& b) const {
+    switch (b.type) {
+        case BubbleType::BUBBLE:
+        case BubbleType::ANIMAL_BUBBLE:
+        case BubbleType::VARY_BUBBLE:
+        case BubbleType::COLOR_CLOUD_BUBBLE:
+        case BubbleType::CLOUD_BUBBLE:
+        case BubbleType::SMOKE_BUBBLE:
+        case BubbleType::EMPTY_SKILL_BUBBLE:
+        case BubbleType::ICE_BUBBLE:
+        case BubbleType::LOCK_BUBBLE:
+        case BubbleType::CHAIN_BUBBLE:
+        case BubbleType::MASK_BUBBLE: return true;
+        case BubbleType::HIDE_BUBBLE: return !isHiddenOn(b);
+        default: return false;
+    }
+}
+
+void GameLogicObject::removeBubble(const BubblePtr& bubble, float delay, bool iceWhole) {
+    if (!bubble || bubble->removed || !isRemoveableBubble(*bubble)) return;
+    if (bubble->type == BubbleType::BUBBLE && bubble->lockGroup) return;
+    addRemoveCount("removeBubble");
+    bubble->removed = true;
+    auto layer = this->layer();
+    if (!layer) return;
+    // Even a delay of 0 waits for the next frame, so that every member of a
+    // group is counted before the first one can bring the count back to 0.
+    delayCall(delay, [this, bubble, iceWhole] { doRemoveBubble(bubble, iceWhole, true, "removeBubble", true); },
+              layer);
+}
+
+void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, bool lowerCount,
+                                     const std::string& callerTag, bool neighboursReact) {
+    bool refused = !bubble || !isRemoveableBubble(*bubble) ||
+                   (bubble->type == BubbleType::BUBBLE && bubble->lockGroup);
+    if (refused) {
+        if (lowerCount) decRemoveCount(callerTag);
+        return;
+    }
+    Bubble& b = *bubble;
+    const bool bySkill = b.skillRemove;
+    const bool withStar = b.star != nullptr;
+    const Way way = bySkill ? Way::Skill : withStar ? Way::Star : Way::Plain;
+    const engine::Vec2 at = b.getPosition();
+
+    auto charge = [&] {
+        if (!skillUsed) chargeSkill(b.color);
+    };
+    auto collectStar = [&] {
+        if (!b.star) return;
+        engine::Vec2 p = layerPosition(at);
+        GameAnim::collectStar(p.x, p.y);
+        PlayEffect(Res::CollectStarEffect);
+    };
+    auto neighbours = [&] {
+        if (!neighboursReact) return;
+        removeNearbyCrystals(b.row, b.col, b.color);
+        removeNearbyGiftBubbles(b.row, b.col, b.color);
+    };
+
+    switch (b.type) {
+        case BubbleType::BUBBLE:
+        case BubbleType::VARY_BUBBLE:
+            if (way == Way::Plain) charge();
+            collectStar();
+            neighbours();
+            break;
+        case BubbleType::ADD_BUBBLE:
+            if (way == Way::Plain) charge();
+            collectStar();
+            neighbours();
+            checkBubbleNum();
+            {
+                engine::Vec2 p = layerPosition(at);
+                GameAnim::ShowAddBallEffect(p.x, p.y);
+            }
+            ballNum += 2;
+            PlayEffect(Res::HitAddBubbleEffect);
+            break;
+        case BubbleType::DEC_BUBBLE:
+            if (way == Way::Plain) charge();
+            collectStar();
+            neighbours();
+            {
+                engine::Vec2 p = layerPosition(at);
+                GameAnim::ShowDecBallEffect(p.x, p.y);
+            }
+            takeTwoBubbles();
+            PlayEffect(Res::HitDecBubbleEffect);
+            break;
+        case BubbleType::CHARGE_SKILL_BUBBLE:
+            collectStar();
+            neighbours();
+            if (way != Way::Star) {
+                if (auto name = skillMap.find(b.color); name != skillMap.end()) fillSkill(name->second);
+            }
+            PlayEffect(Res::HitAddBubbleEffect);
+            break;
+        case BubbleType::ANIMAL_BUBBLE:
+            neighbours();
+            if (!bySkill) charge();
+            playParticleBurst(bubbleNode, "Particle/shine2.plist", at, BubbleZOrder + 10);
+            {
+                engine::Vec2 p = layerPosition(at);
+                GameAnim::collectAnimal(p.x, p.y);
+            }
+            PlayEffect(Res::PetSavedEffect);
+            break;
+        case BubbleType::ICE_BUBBLE:
+            if (!iceWhole) {
+                meltIce(bubble, lowerCount);
+                return;
+            }
+            collectStar();
+            break;
+        case BubbleType::LOCK_BUBBLE:
+            collectStar();
+            playParticleBurst(bubbleNode, "Particle/suolian.plist", at, BubbleZOrder + 10);
+            PlayEffect(Res::ChainBreakEffect);
+            break;
+        case BubbleType::CRYSTAL_BUBBLE:
+        case BubbleType::SWITCH_BUBBLE:
+            collectStar();
+            if (b.type == BubbleType::SWITCH_BUBBLE) b.showSwitchBubbleBreakEffect();
+            break;
+        case BubbleType::CLOUD_BUBBLE:
+        case BubbleType::COLOR_CLOUD_BUBBLE:
+            if (!bySkill) charge();
+            collectStar();
+            playParticleBurst(bubbleNode, "Particle/yunqiu.plist", at, BubbleZOrder + 10);
+            if (b.type == BubbleType::CLOUD_BUBBLE) PlayEffect(Res::CloudBubbleEffect);
+            if (b.cloud) {
+                b.cloud->removeFromParent();
+                b.cloud.reset();
+            }
+            break;
+        case BubbleType::MASK_BUBBLE:
+        case BubbleType::HIDE_BUBBLE:
+            if (!bySkill) charge();
+            collectStar();
+            neighbours();
+            if (b.type == BubbleType::MASK_BUBBLE) b.showMaskBubbleBreakEffect();
+            break;
+        case BubbleType::SMOKE_BUBBLE:
+            b.showSmokeBubbleBreakEffect();
+            if (b.smoke) {
+                b.smoke->removeFromParent();
+                b.smoke.reset();
+            }
+            break;
+        case BubbleType::DEATH_BUBBLE:
+            hitDeathBubble = true;
+            if (!deathBubbleEmitter && bubbleNode) {
+                // The death smoke stays for the rest of the level (a continue
+                // takes it away, and the next hit makes it again).
+                auto smoke = engine::ParticleSystem::create("Particle/siwangyan.plist");
+                if (auto tex = engine::TextureCache::instance().addImage("Particle/siwangyan.png")) smoke->setTexture(tex);
+                smoke->setPosition(at);
+                bubbleNode->addChild(smoke, BubbleZOrder + 10);
+                deathBubbleEmitter = smoke;
+                PlayEffect(Res::DeathBubbleEffect);
+            }
+            break;
+        case BubbleType::EMPTY_SKILL_BUBBLE:
+            if (auto hud = ui()) hud->emptyAllSkills();
+            break;
+        case BubbleType::SKILL_BUBBLE:
+            collectStar();
+            // The skill takes the bubble away itself. A counted caller still
+            // gets its count back: the skill has counted its own steps by
+            // now, so this cannot end the turn under it.
+            processSkillBubble(b.row, b.col);
+            if (lowerCount) decRemoveCount(callerTag);
+            return;
+        default: break;  // gifts, the rainbow and the phoenix egg: nothing of their own
+    }
+
+    const int points = removalPoints(b, way);
+    b.removed = true;
+    clearCell(bubble);
+    std::function<void()> then;
+    if (lowerCount) then = [this, callerTag] { decRemoveCount(callerTag); };
+    showBubbleRemoveEffect(bubble, points, std::move(then), callerTag);
+    addScore(points);
+}
+
+void GameLogicObject::meltIce(const BubblePtr& bubble, bool lowerCount) {
+    bubble->removeIce();
+    bubble->showRemoveLight();
+    bubble->removed = false;
+    if (!iceBreakEffectPlayed) {
+        iceBreakEffectPlayed = true;
+        PlayEffect(Res::IceBreakEffect);
+    }
+    if (lowerCount) decRemoveCount("removeBubble");
+}
+
+void GameLogicObject::takeTwoBubbles() {
+    ballNum -= 2;
+    auto drop = [](BubblePtr& b) {
+        if (!b) return;
+        b->removeFromParent();
+        b.reset();
+    };
+    if (ballNum <= 0) {
+        ballNum = 0;
+        drop(readyBubble);
+        drop(shootBubbleList[0]);
+        drop(shootBubbleList[1]);
+    } else if (ballNum == 1) {
+        drop(shootBubbleList[0]);
+        if (threeBallUsed) drop(shootBubbleList[1]);
+    } else if (ballNum == 2) {
+        if (threeBallUsed) drop(shootBubbleList[1]);
+    }
+}
+
+void GameLogicObject::checkBubbleNum() {
+    if (ballNum == 0) {
+        createShootBubble();
+        createWaitBubble();
+    } else if (ballNum == 1) {
+        createWaitBubble();
+    }
+}
 
 void GameLogicObject::directRemove(const BubblePtr& bubble) {
     if (!bubble) return;
-    if (getBubble(bubble->row, bubble->col) == bubble)
-        bubbleTable[static_cast<size_t>(bubble->row)][static_cast<size_t>(bubble->col)].reset();
-    bubble->removeFromParent();
+    bubble->removed = true;
+    clearCell(bubble);
+    showBubbleRemoveEffect(bubble, SkillRemoveScore, {}, "directRemove");
 }
 
-void GameLogicObject::showBubbleRemoveEffect(const BubblePtr&, int, std::function<void()> then, const std::string&) {
-    if (then) then();
+void GameLogicObject::clearCell(const BubblePtr& bubble) {
+    if (bubble->row < 1 || bubble->row >= static_cast<int>(bubbleTable.size())) return;
+    auto& row = bubbleTable[static_cast<size_t>(bubble->row)];
+    if (bubble->col < 1 || bubble->col >= static_cast<int>(row.size())) return;
+    if (row[static_cast<size_t>(bubble->col)] == bubble) row[static_cast<size_t>(bubble->col)].reset();
 }
 
-void GameLogicObject::showBubbleScore(engine::Vec2, int) {}
-void GameLogicObject::removeNearbyCrystals(int, int, int) {}
-void GameLogicObject::removeNearbyGiftBubbles(int, int, int) {}
-void GameLogicObject::generateRandomGift(const BubblePtr&) {}
-void GameLogicObject::checkBubbleNum() {}
-void GameLogicObject::setGoalNum() {}
-bool GameLogicObject::isRemoveableBubble(const Bubble&) const { return true; }
-bool GameLogicObject::isMoveableBubble(const Bubble&) const { return true; }
-bool GameLogicObject::isFlashableBubble(const Bubble&) const { return true; }
+void GameLogicObject::stopHitMove(Bubble& b, bool scroll) {
+    if (!b.hitMove) return;
+    b.hitMove = false;
+    if (scroll) {
+        decreaseBubbleMoveCount();
+    } else if (bubbleHitMoveCount > 0) {
+        --bubbleHitMoveCount;
+    }
+}
+
+void GameLogicObject::showBubbleRemoveEffect(const BubblePtr& bubble, int points, std::function<void()> then,
+                                             const std::string& callerTag) {
+    if (!bubble) return;
+    stopHitMove(*bubble, true);
+    const engine::Vec2 at = bubble->getPosition();
+    if (bubbleNode) {
+        auto pop = engine::Sprite::createWithSpriteFrameName("deaf_01.png");
+        pop->setPosition(at);
+        bubbleNode->addChild(pop, BubbleZOrder + 1);
+        if (auto anim = engine::AnimationCache::instance().getAnimation("BubbleRemove"))
+            pop->runAction(engine::Sequence::create({engine::Animate::create(anim), engine::RemoveSelf::create()}));
+        else
+            pop->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), engine::RemoveSelf::create()}));
+    }
+    // The count comes down 0.14 s into the pop, as the bubble vanishes.
+    if (auto layer = this->layer(); layer && then) delayCall(0.14f, std::move(then), layer);
+    const bool label = callerTag != "dragonEggRemove";
+    std::weak_ptr<Bubble> weak = bubble;
+    bubble->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.06f, 1.12f),
+         engine::Spawn::create({engine::ScaleTo::create(0.08f, 0.2f), engine::FadeOut::create(0.08f)}),
+         engine::Hide::create(), engine::DelayTime::create(0.2f), engine::CallFunc::create([this, weak, points, label] {
+             if (auto b = weak.lock(); b && label) showBubbleScore(b->getPosition(), points);
+         }),
+         engine::RemoveSelf::create()}));
+}
+
+void GameLogicObject::showBubbleScore(engine::Vec2 boardPos, int points) {
+    auto layer = this->layer();
+    if (!layer) return;
+    auto label = engine::Label::createWithBMFont(Res::GameScoreFont, std::to_string(points));
+    label->setPosition(boardPos.x, boardPos.y + (bubbleNode ? bubbleNode->getPositionY() : 0));
+    label->setScale(0.16f);
+    layer->addChild(label, BubbleZOrder + 1);
+    label->runAction(engine::Sequence::create(
+        {std::static_pointer_cast<engine::FiniteTimeAction>(Action::getBubbleRemoveScoreAction()),
+         engine::RemoveSelf::create()}));
+}
+
+void GameLogicObject::removeNearbyCrystals(int row, int col, int color) {
+    if (color < 1 || color > MAX_COLOR) return;
+    for (Neighbour n : kMatchOrder) {
+        BubblePtr c = getNeighbour({row, col}, n);
+        if (!c || c->type != BubbleType::CRYSTAL_BUBBLE) continue;
+        int points = c->skillRemove ? CrystalBubbleScore : CrystalBubbleScore * (1 + combo);
+        c->showRemoveCrystalEffect();
+        PlayEffect(Res::CrystalBreakEffect);
+        showBubbleScore(c->getPosition(), points);
+        addScore(points);
+        c->changeCrystalBubbleToStandardBubble(color);
+    }
+}
+
+void GameLogicObject::removeNearbyGiftBubbles(int row, int col, int color) {
+    if (color < 1 || color > MAX_COLOR) return;
+    bool opened = false;
+    for (Neighbour n : kMatchOrder) {
+        BubblePtr g = getNeighbour({row, col}, n);
+        if (!g || g->type != BubbleType::GIFT_BUBBLE) continue;
+        generateRandomGift(g);
+        opened = true;
+    }
+    if (opened) PlayEffect(Res::GiftBubbleEffect);
+}
+
+void GameLogicObject::generateRandomGift(const BubblePtr& gift) {
+    if (!gift) return;
+    int points = gift->skillRemove ? GiftBubbleScore : GiftBubbleScore * (1 + combo);
+    gift->showRemoveGiftBubbleEffect();
+    showBubbleScore(gift->getPosition(), points);
+    addScore(points);
+    gift->GenerateRandomGift();
+}
+
+void GameLogicObject::setGoalNum() {
+    if (collectingCount > 0) --collectingCount;
+    ++goalNum;
+    if (auto hud = ui()) hud->setGoalNum(goalNum);
+    checkGameWin();
+}

@@ -8,6 +8,7 @@
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
+#include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "Widgets/SettingWidget.h"
@@ -26,15 +27,16 @@ void GameLogicObject::createBucket() {
 void GameLogicObject::createRewardWords() {
     auto lay = layer();
     if (!lay) return;
-    auto make = [&](const std::string& file, std::shared_ptr<engine::Node>& word, std::shared_ptr<engine::Node>& label) {
-        word = engine::ui::loadLayout(file);
+    auto make = [&](const std::string& name, std::shared_ptr<engine::Node>& word, std::shared_ptr<engine::Node>& label) {
+        word = engine::ui::loadLayout("GameScene/RewardWords/" + name + ".csb");
         word->setVisible(false);
         lay->addChild(word, BubbleZOrder + 3);
         label = UILoader::seekNodeByName(word, "Score");
+        SafeSetString(UILoader::seekNodeByName(word, "Word"), gLanguage["ExtraScore" + name]);
     };
-    make("GameScene/RewardWords/Cool.csb", coolWord, coolScore);
-    make("GameScene/RewardWords/Great.csb", greatWord, greatScore);
-    make("GameScene/RewardWords/Amazing.csb", amazingWord, amazingScore);
+    make("Cool", coolWord, coolScore);
+    make("Great", greatWord, greatScore);
+    make("Amazing", amazingWord, amazingScore);
 }
 
 void GameLogicObject::playMusic() {

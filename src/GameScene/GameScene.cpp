@@ -168,7 +168,18 @@ void GameScene::createEdgeBox() {
 void GameScene::update(float) {
     if (!levelLoaded) return;
     if (updatePhysics)
-        if (auto* world = physicsWorld()) world->step(engine::Director::kFrameTime);
+        if (auto* world = physicsWorld()) {
+            // Whoever turns the game's stepping on (the 3 s hand-over, a drop,
+            // a win) ends the platform's, so the world never steps twice.
+            world->setAutoStep(false);
+            world->step(engine::Director::kFrameTime);
+        }
+    // The contacts of this frame's step (the game's or, in the first 3 s,
+    // the platform's) reach the rules after it.
+    auto contacts = std::move(bucketContacts);
+    bucketContacts.clear();
+    for (const auto& [falling, slab] : contacts) GameLogic.processBubbleInBucket(falling.get(), slab.get());
+    GameLogic.updateFallingBubbles();
     GameLogic.updateGameLogic();
 }
 
@@ -185,7 +196,7 @@ bool GameScene::onContactBegin(const engine::PhysicsContact& c) {
 }
 
 void GameScene::bubbleInBucket(engine::Node* falling, engine::Node* slab) {
-    GameLogic.processBubbleInBucket(falling, slab);
+    bucketContacts.emplace_back(falling->shared_from_this(), slab->shared_from_this());
 }
 
 bool GameScene::onTouchBegan(const engine::Touch& t) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Common/SceneBase.h"
 #include "GameScene/PhysicsTag.h"
@@ -48,8 +50,11 @@ public:
     // The HUD's first values.
     void initUI();
 
-    // The contact rules: whether two touching bodies interact.
+    // The contact rules: whether two touching bodies interact. Called
+    // inside the physics step.
     bool onContactBegin(const engine::PhysicsContact& contact);
+    // A falling bubble touched a slab: kept for the rules, which take it
+    // after the step (processBubbleInBucket).
     void bubbleInBucket(engine::Node* falling, engine::Node* slab);
 
     bool onTouchBegan(const engine::Touch& touch);
@@ -67,6 +72,8 @@ public:
     std::optional<engine::TimerId> updateTimingFunctionsSchedulerEntry;
     // The level was read and built; false when its file was refused.
     bool levelLoaded = false;
+    // Falling bubble and slab of each slab contact since the last frame.
+    std::vector<std::pair<std::shared_ptr<engine::Node>, std::shared_ptr<engine::Node>>> bucketContacts;
 
     void update(float dt) override;
 

@@ -132,6 +132,7 @@ void GameSceneUI::updateSkillUI() {}
 void GameSceneUI::fillSkill(int) {}
 void GameSceneUI::emptyAllSkills() {}
 void GameSceneUI::showCombo(int) {}
+void GameSceneUI::setGoalNum(int) {}
 
 void GameSceneUI::showTargetDlg(const std::string&) {
     // No goal panel yet: the lesson step follows at once.

@@ -85,6 +85,8 @@ public:
     void emptyAllSkills();
 
     void showCombo(int combo);
+    // The goal label: the count of kittens or stars collected.
+    void setGoalNum(int count);
     // The goal panel; when it has gone the level's lesson step runs.
     void showTargetDlg(const std::string& mode);
     void showSpeedUp();

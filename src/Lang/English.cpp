@@ -180,6 +180,9 @@ const TextTable& English() {
 
         // The level and its dialogs.
         {"SpeedUp", "Tap to speed up!"},
+        {"ExtraScoreCool", "Cool!"},
+        {"ExtraScoreGreat", "Great!"},
+        {"ExtraScoreAmazing", "Amazing!"},
         {"Score", "Score"},
         {"Next", "Next"},
         {"Retry", "Retry"},

@@ -180,6 +180,9 @@ const TextTable& French() {
 
         // The level and its dialogs.
         {"SpeedUp", "Touche pour accélérer\u00a0!"},
+        {"ExtraScoreCool", "Cool\u00a0!"},
+        {"ExtraScoreGreat", "Super\u00a0!"},
+        {"ExtraScoreAmazing", "Incroyable\u00a0!"},
         {"Score", "Score"},
         {"Next", "Suivant"},
         {"Retry", "Rejouer"},

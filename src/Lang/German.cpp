@@ -180,6 +180,9 @@ const TextTable& German() {
 
         // The level and its dialogs.
         {"SpeedUp", "Tippen zum Beschleunigen!"},
+        {"ExtraScoreCool", "Cool!"},
+        {"ExtraScoreGreat", "Super!"},
+        {"ExtraScoreAmazing", "Unglaublich!"},
         {"Score", "Punkte"},
         {"Next", "Weiter"},
         {"Retry", "Nochmal"},

@@ -179,6 +179,9 @@ const TextTable& Portuguese() {
 
         // The level and its dialogs.
         {"SpeedUp", "Toque para acelerar!"},
+        {"ExtraScoreCool", "Legal!"},
+        {"ExtraScoreGreat", "Ótimo!"},
+        {"ExtraScoreAmazing", "Incrível!"},
         {"Score", "Pontos"},
         {"Next", "Próximo"},
         {"Retry", "Tentar de novo"},

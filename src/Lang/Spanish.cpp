@@ -181,6 +181,9 @@ const TextTable& Spanish() {
 
         // The level and its dialogs.
         {"SpeedUp", "¡Toca para acelerar!"},
+        {"ExtraScoreCool", "¡Genial!"},
+        {"ExtraScoreGreat", "¡Estupendo!"},
+        {"ExtraScoreAmazing", "¡Increíble!"},
         {"Score", "Puntos"},
         {"Next", "Siguiente"},
         {"Retry", "Reintentar"},

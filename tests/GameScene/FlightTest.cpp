@@ -89,6 +89,10 @@ TEST_F(Flight, RandomAimsLandInTheirPredictedFreeHeldCell) {
     for (size_t b = 0; b < boards.size(); ++b) {
         auto level = boardtest::levelWithMap(boards[b]);
         level["BallNum"] = 200;
+        // Green shots on boards without green: no shot bursts anything, so
+        // the fixture board stays as it is from one aim to the next.
+        level["ColorNum"] = 4;
+        level["BubbleOrder"] = std::vector<long long>(220, 4);
         enterLevel(level, 9020 + static_cast<int>(b));
         for (int i = 0; i < 110; ++i) {
             waitUntilAimable();

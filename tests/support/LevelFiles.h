@@ -8,6 +8,15 @@
 
 namespace testsupport {
 
+// Two full rows in the colours 1, 2, 3 where no two touching bubbles share
+// a colour, so that no single shot bursts anything.
+inline std::vector<long long> twoRowsWithoutGroups() {
+    std::vector<long long> map;
+    for (int c = 0; c < 12; ++c) map.push_back(1 + c % 3);
+    for (int c = 0; c < 11; ++c) map.push_back(1 + (c + 2) % 3);
+    return map;
+}
+
 // A playable "Pet" level: 30 bubbles, three colours, fire and ice, a
 // two-row board of fixed colours.
 inline nlohmann::json playableLevel() {
@@ -16,7 +25,7 @@ inline nlohmann::json playableLevel() {
         {"ColorNum", 3},
         {"Skill", {1, 0, 1, 0}},
         {"SkillChargeNum", {10, 0, 12, 0}},
-        {"BubbleMap", std::vector<long long>(23, 1)},
+        {"BubbleMap", twoRowsWithoutGroups()},
         {"BubbleOrder", {0}},
         {"GameMode", "Pet"},
         {"GoalNum", 2},

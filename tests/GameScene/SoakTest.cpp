@@ -1,0 +1,225 @@
+// The guard against a frozen game: a thousand random shots, aimed and fired
+// as a player would, on random valid boards holding every kind of bubble.
+// After every shot the board must come back to rest: every counter that
+// gates the next shot or the end of the level at 0, no bubble in two cells
+// or both on the board and falling, and every fallen bubble in a slot
+// within a bounded time.
+//
+// The board's kinds and the ways a shot can be armed are the two tables
+// below; whoever adds a kind of bubble or a booster to the rules adds it
+// there too.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "BoardRulesFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/sys/Clock.h"
+#include "engine/sys/Random.h"
+
+namespace boardtest {
+namespace {
+
+constexpr long long link(int type, long long group, long long kind) {
+    return type * 100000000LL + 1000000 + group * 10000 + kind;
+}
+
+// Every kind a board can hold, by weight. `k` is a colour the level deals.
+struct Kind {
+    int weight;
+    long long (*code)(std::mt19937&, int colours);
+};
+
+long long colour(std::mt19937& rng, int colours) { return std::uniform_int_distribution<int>(1, colours)(rng); }
+long long colourAbove(std::mt19937& rng, int colours, long long base) { return base + colour(rng, colours); }
+
+const std::vector<Kind> kBoardKinds = {
+    {60, [](std::mt19937& r, int k) { return colour(r, k); }},                         // plain
+    {3, [](std::mt19937&, int) { return 9LL; }},                                         // plain from the bag
+    {4, [](std::mt19937& r, int k) { return colourAbove(r, k, 100); }},                 // kitten
+    {4, [](std::mt19937& r, int k) { return colourAbove(r, k, 200); }},                 // ice
+    {3, [](std::mt19937& r, int k) { return colourAbove(r, k, 300); }},                 // vary
+    {2, [](std::mt19937& r, int k) { return colourAbove(r, k, 400); }},                 // plus two
+    {2, [](std::mt19937& r, int k) { return colourAbove(r, k, 500); }},                 // minus two
+    {2, [](std::mt19937& r, int) { return 600 + colour(r, 4); }},                       // skill charge
+    {2, [](std::mt19937& r, int) { return 700 + colour(r, 4); }},                       // skill
+    {2, [](std::mt19937& r, int k) { return colourAbove(r, k, 800); }},                 // mask closed
+    {2, [](std::mt19937& r, int k) { return colourAbove(r, k, 900); }},                 // mask open
+    {2, [](std::mt19937& r, int k) { return colourAbove(r, k, 1000); }},                // hidden, faded
+    {2, [](std::mt19937& r, int k) { return colourAbove(r, k, 1100); }},                // hidden, visible
+    {2, [](std::mt19937& r, int k) { return colourAbove(r, k, 1200); }},                // colour cloud
+    {2, [](std::mt19937&, int) { return 5001LL; }},                                      // iron
+    {2, [](std::mt19937&, int) { return 5002LL; }},                                      // crystal
+    {2, [](std::mt19937&, int) { return 5003LL; }},                                      // thorn
+    {1, [](std::mt19937&, int) { return 5004LL; }},                                      // death
+    {3, [](std::mt19937&, int) { return 5005LL; }},                                      // cloud
+    {1, [](std::mt19937&, int) { return 5006LL; }},                                      // empty skill
+    {2, [](std::mt19937&, int) { return 5007LL; }},                                      // gift
+    {2, [](std::mt19937& r, int) { return r() % 2 ? 5008LL : 6108LL; }},                 // smoke off, on
+    {2, [](std::mt19937& r, int) { return r() % 2 ? 5109LL : 5209LL; }},                 // switch open, closed
+    {1, [](std::mt19937&, int) { return 5010LL; }},                                      // cannon
+    {4, [](std::mt19937& r, int k) { return link(1, 1 + r() % 3, colour(r, k)); }},      // chain piece
+    {2, [](std::mt19937& r, int k) { return link(2, 1 + r() % 3, colour(r, k)); }},      // lock
+};
+
+// The ways a shot can be armed before it is fired, by weight.
+struct Arming {
+    int weight;
+    void (*arm)(GameLogicObject&);
+};
+
+const std::vector<Arming> kArmings = {
+    {90, [](GameLogicObject&) {}},
+    {6, [](GameLogicObject& g) { g.setColorBubble(); }},
+    {4, [](GameLogicObject& g) { g.setDragonBubble(); }},
+};
+
+template <class T>
+const T& pick(std::mt19937& rng, const std::vector<T>& table) {
+    int total = 0;
+    for (const auto& t : table) total += t.weight;
+    int n = std::uniform_int_distribution<int>(1, total)(rng);
+    for (const auto& t : table)
+        if ((n -= t.weight) <= 0) return t;
+    return table.back();
+}
+
+// Longest a bubble may take from its drop to its slot: the stall watch's
+// bound of 12 s and the slide into the slot.
+constexpr int kLongestFallFrames = 12 * 60 + 20;
+
+class Soak : public BoardRulesTest {
+protected:
+    std::mt19937 rng{20261227};
+    int shots = 0, levels = 0, longestFall = 0;
+
+    nlohmann::json randomLevel() {
+        const int colours = std::uniform_int_distribution<int>(3, 5)(rng);
+        const int rows = std::uniform_int_distribution<int>(3, 16)(rng);
+        Rows board;
+        int kittens = 0;
+        for (int r = 1; r <= rows; ++r) {
+            // Dense at the top, thinning out downward.
+            const double fill = r == 1 ? 0.95 : std::max(0.25, 0.9 - 0.05 * r);
+            std::vector<long long> row;
+            for (int c = 1; c <= (r % 2 ? 12 : 11); ++c) {
+                long long code = 0;
+                if (std::uniform_real_distribution<double>(0, 1)(rng) < fill) {
+                    code = pick(rng, kBoardKinds).code(rng, colours);
+                    if (code % 10000 > 100 && code % 10000 <= 200) ++kittens;
+                }
+                row.push_back(code);
+            }
+            board.push_back(row);
+        }
+        std::vector<long long> order(12, 0);
+        for (auto& o : order)
+            if (rng() % 10 == 0) o = 700 + colour(rng, 4);
+        auto level = testsupport::playableLevel();
+        level["BubbleMap"] = mapOf(board);
+        level["BubbleOrder"] = order;
+        level["ColorNum"] = colours;
+        level["BallNum"] = 30;
+        level["Skill"] = {1, 1, 1, 1};
+        level["SkillChargeNum"] = {8, 8, 8, 8};
+        const bool pet = kittens > 0 && rng() % 2;
+        level["GameMode"] = pet ? "Pet" : "Star";
+        level["GoalNum"] = pet ? std::min(kittens, 3) : static_cast<int>(rng() % 3);
+        return level;
+    }
+
+    void newLevel() {
+        ++levels;
+        engine::clock::set(1.7e9 + levels);
+        enterLevel(randomLevel());
+        waitUntilAimable(60 * 20);
+    }
+
+    std::string where() const {
+        std::ostringstream s;
+        s << "shot " << shots << " on level " << levels << ": removeCount " << g.removeCount << ", ripple "
+          << g.bubbleHitMoveCount << ", falling " << g.droppingBubbleCount << "/" << g.fallingBubbles.size()
+          << ", collecting " << g.collectingCount << ", canShoot " << g.canShootBubble << ", moving "
+          << g.bubblesMoving << g.bubblesMovingUp << ", complete " << g.levelComplete;
+        return s.str();
+    }
+
+    // Aims at random until an aim is allowed, then fires; false when no aim
+    // is allowed at all.
+    bool shoot() {
+        if (g.bubbleSwitchable()) pick(rng, kArmings).arm(g);
+        for (int tries = 0; tries < 40; ++tries) {
+            const double angle = std::uniform_real_distribution<double>(-68, 68)(rng) * 3.14159265 / 180;
+            engine::Vec2 to{g.readyBubblePos.x + static_cast<float>(400 * std::sin(angle)),
+                            g.readyBubblePos.y + static_cast<float>(400 * std::cos(angle))};
+            g.simStartPos = g.readyBubblePos;
+            g.simMoveX = g.simMoveY = 0;
+            g.simCount = 0;
+            g.simGuideLine(to);
+            if (!g.guideLineOk) continue;
+            g.hideGuideLine();
+            g.shootBubble(to);
+            if (!g.bubbleShot) continue;
+            ++shots;
+            return true;
+        }
+        return false;
+    }
+
+    // Runs the turn to rest, watching how long each fallen bubble falls.
+    bool runTurn() {
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            if (!g.bubbleShot && atRest()) return true;
+            step();
+            for (const auto& f : g.fallingBubbles) longestFall = std::max(longestFall, f.frames);
+        }
+        return false;
+    }
+
+    void checkBoard() {
+        std::set<Bubble*> inGrid;
+        for (int r = 1; r <= g.rowTableCount(); ++r)
+            for (int c = 1; c <= g.getColNum(r); ++c) {
+                BubblePtr b = g.getBubble(r, c);
+                if (!b) continue;
+                EXPECT_TRUE(inGrid.insert(b.get()).second) << "a bubble in two cells, " << where();
+                EXPECT_EQ(b->row, r) << where();
+                EXPECT_EQ(b->col, c) << where();
+                EXPECT_TRUE(b->alive) << where();
+                EXPECT_FALSE(b->removed) << typeName(b->type) << " marked removed in (" << r << ", " << c << "), "
+                                         << where();
+                EXPECT_EQ(b->getParent(), g.bubbleNode.get()) << where();
+                EXPECT_EQ(b->getPhysicsBody(), nullptr) << "a bubble both on the board and falling, " << where();
+            }
+        // Whatever is drawn on the board is in the grid (once its pop is over).
+        for (const auto& child : g.bubbleNode->getChildren()) {
+            if (auto b = std::dynamic_pointer_cast<Bubble>(child)) {
+                EXPECT_TRUE(inGrid.count(b.get())) << typeName(b->type) << " drawn outside the grid, " << where();
+            }
+        }
+        EXPECT_EQ(inGrid.count(g.readyBubble.get()), 0u) << where();
+        EXPECT_GE(g.bubbleNode->getPositionY(), -0.01f) << "the board below its home position, " << where();
+    }
+};
+
+TEST_F(Soak, AThousandRandomShotsAlwaysComeBackToRest) {
+    newLevel();
+    while (shots < 1000 && !HasFailure()) {
+        if (g.levelComplete || !g.readyBubble || !shoot()) {
+            newLevel();
+            continue;
+        }
+        ASSERT_TRUE(runTurn()) << "the board froze: " << where();
+        step(25);  // the last pops end
+        checkBoard();
+    }
+    EXPECT_LE(longestFall, kLongestFallFrames);
+    RecordProperty("levels", levels);
+    RecordProperty("longestFallFrames", longestFall);
+}
+
+}  // namespace
+}  // namespace boardtest
