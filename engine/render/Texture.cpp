@@ -106,25 +106,11 @@ struct PngRead {
     static void warn(png_structp, png_const_charp) {}
 };
 
-// PNGs are decoded straight into the picture's own buffer, as RGBA of 8 bits
-// whatever their colour type; nothing when the file is not a readable PNG.
-std::shared_ptr<Texture> decodePng(FILE* f, std::string& error) {
-    PngRead state;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngRead::fail, PngRead::warn);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory";
-        return nullptr;
-    }
-    std::vector<uint8_t> px;
-    std::vector<png_bytep> rows;
-    png_uint_32 w = 0, h = 0;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        error = state.error.empty() ? "damaged picture" : state.error;
-        return nullptr;
-    }
+// The part of decoding that libpng may leave by longjmp on a damaged file:
+// it holds no object of its own, the buffers belong to the caller.
+bool readPng(png_structp png, png_infop info, FILE* f, std::vector<uint8_t>& px, std::vector<png_bytep>& rows,
+             png_uint_32& w, png_uint_32& h) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, f);
     png_read_info(png, info);
     int depth = 0, type = 0;
@@ -142,7 +128,29 @@ std::shared_ptr<Texture> decodePng(FILE* f, std::string& error) {
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = px.data() + static_cast<size_t>(y) * w * 4;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
+    return true;
+}
+
+// PNGs are decoded straight into the picture's own buffer, as RGBA of 8 bits
+// whatever their colour type; nothing when the file is not a readable PNG.
+std::shared_ptr<Texture> decodePng(FILE* f, std::string& error) {
+    PngRead state;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngRead::fail, PngRead::warn);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory";
+        return nullptr;
+    }
+    std::vector<uint8_t> px;
+    std::vector<png_bytep> rows;
+    png_uint_32 w = 0, h = 0;
+    bool ok = readPng(png, info, f, px, rows, w, h);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        error = state.error.empty() ? "damaged picture" : state.error;
+        return nullptr;
+    }
     return Texture::fromPixels(static_cast<int>(w), static_cast<int>(h), std::move(px));
 }
 }  // namespace
