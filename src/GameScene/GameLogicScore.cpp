@@ -93,7 +93,7 @@ void GameLogicObject::levelFail() {
     if (!lay) return;
     delayCall(2, [this] {
         auto h = ui();
-        if (!h) return;
+        if (!h || !levelComplete || gameWin) return;
         // A loss that more bubbles cannot undo goes straight to the give-up
         // road: the continue would be paid for and lost again at once.
         if (continueCanHelp()) h->showGameFailDlg();
