@@ -133,7 +133,8 @@ void GameLogicObject::shootRestBubbles() {
         [this](float) {
             if (changingBubble) return;
             if (ballNum <= 0) {
-                if (shootRestBubblesScheduler) engine::Director::instance().getScheduler().unschedule(*shootRestBubblesScheduler);
+                if (shootRestBubblesScheduler)
+                    engine::Director::instance().getScheduler().unschedule(*shootRestBubblesScheduler);
                 shootRestBubblesScheduler.reset();
                 return;
             }

@@ -100,8 +100,9 @@ void GameSceneUI::addBottomUI() {
 
     // The developer buttons end the level at once; only with BOSS_KEY on.
     const bool boss = Config.on("BOSS_KEY");
-    for (auto [name, action] : {std::pair<const char*, void (GameLogicObject::*)()>{"PassLevelBtn", &GameLogicObject::ForceGameWin},
-                                {"FailLevelBtn", &GameLogicObject::ForceGameFail}}) {
+    for (auto [name, action] :
+         {std::pair<const char*, void (GameLogicObject::*)()>{"PassLevelBtn", &GameLogicObject::ForceGameWin},
+          {"FailLevelBtn", &GameLogicObject::ForceGameFail}}) {
         auto button = UILoader::seek<engine::ui::Widget>(bottomUI, name);
         if (!button) continue;
         button->setVisible(boss);
@@ -391,7 +392,8 @@ void GameSceneUI::startGirlAnim() {
 
 void GameSceneUI::setSkillBarPercent(int skill, double percent) {
     if (skill < 1 || skill > 4) return;
-    if (auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(skillBtnTable[static_cast<size_t>(skill - 1)].skillLoadingbar))
+    if (auto bar = std::dynamic_pointer_cast<engine::ui::LoadingBar>(
+            skillBtnTable[static_cast<size_t>(skill - 1)].skillLoadingbar))
         bar->setPercent(static_cast<float>(percent));
 }
 

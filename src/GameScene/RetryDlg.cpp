@@ -15,6 +15,7 @@
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "WorldScene/EnterDlg.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Sprite.h"
 #include "engine/sys/Random.h"
@@ -126,20 +127,23 @@ void RetryDlg::show() {
                                             auto d = weak.lock();
                                             if (!d) return;
                                             for (const char* name : {"BtnRetry", "BtnWatchAd", "BtnRetryBig"})
-                                                if (auto b = d->control(name)) b->runAction(Action::getButtonStandbyAction());
+                                                if (auto b = d->control(name))
+                                                    b->runAction(Action::getButtonStandbyAction());
                                         })}));
 }
 
 void RetryDlg::decideVideoOffer() {
+    // The level-entry dialog's video boosters count in the same day's cap.
     const bool offer = UserData.integer("Level") > 23 && Ad::isVideoAdAvailable() == true &&
-                       UserData.integer("VideoRewardBoosterToday") < Config.integer("REWARD_BOOSTER_VIDEO_DAILY_CAP");
+                       VideoRewardBoostersToday() < Config.integer("REWARD_BOOSTER_VIDEO_DAILY_CAP");
     videoTray_ = 0;
     if (offer) {
         auto booster = control("Booster");
         if (booster) booster->removeAllChildren();
         videoTray_ = static_cast<int>(engine::Random::range(1, 2));
         if (booster) {
-            auto icon = engine::Sprite::createWithSpriteFrameName(iconOf(trays_[static_cast<size_t>(videoTray_ - 1)].id));
+            const std::string& id = trays_[static_cast<size_t>(videoTray_ - 1)].id;
+            auto icon = engine::Sprite::createWithSpriteFrameName(iconOf(id));
             icon->setScale(0.45f);
             booster->addChild(icon);
         }
@@ -273,8 +277,7 @@ void RetryDlg::giveVideoBooster(int i) {
     SafeSetVisible(control("BtnRetry"), false);
     SafeSetVisible(control("BtnWatchAd"), false);
     SafeSetVisible(control("BtnRetryBig"), true);
-    UserData.saveInt("VideoRewardBoosterToday", "VideoRewardBoosterToday",
-                     UserData.integer("VideoRewardBoosterToday") + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+    AddVideoRewardBoosterToday();
     videoTray_ = 0;
     std::weak_ptr<RetryDlg> weak = std::static_pointer_cast<RetryDlg>(shared_from_this());
     auto give = [weak, i] {
@@ -298,6 +301,7 @@ void RetryDlg::giveVideoBooster(int i) {
         give();
         return;
     }
-    t.root->runAction(engine::Sequence::create(
-        {std::static_pointer_cast<engine::FiniteTimeAction>(Action::getNotifyAction()), engine::CallFunc::create(give)}));
+    t.root->runAction(
+        engine::Sequence::create({std::static_pointer_cast<engine::FiniteTimeAction>(Action::getNotifyAction()),
+                                  engine::CallFunc::create(give)}));
 }

@@ -16,6 +16,8 @@
 #include "LevelEndFixture.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
+#include "Widgets/SettingWidget.h"
+#include "WorldScene/EnterDlg.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/ClippingNode.h"
 #include "engine/native/Native.h"
@@ -115,6 +117,24 @@ TEST_F(LevelEndTest, ALessonMaskDarkensAllButItsSpotAndGoesWithTheLessonsEnd) {
     h->removeBlackMask();
     EXPECT_FALSE(h->clip);
     EXPECT_FALSE(h->maskLayer);
+}
+
+TEST_F(LevelEndTest, TheSettingsFanMovesUnderTheEndOfLevelDialogsOnce) {
+    enterLevel(noKittenLevel(1));
+    auto h = hud();
+    auto count = [&] {
+        size_t fans = 0;
+        for (const auto& parent :
+             {std::static_pointer_cast<engine::Node>(levelLayer()), std::static_pointer_cast<engine::Node>(h)})
+            for (const auto& c : parent->getChildren()) fans += std::dynamic_pointer_cast<SettingWidget>(c) != nullptr;
+        return fans;
+    };
+    EXPECT_EQ(h->settingWidget->getParent(), levelLayer().get());
+    h->showGameFailDlg();
+    EXPECT_EQ(h->settingWidget->getParent(), h.get());
+    EXPECT_EQ(h->settingWidget->getLocalZOrder(), 199) << "under the dialogs, above the bars";
+    h->showGameWinDlg();
+    EXPECT_EQ(count(), 1u);
 }
 
 // --- the win dialog -------------------------------------------------------------------
@@ -353,9 +373,10 @@ TEST_F(RetryDialog, WithoutLivesRetryAndCloseLeadToTheMapAndGiveTheBoosterBack) 
 
 TEST_F(RetryDialog, ABoosterAVideoGaveIsNotAddedBackToTheStock) {
     engine::setPlatform(engine::Platform::Android);
-    engine::native::useSimulated(nlohmann::json{{"calls",
-                                                 {{"ADManager.IsRewardVideoLoaded", {{"result", true}}},
-                                                  {"ADManager.ShowRewardVideo", {{"callbacks", {{{"afterFrames", 2}}}}}}}}});
+    engine::native::useSimulated(
+        nlohmann::json{{"calls",
+                        {{"ADManager.IsRewardVideoLoaded", {{"result", true}}},
+                         {"ADManager.ShowRewardVideo", {{"callbacks", {{{"afterFrames", 2}}}}}}}}});
     UserData.saveInt("Level", "Level", 30);
     UserData.saveInt("VideoRewardBoosterToday", "VideoRewardBoosterToday", 0);
     UserData.saveInt("Add5Ball", "Add5Ball", 2);
@@ -368,7 +389,7 @@ TEST_F(RetryDialog, ABoosterAVideoGaveIsNotAddedBackToTheStock) {
     wait(1);
     EXPECT_TRUE(UserData.on(id + "Selected")) << "the video chose it";
     EXPECT_EQ(UserData.integer(id), 2) << "without taking it from the stock";
-    EXPECT_EQ(UserData.integer("VideoRewardBoosterToday"), 1);
+    EXPECT_EQ(VideoRewardBoostersToday(), 1);
     tapControl(retry, "BtnClose");
     EXPECT_EQ(UserData.integer(id), 2) << "leaving gives nothing back that was never taken";
 }

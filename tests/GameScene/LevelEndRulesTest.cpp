@@ -287,7 +287,8 @@ TEST_F(LevelEndTest, TheContinueCostsTheDiscountDuringTheOfferAndTheFullPriceOth
         int cost;
     };
     using P = GameLogicObject::ContinuePrice;
-    for (Case c : {Case{false, P::Offer, 10}, Case{true, P::Offer, 12}, Case{false, P::Full, 12}, Case{true, P::Full, 12}}) {
+    for (Case c :
+         {Case{false, P::Offer, 10}, Case{true, P::Offer, 12}, Case{false, P::Full, 12}, Case{true, P::Full, 12}}) {
         enterLevel(noKittenLevel(1));
         UserData.saveInt("Gold", "Gold", 30);
         g.levelFail();
