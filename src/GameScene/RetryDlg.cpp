@@ -81,13 +81,22 @@ bool RetryDlg::isSelected(const Tray& t) const { return UserData.on(t.id + "Sele
 
 void RetryDlg::setSelected(Tray& t, bool on) { UserData[t.id + "Selected"] = on; }
 
-void RetryDlg::showStock(Tray& t) {
-    const long long stock = stockOf(t.id);
+void RetryDlg::showStock(Tray& t) { showCount(t, stockOf(t.id)); }
+
+void RetryDlg::showCount(Tray& t, long long stock) {
     SafeSetString(t.num, std::to_string(stock));
     SafeSetVisible(t.bg, stock > 0);
     SafeSetVisible(t.num, stock > 0);
     SafeSetVisible(t.add, stock <= 0);
     SafeSetVisible(t.selected, false);
+}
+
+void RetryDlg::showSelected(Tray& t) {
+    SafeSetVisible(t.bg, false);
+    SafeSetVisible(t.num, false);
+    SafeSetVisible(t.add, false);
+    SafeSetVisible(t.selected, true);
+    setSelected(t, true);
 }
 
 void RetryDlg::show() {
@@ -170,11 +179,7 @@ void RetryDlg::startBoosterBtnClicked(int i) {
         if (stock >= 1) {
             UserData[t.id] = stock - 1;
             t.fromStock = true;
-            SafeSetVisible(t.bg, false);
-            SafeSetVisible(t.num, false);
-            SafeSetVisible(t.add, false);
-            SafeSetVisible(t.selected, true);
-            setSelected(t, true);
+            showSelected(t);
             return;
         }
         auto h = host();
@@ -215,23 +220,9 @@ void RetryDlg::hide(Then then) {
         if (isSelected(t)) showStock(t);
 }
 
-void RetryDlg::setStartBooster1(int stock) {
-    Tray& t = trays_[0];
-    SafeSetString(t.num, std::to_string(stock));
-    SafeSetVisible(t.bg, true);
-    SafeSetVisible(t.num, true);
-    SafeSetVisible(t.add, false);
-    SafeSetVisible(t.selected, false);
-}
+void RetryDlg::setStartBooster1(int stock) { showCount(trays_[0], stock); }
 
-void RetryDlg::setStartBooster2(int stock) {
-    Tray& t = trays_[1];
-    SafeSetString(t.num, std::to_string(stock));
-    SafeSetVisible(t.bg, true);
-    SafeSetVisible(t.num, true);
-    SafeSetVisible(t.add, false);
-    SafeSetVisible(t.selected, false);
-}
+void RetryDlg::setStartBooster2(int stock) { showCount(trays_[1], stock); }
 
 void RetryDlg::retryBtnClicked() {
     if (!isOpen() || leaving_) return;
@@ -290,11 +281,7 @@ void RetryDlg::giveVideoBooster(int i) {
             t.fromStock = false;
             return;
         }
-        SafeSetVisible(t.bg, false);
-        SafeSetVisible(t.num, false);
-        SafeSetVisible(t.add, false);
-        SafeSetVisible(t.selected, true);
-        d->setSelected(t, true);
+        d->showSelected(t);
         t.fromStock = false;
     };
     if (!t.root) {
