@@ -8,17 +8,21 @@
 
 #include "Common/DlgHost.h"
 #include "Common/GlobalData.h"
-#include "Common/UserData.h"
-#include "Conf/AchievementConfig.h"
-#include "Conf/TeachConfig.h"
-#include "GameScene/GameSceneUI.h"
-#include "WorldScene/AchievementBoard.h"
+#include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
+#include "Common/UserData.h"
+#include "Conf/AchievementConfig.h"
+#include "Conf/BoosterConfig.h"
+#include "Conf/TeachConfig.h"
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
+#include "LevelFiles.h"
 #include "MainScene/MainScene.h"
 #include "MainScene/MainSceneUI.h"
 #include "SceneTest.h"
+#include "WorldScene/AchievementBoard.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Director.h"
@@ -30,7 +34,6 @@ namespace {
 
 WorldSceneUI& map(SceneBase& s) { return *std::dynamic_pointer_cast<WorldSceneUI>(s.ui); }
 GameSceneUI& level(SceneBase& s) { return *std::dynamic_pointer_cast<GameSceneUI>(s.ui); }
-
 
 struct Screen {
     const char* name;
@@ -61,6 +64,26 @@ const Screen kScreens[] = {
     {"no more levels", "WorldScene", [](SceneBase& s) { map(s).showNoMoreLevelDlgDlg(); }},
     {"cross-promotion", "WorldScene", [](SceneBase& s) { map(s).showCrossPromotionDlg(); }},
     {"level", "GameScene", {}},
+    {"win dialog", "GameScene",
+     [](SceneBase& s) {
+         GameLogic.score = 123456;
+         GameLogic.lvStarNum = 3;
+         level(s).showGameWinDlg();
+     }},
+    {"new-skill dialog", "GameScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         level(s).showBoosterUnlockDlg("Fire");
+     }},
+    {"new-booster dialog", "GameScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         level(s).showBoosterUnlockDlg("DragonEgg");
+     }},
+    {"out-of-moves dialog", "GameScene", [](SceneBase& s) { level(s).showGameFailDlg(); }},
+    {"leave-level dialog", "GameScene", [](SceneBase& s) { s.ui->showQuitDlg(); }},
+    {"retry dialog", "GameScene", [](SceneBase& s) { level(s).showRetryDlg(); }},
+    {"tip in a level", "GameScene", [](SceneBase& s) { s.ui->showTip(gLanguage["ShopNotAvailable"]); }},
     {"picture lesson with the longest text", "GameScene",
      [](SceneBase& s) {
          gTeachConfig = TeachConfig::create();
@@ -133,6 +156,7 @@ class TextsFitTheirControls : public testsupport::SceneTest {
 protected:
     std::shared_ptr<SceneBase> enter(const std::string& scene) {
         run(MainScene::createScene());
+        if (scene == "GameScene") testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
         if (scene != "MainScene") {
             SwitchScene(scene);
             EXPECT_TRUE(stepUntilScene(scene)) << scene;
