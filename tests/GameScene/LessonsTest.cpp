@@ -18,6 +18,8 @@
 #include "GameScene/TeachDlg.h"
 #include "GameScene/WatchVideoDlg.h"
 #include "WorldScene/AchievementBoard.h"
+#include "Lang/Language.h"
+#include "Lib/UILoader.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/native/Native.h"
@@ -25,6 +27,7 @@
 #include "engine/sys/Clock.h"
 #include "engine/sys/Platform.h"
 #include "engine/sys/Random.h"
+#include "engine/ui/Text.h"
 
 namespace boardtest {
 namespace {
@@ -359,8 +362,23 @@ TEST_F(LessonPhase, OnA19And5To9FrameTheLevelsBannerSlidesFurther) {
 }
 
 TEST_F(LessonPhase, TheVideoOfferGivesMoreBubblesTheMoreAreLeft) {
-    for (auto [left, n] : {std::pair{1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}, {90, 3}})
-        EXPECT_EQ(WatchVideoDlg::bubblesFor(left), n) << left;
+    enterPlainLevel();
+    untilLessonPhase();
+    for (auto [left, n] : {std::pair{1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}, {90, 3}}) {
+        g.ballNum = left;
+        hud()->showWatchVideoDlg();
+        auto dlg = hud()->watchVideoDlg;
+        auto label = [&](const char* name) {
+            auto t = std::dynamic_pointer_cast<engine::ui::Text>(UILoader::seekNodeByName(dlg->layout(), name));
+            return t ? t->getString() : std::string();
+        };
+        EXPECT_EQ(label("BubbleNum"), "+" + std::to_string(n)) << left << " left";
+        EXPECT_EQ(label("Info"), gLanguage["WatchVideo1"] + " " + std::to_string(n) + " " + gLanguage["WatchVideo2"]);
+        EXPECT_EQ(hud()->dlgNest, 1);
+        dlg->closeWatchVideoBtnClicked();
+        EXPECT_EQ(hud()->dlgNest, 0);
+        EXPECT_FALSE(hud()->maskLayer);
+    }
 }
 
 }  // namespace
