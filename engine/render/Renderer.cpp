@@ -9,6 +9,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/AffineBlit.h"
 #include "engine/render/detail/Recording.h"
 #include "engine/sys/Log.h"
 
@@ -23,9 +24,11 @@ unsigned gLiveGeneration = 0;
 
 // Pixels a primitive may touch: its extent rounded outward, and one more
 // for the rasterisers' rounding of edges.
+// Far beyond any frame, yet the rectangle's size fits an int.
 PixelRect outward(float x0, float y0, float x1, float y1) {
-    int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
-    int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    int l = whole(std::floor(x0)) - 1, t = whole(std::floor(y0)) - 1;
+    int r = whole(std::ceil(x1)) + 1, b = whole(std::ceil(y1)) + 1;
     return {l, t, r - l, b - t};
 }
 
@@ -163,6 +166,10 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         record(q);
         return;
     }
+    // Turned pictures on the software frame are mapped by our own drawing:
+    // SDL's triangles cost many times as much, sample without filtering and
+    // draw garbage where a large one reaches far past the frame's edges.
+    if (tex && frameSurface_ && recordTurned(tex, c, uv, color, blend)) return;
     // SDL's software renderer draws two triangles that form an upright
     // rectangle as a plain copy, which loses a picture stored turned by 90
     // degrees (its texture axes swapped against the quad's). Such quads go
@@ -181,6 +188,51 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     v[4] = {(c[0] + c[3]) * 0.5f, color, (uv[0] + uv[3]) * 0.5f};
     static const int fan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
     drawTriangles(tex, v, 5, fan, 12, blend);
+}
+
+bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
+    detail::TexturedQuad q;
+    float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = view_->designToFrame(c[i]);
+        q.x[i] = p.x, q.y[i] = p.y, q.u[i] = uv[i].x * tw, q.v[i] = uv[i].y * th;
+    }
+    if (!detail::isAffine(q)) return false;
+    auto [x0, x1] = std::minmax({q.x[0], q.x[1], q.x[2], q.x[3]});
+    auto [y0, y1] = std::minmax({q.y[0], q.y[1], q.y[2], q.y[3]});
+    // A picture turned by quarter turns (or stored so in its sheet) covers
+    // an upright rectangle: placed on whole pixels as an upright copy is,
+    // it shows the same pixels, as sharp.
+    auto along = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    bool level = along(q.y[0], q.y[1]) && along(q.y[2], q.y[3]) && along(q.x[0], q.x[2]) && along(q.x[1], q.x[3]);
+    bool onSide = along(q.x[0], q.x[1]) && along(q.x[2], q.x[3]) && along(q.y[0], q.y[2]) && along(q.y[1], q.y[3]);
+    if (level || onSide) {
+        float left = static_cast<float>(static_cast<int>(x0)), top = static_cast<float>(static_cast<int>(y0));
+        float w = static_cast<float>(static_cast<int>(x1 - x0)), h = static_cast<float>(static_cast<int>(y1 - y0));
+        if (w <= 0 || h <= 0) return true;
+        for (int i = 0; i < 4; ++i) {
+            q.x[i] = q.x[i] - x0 < (x1 - x0) / 2 ? left : left + w;
+            q.y[i] = q.y[i] - y0 < (y1 - y0) / 2 ? top : top + h;
+        }
+        x0 = left, x1 = left + w, y0 = top, y1 = top + h;
+    }
+    Command cmd;
+    cmd.kind = Command::Kind::Quad;
+    cmd.blend = blend;
+    cmd.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    if (!cmd.drawable) return true;
+    cmd.texSerial = tex->serial();
+    cmd.texVersion = tex->version();
+    PixelRect part = detail::sampledPart(q, tex->width(), tex->height());
+    cmd.src = {part.x, part.y, part.w, part.h};
+    cmd.color = {color.r, color.g, color.b, color.a};
+    auto& verts = current_->vertices;
+    cmd.vertexBegin = static_cast<int>(verts.size());
+    cmd.vertexCount = 4;
+    for (int i = 0; i < 4; ++i) verts.push_back({{q.x[i], q.y[i]}, cmd.color, {q.u[i], q.v[i]}});
+    cmd.bounds = outward(x0, y0, x1, y1);
+    record(cmd);
+    return true;
 }
 
 void Renderer::pushClipRect(const Rect& d) {

@@ -91,12 +91,14 @@ private:
     struct Command;
     struct Recording;
     void record(Command c);
+    bool recordTurned(const Texture* tex, const Vec2 corners[4], const Vec2 uv[4], Color4B color, BlendMode blend);
     PixelRect currentClip(bool& clipped) const;
     Damage findDamage();
     void drawRegion(const PixelRect& region);
     size_t runLayer(size_t begin, const PixelRect& region, int depth, void* target);
     void runDraw(const Command& c, const PixelRect& region, void* target);
     bool blendOntoFrame(const Command& c, const PixelRect& clip);
+    void drawTurned(const Command& c, const PixelRect& clip, void* target);
     void* layerTexture(int depth);
     void composeMasked(void* content, void* stencil, const Command& pop, const PixelRect& area, void* target);
     void fill(const PixelRect& r, Color4B c);
@@ -127,6 +129,12 @@ private:
         bool operator==(const ScaledKey&) const = default;
     };
     std::vector<ScaledKey> seenNow_, seenBefore_;  // sizes asked for, this frame and the last
+    // Parts of pictures drawn turned, each framed by its edge pixels once
+    // (see detail/AffineBlit.h), kept while recent frames use them.
+    struct FramedCopy;
+    std::vector<FramedCopy> framed_;
+    size_t lastFramed_ = 0;
+    const FramedCopy* framedCopy(const Command& c, const void* pixels, int width, int height, int pitch);
     unsigned long long frameNumber_ = 0;
     std::vector<uint32_t> scratch_;  // a picture scaled for one draw
 };
