@@ -36,6 +36,11 @@ namespace {
 
 int dlgZ() { return Config.integer("DLG_Z"); }
 
+// The settings fan stands in the host above the bars and its own mask
+// (UI_ZORDER + 1) and below the dimming and lesson masks, so that every
+// dialog and its mask lie over it.
+constexpr int kFanBelowMasks = 10;
+
 }  // namespace
 
 int GameSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
@@ -49,6 +54,14 @@ void GameSceneUI::removeDlgNest() {
         return;
     }
     DlgHost::removeDlgNest();
+}
+
+void GameSceneUI::addBlackMask(bool swallow) {
+    // The open fan's mask lies under the fan: a dialog folds the fan and puts
+    // its own mask over it.
+    if (settingWidget && maskLayer && !clip && maskLayer->getLocalZOrder() != maskZOrder())
+        settingWidget->closeSettingWidget();
+    DlgHost::addBlackMask(swallow);
 }
 
 void GameSceneUI::removeBlackMask() {
@@ -143,17 +156,9 @@ void GameSceneUI::processDlgOut() {
 // --- the settings fan --------------------------------------------------------------
 
 void GameSceneUI::addSettingWidget() {
-    auto s = scene();
-    if (!s || settingWidget) return;
+    if (settingWidget) return;
     settingWidget = SettingWidget::create(scene_);
-    s->addChild(settingWidget, Config.integer("UI_ZORDER") + 2);
-}
-
-void GameSceneUI::moveSettingWidgetUnderDialogs() {
-    if (!settingWidget || settingWidget->getParent() == this) return;
-    settingWidget->removeFromParent();
-    settingWidget = SettingWidget::create(scene_);
-    addChild(settingWidget, dlgZ() - 1);
+    addChild(settingWidget, maskZOrder() - kFanBelowMasks);
 }
 
 // --- restores and the shops -------------------------------------------------------
@@ -219,15 +224,9 @@ void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) {
 
 void GameSceneUI::showQuitDlg() { dialog(quitLevelDlg, dlgZ()).show(); }
 
-void GameSceneUI::showGameWinDlg() {
-    moveSettingWidgetUnderDialogs();
-    dialog(gameWinDlg, dlgZ()).show(gCurrentLevel);
-}
+void GameSceneUI::showGameWinDlg() { dialog(gameWinDlg, dlgZ()).show(gCurrentLevel); }
 
-void GameSceneUI::showGameFailDlg() {
-    moveSettingWidgetUnderDialogs();
-    dialog(gameFailDlg, dlgZ()).show();
-}
+void GameSceneUI::showGameFailDlg() { dialog(gameFailDlg, dlgZ()).show(); }
 
 void GameSceneUI::hideGameFailDlg(Then then) {
     if (gameFailDlg) gameFailDlg->hide(std::move(then));

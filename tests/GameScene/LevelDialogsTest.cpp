@@ -7,6 +7,7 @@
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
+#include "Conf/Config.h"
 #include "GameScene/BoosterUnlockDlg.h"
 #include "GameScene/GameFailDlg.h"
 #include "GameScene/GameWinDlg.h"
@@ -119,22 +120,42 @@ TEST_F(LevelEndTest, ALessonMaskDarkensAllButItsSpotAndGoesWithTheLessonsEnd) {
     EXPECT_FALSE(h->maskLayer);
 }
 
-TEST_F(LevelEndTest, TheSettingsFanMovesUnderTheEndOfLevelDialogsOnce) {
-    enterLevel(noKittenLevel(1));
+TEST_F(LevelEndTest, TheSettingsFanLiesUnderEveryDialogAndGivesItsMaskToIt) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
     auto h = hud();
-    auto count = [&] {
-        size_t fans = 0;
-        for (const auto& parent :
-             {std::static_pointer_cast<engine::Node>(levelLayer()), std::static_pointer_cast<engine::Node>(h)})
-            for (const auto& c : parent->getChildren()) fans += std::dynamic_pointer_cast<SettingWidget>(c) != nullptr;
-        return fans;
-    };
-    EXPECT_EQ(h->settingWidget->getParent(), levelLayer().get());
+    auto fan = h->settingWidget;
+    ASSERT_EQ(fan->getParent(), h.get());
+    EXPECT_GT(fan->getLocalZOrder(), h->topUI->getLocalZOrder()) << "over the bars";
+    EXPECT_LT(fan->getLocalZOrder(), Config.integer("UI_BLACK_MASK_Z")) << "under the dialogs' mask";
+    auto button = [&](const char* name) { return UILoader::seekNodeByName(fan->layout(), name); };
+    auto quit = [&] { return h->quitLevelDlg; };
+
+    // Open, then each way to the leave dialog: the back key, the fan's own
+    // leave button. The fan folds, the dialog's own mask covers it, and
+    // Play On leaves neither mask nor count behind.
+    for (bool byBackKey : {true, false}) {
+        tap(button("BtnSetting"));
+        wait(0.6);
+        ASSERT_TRUE(fan->settingEnable);
+        if (byBackKey) backKey();
+        else tap(button("BtnQuit"));
+        wait(0.5);
+        ASSERT_TRUE(quit() && quit()->isOpen()) << byBackKey;
+        EXPECT_FALSE(fan->settingEnable);
+        ASSERT_TRUE(h->maskLayer);
+        EXPECT_EQ(h->maskLayer->getLocalZOrder(), Config.integer("UI_BLACK_MASK_Z"));
+        EXPECT_EQ(h->dlgNest, 1);
+        tapControl(quit(), "BtnContinue");
+        wait(0.6);
+        EXPECT_FALSE(h->maskLayer) << byBackKey;
+        EXPECT_EQ(h->dlgNest, 0);
+        EXPECT_TRUE(levelLayer()->keyboard_enabled);
+    }
+    // The end of the level leaves the one fan where it is.
     h->showGameFailDlg();
-    EXPECT_EQ(h->settingWidget->getParent(), h.get());
-    EXPECT_EQ(h->settingWidget->getLocalZOrder(), 199) << "under the dialogs, above the bars";
-    h->showGameWinDlg();
-    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(h->settingWidget, fan);
+    EXPECT_EQ(fan->getParent(), h.get());
 }
 
 // --- the win dialog -------------------------------------------------------------------
