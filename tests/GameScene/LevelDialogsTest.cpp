@@ -3,6 +3,7 @@
 // win dialog's count-up, stars and way out, the out-of-moves offer and its
 // discount, the leave-level dialog, and the retry dialog's boosters and
 // its two ways out.
+#include "Common/Action.h"
 #include "Common/GlobalData.h"
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
@@ -69,6 +70,36 @@ TEST_F(LevelEndTest, TheCountNeverFallsBelowZeroSoTheBackKeyComesBack) {
     h->removeDlgNest();
     h->removeBlackMask();
     EXPECT_FALSE(h->maskLayer);
+}
+
+TEST_F(LevelEndTest, AControlSwitchedOffDuringItsPressStillFreesTheClickLock) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
+    auto h = hud();
+    // The swap button (the still kind of press) and a booster button (the
+    // bouncing kind), each switched off while held, as the end of a level
+    // switches them off.
+    const std::vector<std::pair<std::shared_ptr<engine::Node>, std::function<void()>>> controls = {
+        {h->btnSwitchBubble, [&] { h->disableLauncherTouch(); }},
+        {h->boosterButton(2), [&] { h->disableBoosterTouch(); }},
+    };
+    for (const auto& [control, switchOff] : controls) {
+        ASSERT_TRUE(control);
+        touch(Phase::Began, centreOf(control));
+        ASSERT_FALSE(gButtonTouchable) << "the press holds the click lock";
+        switchOff();
+        touch(Phase::Ended, centreOf(control));
+        wait(0.5);
+        EXPECT_TRUE(gButtonTouchable) << control->getName();
+    }
+    EXPECT_FALSE(g.guideLineUsed) << "a press switched off does not act";
+    // The dialogs' buttons still answer.
+    h->showQuitDlg();
+    wait(0.5);
+    tapControl(h->quitLevelDlg, "BtnContinue");
+    wait(0.6);
+    EXPECT_FALSE(h->quitLevelDlg->isOpen());
+    EXPECT_EQ(h->dlgNest, 0);
 }
 
 TEST_F(LevelEndTest, TheRetryDialogGoesToABoosterPackAndComesBackWithItsCount) {
