@@ -187,6 +187,8 @@ public:
     void showInfoDlg(const std::string& text) override;
     // The leave-the-level dialog.
     void showQuitDlg() override;
+    // The level is decided: an open leave dialog goes at once.
+    void closeQuitDlg();
     // The settings fan's button acts while the board is idle and no dialog
     // is open (its quit button would open the leave dialog over another).
     bool canEnterSetting() const override;
@@ -302,6 +304,9 @@ private:
     // The ready bubble that the rainbow or egg button armed against the
     // stock; only that one is refunded when cancelled.
     std::weak_ptr<Bubble> paidRainbow_, paidEgg_;
+
+    // Folds an open settings fan, whose own mask then goes.
+    void foldSettingFan();
 
     bool leaveWhenClosed_ = false;
     std::shared_ptr<engine::Node> readyGlow_;

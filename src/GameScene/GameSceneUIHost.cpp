@@ -56,11 +56,16 @@ void GameSceneUI::removeDlgNest() {
     DlgHost::removeDlgNest();
 }
 
+void GameSceneUI::foldSettingFan() {
+    // Only the open fan's mask stands below the dialogs' place.
+    if (settingWidget && maskLayer && !clip && maskLayer->getLocalZOrder() != maskZOrder())
+        settingWidget->closeSettingWidget();
+}
+
 void GameSceneUI::addBlackMask(bool swallow) {
     // The open fan's mask lies under the fan: a dialog folds the fan and puts
     // its own mask over it.
-    if (settingWidget && maskLayer && !clip && maskLayer->getLocalZOrder() != maskZOrder())
-        settingWidget->closeSettingWidget();
+    foldSettingFan();
     DlgHost::addBlackMask(swallow);
 }
 
@@ -87,6 +92,9 @@ void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
         size.width *= control->getScaleX();
         size.height *= control->getScaleY();
     }
+    // A lesson that starts while the settings fan is open (a falling bubble
+    // filling a bottle) folds the fan and lights its own spot.
+    foldSettingFan();
     if (!maskLayer) {
         clip = engine::ClippingNode::create();
         clip->setInverted(true);
@@ -96,9 +104,9 @@ void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
         clip->addChild(maskLayer);
     }
     if (!clip) {
-        // Another mask (the settings fan's) holds the slot: the lesson shows
-        // without its spotlight.
-        Log::w("GameSceneUI: a lesson spotlight was asked for while another mask is up");
+        // A dialog's mask holds the slot: the lesson shows without its
+        // spotlight.
+        Log::w("GameSceneUI: a lesson spotlight was asked for while a dialog's mask is up");
         return;
     }
     auto stencil = engine::Node::create();
@@ -223,6 +231,10 @@ void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) {
 // --- the level's dialogs ------------------------------------------------------------
 
 void GameSceneUI::showQuitDlg() { dialog(quitLevelDlg, dlgZ()).show(); }
+
+void GameSceneUI::closeQuitDlg() {
+    if (quitLevelDlg) quitLevelDlg->vanish();
+}
 
 void GameSceneUI::showGameWinDlg() { dialog(gameWinDlg, dlgZ()).show(gCurrentLevel); }
 

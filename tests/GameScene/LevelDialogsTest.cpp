@@ -102,6 +102,22 @@ TEST_F(LevelEndTest, AControlSwitchedOffDuringItsPressStillFreesTheClickLock) {
     EXPECT_EQ(h->dlgNest, 0);
 }
 
+TEST_F(LevelEndTest, AWinWhileTheLeaveDialogIsOpenTakesTheDialogAway) {
+    enterLevel(oneShotWin(3));
+    waitUntilAimable();
+    auto h = hud();
+    // The board is idle while a kitten or star flies to the goal; the back
+    // key opens the leave dialog, and the arrival wins the level.
+    backKey();
+    ASSERT_TRUE(h->quitLevelDlg && h->quitLevelDlg->isOpen());
+    g.levelWin();
+    EXPECT_FALSE(h->quitLevelDlg->isOpen());
+    EXPECT_EQ(h->dlgNest, 0);
+    ASSERT_TRUE(stepUntil([&] { return h->gameWinDlg && h->gameWinDlg->isOpen(); }));
+    EXPECT_EQ(h->dlgNest, 1);
+    EXPECT_FALSE(h->retryDlg) << "nothing gave the level up";
+}
+
 TEST_F(LevelEndTest, TheRetryDialogGoesToABoosterPackAndComesBackWithItsCount) {
     enterLevel(testsupport::playableLevel());
     UserData["Add5Ball"] = 2;
@@ -183,6 +199,18 @@ TEST_F(LevelEndTest, TheSettingsFanLiesUnderEveryDialogAndGivesItsMaskToIt) {
         EXPECT_EQ(h->dlgNest, 0);
         EXPECT_TRUE(levelLayer()->keyboard_enabled);
     }
+    // A lesson that starts while the fan is open (a falling bubble filling
+    // a bottle) folds it and lights its own spot.
+    tap(button("BtnSetting"));
+    wait(0.6);
+    ASSERT_TRUE(fan->settingEnable);
+    h->addTeachBlackMask("Skill1");
+    EXPECT_FALSE(fan->settingEnable);
+    ASSERT_TRUE(h->clip);
+    ASSERT_TRUE(h->maskLayer);
+    EXPECT_EQ(h->maskLayer->getMaskAlpha(), 125);
+    h->removeBlackMask();
+    EXPECT_FALSE(h->maskLayer);
     // The end of the level leaves the one fan where it is.
     h->showGameFailDlg();
     EXPECT_EQ(h->settingWidget, fan);
