@@ -460,4 +460,13 @@ std::string levelJson(const Level& level) {
   return out.str();
 }
 
+bool starsFromPlays(Level& level, const Plays& plays, const StarRule& rule) {
+  const auto* samples = plays.samplesFor(level.plan.level, playKey(nlohmann::json::parse(levelJson(level))));
+  if (!samples) return false;
+  Estimate measured = summarise(*samples);
+  if (measured.wins() == 0) return false;
+  level.stars = starScores(measured, level.ballNum, rule);
+  return true;
+}
+
 }  // namespace levelgen

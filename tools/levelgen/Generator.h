@@ -9,6 +9,7 @@
 #include "Board.h"
 #include "Design.h"
 #include "Estimate.h"
+#include "Plays.h"
 
 namespace levelgen {
 
@@ -27,5 +28,9 @@ Level generate(const Design& design, const LevelPlan& plan);
 
 // The level file's text: every field, one board row per line.
 std::string levelJson(const Level& level);
+
+// The star scores from the bot's plays of this very board, in place of the
+// estimate's, when any of them won; answers whether they were used.
+bool starsFromPlays(Level& level, const Plays& plays, const StarRule& rule);
 
 }  // namespace levelgen

@@ -5,6 +5,8 @@
 //     --preview DIR                         also a picture of each board, DIR/Level_<n>.png
 //     --sheets DIR                          also one picture per 15 levels, DIR/Levels_<a>-<b>.png
 //     --summary                             print the levels' sizes and shots by range of 15
+//     --plays FILE                          the level bot's plays: star scores from them where
+//                                           they were made on the board as it is
 //
 // The modes, the hard levels and the skills' unlock levels come from the
 // game's own tables; everything else from the design. The same design gives
@@ -36,7 +38,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: levelgen DESIGN.json OUT_DIR [--levels LIST] [--preview DIR] [--sheets DIR] [--summary]\n");
+               "usage: levelgen DESIGN.json OUT_DIR [--levels LIST] [--preview DIR] [--sheets DIR] [--summary] [--plays FILE]\n");
   return 2;
 }
 
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
   std::string designPath = argv[1];
   fs::path out = argv[2];
   std::string only;
-  std::string preview, sheets;
+  std::string preview, sheets, playsPath;
   bool printSummary = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
       preview = argv[++i];
     } else if (a == "--sheets" && i + 1 < argc) {
       sheets = argv[++i];
+    } else if (a == "--plays" && i + 1 < argc) {
+      playsPath = argv[++i];
     } else if (a == "--summary") {
       printSummary = true;
     } else {
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
   }
   try {
     Design design = Design::load(designPath);
+    Plays plays = playsPath.empty() ? Plays{} : Plays::load(playsPath);
     Config.reset();
     std::vector<int> wanted;
     if (only.empty()) {
@@ -136,7 +141,9 @@ int main(int argc, char** argv) {
         int n = wanted[static_cast<size_t>(i)];
         try {
           bool star = std::binary_search(starLevels.begin(), starLevels.end(), n);
-          levels[static_cast<size_t>(i)] = generate(design, design.plan(n, star, Config.isHardLevel(n), skillFirst));
+          Level& level = levels[static_cast<size_t>(i)];
+          level = generate(design, design.plan(n, star, Config.isHardLevel(n), skillFirst));
+          starsFromPlays(level, plays, design.stars);
         } catch (const std::exception& e) {
           std::lock_guard lock(errorMutex);
           errors.push_back(e.what());
