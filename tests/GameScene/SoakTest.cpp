@@ -214,7 +214,8 @@ TEST_F(Soak, AThousandRandomShotsAlwaysComeBackToRest) {
         }
         ASSERT_TRUE(runTurn()) << "the board froze: " << where();
         step(25);  // the last pops end
-        checkBoard();
+        // A won level drops its whole board and ends.
+        if (!g.gameWin) checkBoard();
     }
     EXPECT_LE(longestFall, kLongestFallFrames);
     RecordProperty("levels", levels);
