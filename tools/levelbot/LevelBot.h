@@ -38,9 +38,18 @@ void prepareGame();
 // The device time a play of (level, seed) starts at.
 double playClock(int level, std::uint64_t seed);
 
+// The steps of a play, for a look at a level on the way: enters the level
+// scene at the play's clock (false, with the reason, when the level does
+// not load), then steps, passing the lessons, until the board takes an aim
+// (false after `maxFrames`). Leave the level with leaveLevel.
+bool enterLevel(int level, std::uint64_t seed, std::string* why = nullptr);
+bool reachAim(long maxFrames = 60L * 60);
+void leaveLevel();
+
 // Plays level `level` from `seed`: enters the level scene, passes its
 // lessons, fires until the level is decided and, for a win, until the win
-// is recorded; leaves the scene again.
-Result play(int level, std::uint64_t seed);
+// is recorded (or, with `untilRecorded` false, until the board's last
+// bubble has landed); leaves the scene again.
+Result play(int level, std::uint64_t seed, bool untilRecorded = true);
 
 }  // namespace levelbot

@@ -28,6 +28,7 @@ constexpr double kGrowth = 0.9;     // per row a shot adds below the board
 constexpr double kLoose = -0.6;     // a shot beside nothing of its colour
 constexpr double kDiscard = -0.3;   // a shot a thorn takes: gone without a trace
 constexpr double kEmptySkill = -3;  // the bottles' charge lost
+constexpr double kRisky = -200;     // a gift opened by a blast may set off a death bubble
 
 // The board as far as a shot reaches it: cells as indexes of one vector.
 class Weigher {
@@ -42,12 +43,27 @@ public:
             BubblePtr b = g_.getNeighbour(shot, n);
             if (b && b->type == BubbleType::DEATH_BUBBLE) return kFatal;
         }
-        if (load.skill) {
+        if (load.kind == Load::Skill) {
             blast(shot, load.skill, removed);
             consumed = true;
-        } else if (auto skills = neighboursOf(shot, BubbleType::SKILL_BUBBLE); !skills.empty()) {
-            // Skill bubbles beside a plain shot go off instead of a match.
-            for (Cell s : skills) blast(s, skillOf(*g_.getBubble(s)), removed);
+        } else if (load.kind == Load::Egg) {
+            // The band the egg sweeps: up to four rows above and below it.
+            for (int r = std::max(1, shot.row - 4); r <= shot.row + 4; ++r)
+                for (int c = 1; c <= Board::getColNum(r); ++c) takeBySkill({r, c}, removed);
+            consumed = true;
+        } else if (load.kind == Load::Rainbow) {
+            // Every coloured neighbour takes its whole group, one bubble too.
+            for (Neighbour n : kHazardOrder) {
+                Cell c = Board::neighbour(shot, n);
+                BubblePtr b = g_.getBubble(c);
+                if (!b || b->color < 1 || !g_.isRemoveableBubble(*b)) continue;
+                removed[index(c)] = 1;
+                for (Cell m : colourGroup(c, b->color)) removed[index(m)] = 1;
+            }
+            consumed = true;
+        } else if (!neighboursOf(shot, BubbleType::SKILL_BUBBLE).empty()) {
+            // Skill bubbles beside a plain shot go off instead of a match
+            // (below, with those beside any other shot but the egg's).
             consumed = true;
         } else {
             auto group = colourGroup(shot, load.colour);
@@ -56,6 +72,8 @@ public:
                 for (Cell c : group) removed[index(c)] = 1;
             }
         }
+        if (load.kind != Load::Egg)
+            for (Cell c : neighboursOf(shot, BubbleType::SKILL_BUBBLE)) removed[index(c)] = 1;
         for (auto kind : {BubbleType::SMOKE_BUBBLE, BubbleType::CLOUD_BUBBLE, BubbleType::EMPTY_SKILL_BUBBLE})
             for (Cell c : neighboursOf(shot, kind)) {
                 removed[index(c)] = 1;
@@ -63,6 +81,31 @@ public:
             }
         if (!matched && !consumed) consumed = !neighboursOf(shot, BubbleType::THORN_BUBBLE).empty() || openSwitchBeside(shot);
 
+        // Skill bubbles that go with the others go off in turn; a gift a
+        // skill opens may hold a skill bubble that the blast then sets off.
+        bool risky = false;
+        std::vector<char> chained(size(), 0);
+        for (bool again = true; again;) {
+            again = false;
+            forEachCell([&](Cell c, const Bubble& b) {
+                const size_t i = index(c);
+                if (!removed[i] || chained[i]) return;
+                if (b.type == BubbleType::SKILL_BUBBLE) {
+                    chained[i] = 1;
+                    blast(c, skillOf(b), removed);
+                    again = true;
+                } else if (b.type == BubbleType::GIFT_BUBBLE && (load.kind != Load::Plain || consumed)) {
+                    chained[i] = 1;
+                    for (int skill = 1; skill <= 4; ++skill) {
+                        auto maybe = removed;
+                        blast(c, skill, maybe);
+                        risky |= takesDeath(maybe);
+                    }
+                }
+            });
+        }
+        // A death bubble that bursts ends the level, whatever took it.
+        if (takesDeath(removed)) return kFatal;
         int burst = 0;
         for (char r : removed) burst += r;
         if (burst == 0) {
@@ -85,6 +128,7 @@ public:
             }
         });
         value += goal * kGoalItem;
+        if (risky) value += kRisky;
         const int wanted = g_.levelData.GoalNum - g_.goalNum - g_.collectingCount;
         if (goal > 0 && goal >= wanted) value += kGoalDone;
         return value;
@@ -93,6 +137,12 @@ public:
 private:
     const GameLogicObject& g_;
     int rows_;
+
+    bool takesDeath(const std::vector<char>& removed) const {
+        bool death = false;
+        forEachCell([&](Cell c, const Bubble& b) { death |= removed[index(c)] && b.type == BubbleType::DEATH_BUBBLE; });
+        return death;
+    }
 
     size_t size() const { return static_cast<size_t>((rows_ + 1) * 13); }
     size_t index(Cell c) const { return static_cast<size_t>(c.row * 13 + c.col); }
@@ -238,7 +288,12 @@ Load loadOf(const Bubble& b) {
     Load load;
     if (b.type == BubbleType::SKILL_BUBBLE) {
         auto it = skills.find(b.skill);
+        load.kind = Load::Skill;
         load.skill = it == skills.end() ? 1 : it->second;
+    } else if (b.type == BubbleType::COLOR_BUBBLE) {
+        load.kind = Load::Rainbow;
+    } else if (b.type == BubbleType::DRAGON_BUBBLE) {
+        load.kind = Load::Egg;
     } else {
         load.colour = b.color;
     }
@@ -271,22 +326,27 @@ std::vector<Aim> aims(GameLogicObject& g) {
 
 double weigh(const GameLogicObject& g, Cell cell, Load load) { return Weigher(g).weigh(cell, load); }
 
-std::optional<Shot> chooseShot(GameLogicObject& g) {
+std::optional<Shot> chooseShot(GameLogicObject& g, const std::vector<int>& chargedBottles) {
     auto options = aims(g);
     if (options.empty()) return std::nullopt;
     Weigher w(g);
-    std::vector<std::pair<Load, bool>> loads = {{loadOf(*g.readyBubble), false}};
+    struct Choice {
+        Load load;
+        bool swap = false;
+        int bottle = 0;
+        double cost = 0;  // a swap or a bottle spent: only for a clearly better shot
+    };
+    std::vector<Choice> choices = {{loadOf(*g.readyBubble)}};
     // The waiting bubble, when the launcher can swap it in.
     if (g.bubbleSwitchable() && g.ballNum > 1 && g.shootBubbleList[0] && !g.threeBallUsed)
-        loads.push_back({loadOf(*g.shootBubbleList[0]), true});
+        choices.push_back({loadOf(*g.shootBubbleList[0]), true, 0, 0.5});
+    if (g.canUseSkill())
+        for (int skill : chargedBottles) choices.push_back({{Load::Skill, -1, skill}, false, skill, 2.0});
     std::optional<Shot> best;
-    for (const auto& [load, swap] : loads)
+    for (const Choice& choice : choices)
         for (const Aim& aim : options) {
-            double v = w.weigh(aim.attach, load);
-            // A swap costs a moment and changes what comes next: only for a
-            // clearly better shot.
-            if (swap) v -= 0.5;
-            if (!best || v > best->value) best = Shot{aim, v, swap};
+            double v = w.weigh(aim.attach, choice.load) - choice.cost;
+            if (!best || v > best->value) best = Shot{aim, v, choice.swap, choice.bottle};
         }
     return best;
 }

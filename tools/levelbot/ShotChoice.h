@@ -20,17 +20,20 @@ struct Aim {
     Cell attach;         // where the shot will be placed
 };
 
+// What a shot is made of: a colour, a skill (a skill bubble in the
+// launcher, or a bottle's skill loaded on it), the rainbow or the egg.
+struct Load {
+    enum Kind { Plain, Skill, Rainbow, Egg };
+    Kind kind = Plain;
+    int colour = -1;
+    int skill = 0;  // 1 fire, 2 flash, 3 ice, 4 wind
+};
+
 struct Shot {
     Aim aim;
     double value = 0;
     bool swapFirst = false;  // swap the ready and the waiting bubble before the aim
-};
-
-// What a shot is made of: a colour, or a skill ("fire" ... ) for a skill
-// bubble in the launcher.
-struct Load {
-    int colour = -1;
-    int skill = 0;  // 1 fire, 2 flash, 3 ice, 4 wind; 0 a plain bubble
+    int bottleFirst = 0;     // load this skill bottle's skill before the aim
 };
 
 // The aims the game allows now, one per attach cell (the middle one of the
@@ -44,8 +47,10 @@ std::vector<Aim> aims(GameLogicObject& g);
 // beside a death bubble worth least of all.
 double weigh(const GameLogicObject& g, Cell cell, Load load);
 
-// The best shot now, or nothing when aiming is refused.
-std::optional<Shot> chooseShot(GameLogicObject& g);
+// The best shot now, with the ready bubble, the waiting one, or one of
+// the `chargedBottles` (skill indexes) loaded; nothing when aiming is
+// refused.
+std::optional<Shot> chooseShot(GameLogicObject& g, const std::vector<int>& chargedBottles = {});
 
 // Value below which a shot is one a player never takes (beside a death
 // bubble).

@@ -24,7 +24,7 @@ struct Tally {
             if (i == 0) ++firstSeedWins;
             used += static_cast<double>(p.shots) / std::max(1, row.ballNum);
             ++wonPlays;
-            ++stars[starsOf(p.finalScore, row.stars)];
+            ++stars[std::clamp(p.stars, 1, 3)];
         }
     }
     std::string percent(int n, int of) const {
@@ -54,13 +54,14 @@ int starsOf(long long finalScore, const std::array<int, 3>& stars) {
 std::string resultsTable(const std::vector<LevelRow>& rows, const std::vector<std::uint64_t>& seeds) {
     std::ostringstream out;
     out << "# The level bot's results\n\n"
-        << "Written by `levelbot` (tools/levelbot/README.md) from its plays of every level with the seeds";
+        << "Written by `tools/levelbot/play-all.sh` (see tools/levelbot/README.md) from the bot's plays of every "
+           "level with the seeds";
     for (size_t i = 0; i < seeds.size(); ++i) out << (i ? ", " : " ") << seeds[i];
     out << ". *Won (seed " << (seeds.empty() ? 0 : seeds.front())
         << ")*: levels the bot won with the first seed, which CI replays; *win rate*: over every seed; "
            "*shots used*: the shots a win needed as a share of the level's `BallNum` (higher is tighter); "
-           "*stars*: the mean stars of the wins against the star scores these plays set, and the share of "
-           "wins with three. *Hard* columns: the range's `HardLevels` alone.\n\n";
+           "*stars*: the mean stars the wins earned, and the share of wins with three. *Hard* columns: the "
+           "range's `HardLevels` alone.\n\n";
     out << "| levels | won (first seed) | win rate | shots used | stars | 3 stars | hard: win rate | hard: shots used |\n"
         << "|---|---|---|---|---|---|---|---|\n";
     Tally all, allHard;

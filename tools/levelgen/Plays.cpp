@@ -23,7 +23,7 @@ std::uint64_t digest(const std::string& text) {
 
 std::string playKey(const nlohmann::json& levelFile) {
   nlohmann::json play = levelFile;
-  for (const char* field : {"Star1Score", "Star2Score", "Star3Score"}) play.erase(field);
+  for (const char* field : {"BallNum", "Star1Score", "Star2Score", "Star3Score"}) play.erase(field);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest(play.dump())));
   return hex;

@@ -37,8 +37,10 @@ struct Plays {
 };
 
 // What decides how a level plays: every field of its file but the three
-// star scores, which only mark the bar. Two files with the same key play
-// alike; its text is a 64-bit digest in hexadecimal.
+// star scores, which only mark the bar, and `BallNum`, which only says when
+// a play runs out (the bot's plays set it). Two files with the same key
+// play alike until one runs out of shots; its text is a 64-bit digest in
+// hexadecimal.
 std::string playKey(const nlohmann::json& levelFile);
 
 }  // namespace levelgen

@@ -5,8 +5,8 @@
 //     --preview DIR                         also a picture of each board, DIR/Level_<n>.png
 //     --sheets DIR                          also one picture per 15 levels, DIR/Levels_<a>-<b>.png
 //     --summary                             print the levels' sizes and shots by range of 15
-//     --plays FILE                          the level bot's plays: star scores from them where
-//                                           they were made on the board as it is
+//     --plays FILE                          the level bot's plays: shots and star scores from
+//                                           them where they were made on the board as it is
 //
 // The modes, the hard levels and the skills' unlock levels come from the
 // game's own tables; everything else from the design. The same design gives
@@ -24,9 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
-#include "Conf/GameModes.h"
 #include "Design.h"
 #include "Generator.h"
 #include "Preview.h"
@@ -126,10 +124,6 @@ int main(int argc, char** argv) {
       if (wanted.empty() || wanted.front() < 1 || wanted.back() > design.levels)
         throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " + std::to_string(design.levels));
     }
-    const auto& starLevels = GameModesTable::starLevels();
-    // A skill's bottle is in every level after the one whose win unlocks it.
-    std::array<int, 4> skillFirst{};
-    for (int s = 1; s <= 4; ++s) skillFirst[s - 1] = BoosterConfig::unlockLevel(kSkillIds[s]) + 1;
 
     int count = static_cast<int>(wanted.size());
     std::vector<Level> levels(static_cast<size_t>(count));
@@ -140,10 +134,9 @@ int main(int argc, char** argv) {
       for (int i; (i = next++) < count;) {
         int n = wanted[static_cast<size_t>(i)];
         try {
-          bool star = std::binary_search(starLevels.begin(), starLevels.end(), n);
           Level& level = levels[static_cast<size_t>(i)];
-          level = generate(design, design.plan(n, star, Config.isHardLevel(n), skillFirst));
-          starsFromPlays(level, plays, design.stars);
+          level = generate(design, planFor(design, n));
+          applyPlays(level, plays, design);
         } catch (const std::exception& e) {
           std::lock_guard lock(errorMutex);
           errors.push_back(e.what());
