@@ -5,7 +5,7 @@ ORBALON_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
-  libssl-dev libsqlite3-dev libcairo2-dev fonts-dejavu-core ca-certificates
+  libssl-dev libsqlite3-dev libcairo2-dev libpng-dev fonts-dejavu-core ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

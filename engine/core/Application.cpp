@@ -1,6 +1,9 @@
 #include "engine/core/Application.h"
 
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -19,6 +22,13 @@ void onTerminate(int) { gTerminate = 1; }
 
 int Application::run(const RunConfig& config, const std::function<void()>& start,
                      const std::function<void()>& beforeQuit) {
+#ifdef __GLIBC__
+    // Decoded pictures are large and short-lived (released once drawn). By
+    // default glibc raises its threshold for mapping blocks of their own
+    // after the first such block is freed, and later pictures then come
+    // from the heap, which keeps the memory when they are freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     auto& d = Director::instance();
     d.configureDisplay({config.headless, config.frameSize, config.windowTitle});
 

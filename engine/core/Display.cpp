@@ -3,37 +3,51 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/render/Damage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/ScaleBlit.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
+
+bool Display::makeSoftwareTarget(Size frame) {
+    int w = std::max(1, static_cast<int>(frame.width)), h = std::max(1, static_cast<int>(frame.height));
+    // The software renderer's own texture format: its blitters are fastest
+    // when picture and target share it.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        log::error("display: cannot make a %dx%d picture: %s", w, h, SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        log::error("display: no software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return false;
+    }
+    surface_ = s;
+    sdlRenderer_ = r;
+    renderer_ = std::make_unique<Renderer>(r, view_, true, s);
+    return true;
+}
 
 std::unique_ptr<Display> Display::createHeadless(Size frame, const View* view) {
     std::unique_ptr<Display> d(new Display());
     d->headless_ = true;
     d->view_ = view;
-    int w = std::max(1, static_cast<int>(frame.width)), h = std::max(1, static_cast<int>(frame.height));
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        log::error("headless display: cannot make a %dx%d picture: %s", w, h, SDL_GetError());
-        return nullptr;
-    }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-    if (!r) {
-        log::error("headless display: no software renderer: %s", SDL_GetError());
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    d->surface_ = s;
-    d->sdlRenderer_ = r;
-    d->renderer_ = std::make_unique<Renderer>(r, view);
+    if (!d->makeSoftwareTarget(frame)) return nullptr;
     return d;
 }
 
 std::unique_ptr<Display> Display::createWindow(const std::string& title, Size frame, const View* view) {
+    // SDL would otherwise show a window's software picture through an
+    // OpenGL texture, which without a GPU is a software rasteriser doing a
+    // blit's work at many times its cost, and loads the whole GL driver.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error("window: no video device: %s", SDL_GetError());
         return nullptr;
@@ -61,22 +75,27 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
-        log::error("window: no renderer: %s", SDL_GetError());
-        SDL_DestroyWindow(win);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_RenderSetLogicalSize(r, fw, fh);
     std::unique_ptr<Display> d(new Display());
     d->headless_ = false;
     d->view_ = view;
     d->window_ = win;
-    d->sdlRenderer_ = r;
-    d->renderer_ = std::make_unique<Renderer>(r, view);
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (wanted && *wanted && SDL_strcasecmp(wanted, "software") != 0) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)) {
+            SDL_RenderSetLogicalSize(r, fw, fh);
+            d->software_ = false;
+            d->sdlRenderer_ = r;
+            d->renderer_ = std::make_unique<Renderer>(r, view, false);
+            return d;
+        }
+        log::warn("window: no '%s' renderer (%s); drawing in software", wanted, SDL_GetError());
+    }
+    if (!SDL_GetWindowSurface(win)) {
+        log::error("window: no picture to draw into: %s", SDL_GetError());
+        return nullptr;  // the destructor closes the window
+    }
+    if (!d->makeSoftwareTarget(frame)) return nullptr;
     return d;
 }
 
@@ -90,6 +109,35 @@ Display::~Display() {
     }
 }
 
+std::string Display::rendererName() const {
+    SDL_RendererInfo info;
+    if (!sdlRenderer_ || SDL_GetRendererInfo(static_cast<SDL_Renderer*>(sdlRenderer_), &info) != 0) return {};
+    return info.name;
+}
+
+namespace {
+detail::FrameFit fitOf(SDL_Surface* frame, SDL_Surface* window) {
+    return detail::FrameFit::centred(frame->w, frame->h, window->w, window->h);
+}
+}  // namespace
+
+Vec2 Display::windowToFrame(int x, int y) const {
+    auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    auto* win = static_cast<SDL_Window*>(window_);
+    auto* frame = static_cast<SDL_Surface*>(surface_);
+    // The drawing renderer maps the mouse onto its logical frame itself.
+    if (!software_ || !win || !frame) return {fx, fy};
+    SDL_Surface* ws = SDL_GetWindowSurface(win);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(win, &w, &h);
+    if (!ws || w <= 0 || h <= 0) return {fx, fy};
+    // Mouse positions are in window points, the surface in pixels.
+    fx *= static_cast<float>(ws->w) / w;
+    fy *= static_cast<float>(ws->h) / h;
+    detail::FrameFit fit = fitOf(frame, ws);
+    return {(fx - fit.offsetX) / fit.scale, (fy - fit.offsetY) / fit.scale};
+}
+
 bool Display::pollEvents(EventDispatcher& events) {
     if (headless_) return true;
     bool open = true;
@@ -101,25 +149,32 @@ bool Display::pollEvents(EventDispatcher& events) {
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown_ = true;
                     events.queueTouch(EventDispatcher::Phase::Began,
-                                      view_->frameToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                                      view_->frameToDesign(windowToFrame(e.button.x, e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_)
                     events.queueTouch(EventDispatcher::Phase::Moved,
-                                      view_->frameToDesign({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+                                      view_->frameToDesign(windowToFrame(e.motion.x, e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
                     events.queueTouch(EventDispatcher::Phase::Ended,
-                                      view_->frameToDesign({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                                      view_->frameToDesign(windowToFrame(e.button.x, e.button.y)));
                 }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;
                     events.queueTouch(EventDispatcher::Phase::Cancelled, {});
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    // The window lost what it showed: the software picture still
+                    // has it, a window drawn into directly must be drawn again.
+                    showAll_ = true;
+                    if (!software_) renderer_->invalidate();
                 }
                 break;
             case SDL_KEYDOWN:
@@ -138,7 +193,51 @@ bool Display::pollEvents(EventDispatcher& events) {
 }
 
 void Display::present() {
-    if (sdlRenderer_ && !headless_) SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer_));
+    if (headless_ || !sdlRenderer_) return;
+    if (!software_) {
+        if (renderer_->lastFrameDrawn()) SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer_));
+        showAll_ = false;
+        return;
+    }
+    presentToWindowSurface();
+}
+
+void Display::presentToWindowSurface() {
+    auto* win = static_cast<SDL_Window*>(window_);
+    auto* frame = static_cast<SDL_Surface*>(surface_);
+    const Damage& drawn = renderer_->lastDamage();
+    if (!showAll_ && drawn.empty()) return;
+    SDL_Surface* ws = SDL_GetWindowSurface(win);  // made anew after a resize
+    if (!ws) return;
+    detail::FrameFit fit = fitOf(frame, ws);
+    std::vector<SDL_Rect> sent;
+    PixelRect covered = fit.covered(frame->w, frame->h);
+    bool direct = ws->format->format == SDL_PIXELFORMAT_ARGB8888 || ws->format->format == SDL_PIXELFORMAT_RGB888;
+    if (showAll_ || !direct) {
+        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+        if (direct) {
+            sent.push_back({0, 0, ws->w, ws->h});
+        } else {
+            // A window of another pixel layout: SDL converts, whole frames only.
+            SDL_Rect to{covered.x, covered.y, covered.w, covered.h};
+            SDL_BlitScaled(frame, nullptr, ws, &to);
+            SDL_UpdateWindowSurface(win);
+            showAll_ = false;
+            return;
+        }
+    } else {
+        for (const PixelRect& r : drawn.rects()) {
+            PixelRect w = fit.toWindow(r).intersection(covered);
+            if (!w.empty()) sent.push_back({w.x, w.y, w.w, w.h});
+        }
+    }
+    SDL_LockSurface(ws);
+    detail::PixelBuffer from{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
+    detail::PixelBuffer to{static_cast<uint32_t*>(ws->pixels), ws->w, ws->h, ws->pitch / 4};
+    for (const SDL_Rect& r : sent) detail::scaleBlit(from, to, fit, {r.x, r.y, r.w, r.h});
+    SDL_UnlockSurface(ws);
+    SDL_UpdateWindowSurfaceRects(win, sent.data(), static_cast<int>(sent.size()));
+    showAll_ = false;
 }
 
 }  // namespace engine

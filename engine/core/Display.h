@@ -2,6 +2,12 @@
 // Where frames go: a desktop window, or a software picture when headless.
 // This is the edge of the program's input too: the window's mouse and keys
 // become the engine's single touch stream and back key here.
+//
+// The window is drawn by SDL's software renderer into a picture of the
+// frame's size, which keeps what was drawn; each frame only the rectangles
+// the renderer drew again are scaled onto the window and sent to the
+// display. A driver named in SDL_RENDER_DRIVER (e.g. "opengl") draws into
+// the window itself instead, whole frames, still frames skipped.
 
 #include <memory>
 #include <string>
@@ -30,15 +36,25 @@ public:
     // Moves pending window events into the dispatcher (as design-space
     // touches and keys). Answers false once the user has asked to close.
     bool pollEvents(EventDispatcher& events);
+    // Shows what the renderer drew last; nothing when it drew nothing and
+    // the window needs nothing shown again.
     void present();
+    // The name of the SDL render driver drawing the frames.
+    std::string rendererName() const;
 
 private:
     Display() = default;
+    bool makeSoftwareTarget(Size frame);
+    Vec2 windowToFrame(int x, int y) const;
+    void presentToWindowSurface();
+
     bool headless_ = true;
+    bool software_ = true;  // drawn into surface_ rather than into the window
+    bool showAll_ = true;   // the next present sends the whole window
     const View* view_ = nullptr;
     void* window_ = nullptr;
     void* sdlRenderer_ = nullptr;
-    void* surface_ = nullptr;
+    void* surface_ = nullptr;  // the frame's picture
     std::unique_ptr<Renderer> renderer_;
     bool mouseDown_ = false;
 };

@@ -5,75 +5,106 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/Recording.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
+
+using detail::R;
+using detail::T;
 
 namespace {
 unsigned gGenerationCounter = 0;
 unsigned gLiveGeneration = 0;
 
-SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+// Pixels a primitive may touch: its extent rounded outward, and one more
+// for the rasterisers' rounding of edges.
+PixelRect outward(float x0, float y0, float x1, float y1) {
+    int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+    int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    return {l, t, r - l, b - t};
+}
 
-SDL_Renderer* R(void* p) { return static_cast<SDL_Renderer*>(p); }
 }  // namespace
 
-struct Renderer::Layer {
-    SDL_Texture* content = nullptr;
-    ~Layer() {
-        if (content) SDL_DestroyTexture(content);
-    }
-};
-
-Renderer::Renderer(void* sdlRenderer, const View* view)
-    : sdl_(sdlRenderer), view_(view), generation_(++gGenerationCounter) {
+Renderer::Renderer(void* sdlRenderer, const View* view, bool keepsFrame, void* frameSurface)
+    : sdl_(sdlRenderer),
+      view_(view),
+      keepsFrame_(keepsFrame),
+      frameSurface_(frameSurface),
+      generation_(++gGenerationCounter),
+      current_(std::make_unique<Recording>()),
+      previous_(std::make_unique<Recording>()) {
     gLiveGeneration = generation_;
 }
 
 Renderer::~Renderer() {
-    layers_.clear();
+    // Pictures whose only copy is a drawable of this renderer take it back first.
+    Texture::reclaimPixels(generation_);
+    for (void* t : layerPool_)
+        if (t) SDL_DestroyTexture(T(t));
+    for (auto& c : scaled_) SDL_DestroyTexture(c.texture);
     if (gLiveGeneration == generation_) gLiveGeneration = 0;
 }
 
 unsigned Renderer::liveGeneration() { return gLiveGeneration; }
 
-void* Renderer::target() const { return layers_.empty() ? nullptr : layers_.back()->content; }
-
 void Renderer::beginFrame(Color4B clear) {
-    layers_.clear();
+    std::swap(current_, previous_);
+    current_->reset(clear, view_->getFrameSize());
     clips_.clear();
-    SDL_SetRenderTarget(R(sdl_), nullptr);
-    SDL_RenderSetClipRect(R(sdl_), nullptr);
-    SDL_SetRenderDrawColor(R(sdl_), clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(R(sdl_));
-    drawCalls_ = 0;
+    openLayers_.clear();
 }
 
-void Renderer::endFrame() { lastDrawCalls_ = drawCalls_; }
+PixelRect Renderer::currentClip(bool& clipped) const {
+    clipped = !clips_.empty();
+    return clipped ? clips_.back() : PixelRect{};
+}
+
+void Renderer::record(Command c) {
+    c.clip = currentClip(c.clipped);
+    if (c.clipped) c.bounds = c.bounds.intersection(c.clip);
+    current_->commands.push_back(c);
+}
 
 void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const int* idx, int ni, BlendMode blend) {
     if (n <= 0) return;
-    SDL_Texture* t = nullptr;
+    Command c;
+    c.kind = Command::Kind::Geometry;
+    c.blend = blend;
     if (tex) {
-        t = static_cast<SDL_Texture*>(tex->drawableFor(sdl_, generation_));
-        if (!t) return;
-        SDL_SetTextureBlendMode(t, toSdl(blend));
-    } else {
-        SDL_SetRenderDrawBlendMode(R(sdl_), toSdl(blend));
+        c.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+        if (!c.drawable) return;
+        c.texSerial = tex->serial();
+        c.texVersion = tex->version();
+        // A textured rectangle may be drawn as a scaled copy, whose sampling
+        // shifts when it is clipped: such commands are redrawn whole.
+        c.exact = false;
     }
-    static thread_local std::vector<SDL_Vertex> out;
-    out.resize(static_cast<size_t>(n));
+    auto& verts = current_->vertices;
+    c.vertexBegin = static_cast<int>(verts.size());
+    c.vertexCount = n;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int i = 0; i < n; ++i) {
         Vec2 p = view_->designToFrame(v[i].position);
-        out[i].position = {p.x, p.y};
-        out[i].color = {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
-        out[i].tex_coord = {v[i].texCoord.x, v[i].texCoord.y};
+        verts.push_back({{p.x, p.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}, {v[i].texCoord.x, v[i].texCoord.y}});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    SDL_RenderGeometry(R(sdl_), t, out.data(), n, idx, ni);
-    ++drawCalls_;
+    if (!(x1 >= x0 && y1 >= y0)) {  // positions not finite: nothing can be drawn
+        verts.resize(static_cast<size_t>(c.vertexBegin));
+        return;
+    }
+    c.bounds = outward(x0, y0, x1, y1);
+    if (idx && ni > 0) {
+        c.indexBegin = static_cast<int>(current_->indices.size());
+        c.indexCount = ni;
+        current_->indices.insert(current_->indices.end(), idx, idx + ni);
+    }
+    record(c);
 }
 
 void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
@@ -81,7 +112,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // the software renderer; anything turned goes through the geometry.
     if (tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
         uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[0].x == uv[2].x && uv[1].x == uv[3].x) {
-        auto* t = static_cast<SDL_Texture*>(tex->drawableFor(sdl_, generation_));
+        void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
         if (!t) return;
         Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);  // top-left, bottom-right
         float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
@@ -90,17 +121,46 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         if ((uv[1].x < uv[0].x) != (c[1].x < c[0].x)) flip |= SDL_FLIP_HORIZONTAL;
         if ((uv[0].y < uv[2].y) != (p0.y > p1.y)) flip |= SDL_FLIP_VERTICAL;
         float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                     static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
-        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureBlendMode(t, toSdl(blend));
-        SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(t, color.a);
-        SDL_RenderCopyExF(R(sdl_), t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        ++drawCalls_;
+        Command q;
+        q.kind = Command::Kind::Copy;
+        q.blend = blend;
+        q.flip = static_cast<uint8_t>(flip);
+        q.src = {static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+        q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
+        if (keepsFrame_) {
+            // The software renderer places a copy on whole pixels, truncating;
+            // recorded so, a picture moving by less than a pixel a frame
+            // records the same frame until it has moved a whole pixel.
+            q.dst = {static_cast<float>(static_cast<int>(q.dst.x)), static_cast<float>(static_cast<int>(q.dst.y)),
+                     static_cast<float>(static_cast<int>(q.dst.w)), static_cast<float>(static_cast<int>(q.dst.h))};
+            if (q.dst.w <= 0 || q.dst.h <= 0) return;
+        }
+        q.color = {color.r, color.g, color.b, color.a};
+        q.drawable = t;
+        q.texSerial = tex->serial();
+        q.texVersion = tex->version();
+        q.opaque = tex->isOpaque() && blend == BlendMode::Normal && color.a == 255;
+        q.bounds = outward(q.dst.x, q.dst.y, q.dst.x + q.dst.w, q.dst.y + q.dst.h);
+        // The software renderer places copies on whole pixels (truncating) and
+        // scales unless the sizes match. A scaled copy would sample
+        // differently when clipped, so it is drawn from a copy of that size.
+        int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+        bool scaled = w != q.src.w || h != q.src.h;
+        if (keepsFrame_ && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
+            if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
+                q.drawable = sized;
+                q.drawnSrc = {0, 0, w, h};
+                q.drawnFlip = SDL_FLIP_NONE;
+                scaled = false;
+            }
+        }
+        // A mirrored copy is scaled whole before it is clipped. Which way it
+        // is drawn is part of what is drawn: the ways differ in rounding.
+        q.exact = !scaled || flip != SDL_FLIP_NONE;
+        q.viaCopy = q.drawnFlip >= 0;
+        record(q);
         return;
     }
     // SDL's software renderer draws two triangles that form an upright
@@ -123,109 +183,109 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     drawTriangles(tex, v, 5, fan, 12, blend);
 }
 
-void Renderer::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(R(sdl_), nullptr);
-        return;
-    }
-    const Rect& c = clips_.back();
-    SDL_Rect r{static_cast<int>(std::floor(c.origin.x)), static_cast<int>(std::floor(c.origin.y)),
-               std::max(0, static_cast<int>(std::ceil(c.size.width))),
-               std::max(0, static_cast<int>(std::ceil(c.size.height)))};
-    if (r.w == 0 || r.h == 0) {
-        // SDL reads an empty clip as "no clip"; clip to one pixel off-frame instead.
-        r = {-2, -2, 1, 1};
-    }
-    SDL_RenderSetClipRect(R(sdl_), &r);
-}
-
 void Renderer::pushClipRect(const Rect& d) {
     Vec2 a = view_->designToFrame(d.origin);
     Vec2 b = view_->designToFrame({d.maxX(), d.maxY()});
-    Rect px{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    if (!clips_.empty()) {
-        const Rect& o = clips_.back();
-        float x0 = std::max(px.minX(), o.minX()), y0 = std::max(px.minY(), o.minY());
-        float x1 = std::min(px.maxX(), o.maxX()), y1 = std::min(px.maxY(), o.maxY());
-        px = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-    }
+    float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    PixelRect px{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
+                 std::max(0, static_cast<int>(std::ceil(std::fabs(b.x - a.x)))),
+                 std::max(0, static_cast<int>(std::ceil(std::fabs(b.y - a.y))))};
+    if (!clips_.empty()) px = px.intersection(clips_.back());
     clips_.push_back(px);
-    applyClip();
 }
 
 void Renderer::popClipRect() {
     if (!clips_.empty()) clips_.pop_back();
-    applyClip();
 }
 
 void Renderer::pushLayer() {
-    Size f = view_->getFrameSize();
-    auto layer = std::make_unique<Layer>();
-    layer->content = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                       std::max(1, static_cast<int>(f.width)), std::max(1, static_cast<int>(f.height)));
-    if (!layer->content) log::warn("renderer: no offscreen layer: %s", SDL_GetError());
-    else SDL_SetTextureBlendMode(layer->content, SDL_BLENDMODE_BLEND);
-    layers_.push_back(std::move(layer));
-    SDL_SetRenderTarget(R(sdl_), static_cast<SDL_Texture*>(target()));
-    SDL_SetRenderDrawColor(R(sdl_), 0, 0, 0, 0);
-    SDL_RenderClear(R(sdl_));
-    applyClip();
+    Command c;
+    c.kind = Command::Kind::PushLayer;
+    openLayers_.push_back(current_->commands.size());
+    record(c);
 }
 
 void Renderer::popLayerMasked(const std::function<void()>& drawStencil, bool inverted, float threshold) {
-    if (layers_.empty()) return;
-    std::unique_ptr<Layer> content = std::move(layers_.back());
-    layers_.pop_back();
-    if (!content->content) {
-        SDL_SetRenderTarget(R(sdl_), static_cast<SDL_Texture*>(target()));
-        applyClip();
-        return;
-    }
-    // Draw the stencil on a layer of its own.
-    pushLayer();
+    if (openLayers_.empty()) return;
+    size_t open = openLayers_.back();
+    auto& cmds = current_->commands;
+    // The result lies within what the layer's content drew: masking only takes away.
+    PixelRect content;
+    for (size_t i = open + 1; i < cmds.size(); ++i) content = content.united(cmds[i].bounds);
+    Command s;
+    s.kind = Command::Kind::Stencil;
+    record(s);
     if (drawStencil) drawStencil();
-    std::unique_ptr<Layer> stencil = std::move(layers_.back());
-    layers_.pop_back();
+    openLayers_.pop_back();
+    Command p;
+    p.kind = Command::Kind::PopLayer;
+    p.inverted = inverted;
+    p.threshold = threshold;
+    p.bounds = content;
+    record(p);
+    cmds[open].bounds = cmds.back().bounds;
+    cmds[open].layerEnd = cmds.size() - 1;
+}
 
-    int w = 0, h = 0;
-    SDL_QueryTexture(content->content, nullptr, nullptr, &w, &h);
-    SDL_Texture* result = content->content;
-    SDL_Texture* made = nullptr;
-    SDL_BlendMode mask = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ZERO, inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA,
-        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-        inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    bool gpu = stencil->content && threshold >= 1.f && SDL_SetTextureBlendMode(stencil->content, mask) == 0;
-    if (gpu) {
-        SDL_SetRenderTarget(R(sdl_), content->content);
-        SDL_RenderSetClipRect(R(sdl_), nullptr);
-        SDL_RenderCopy(R(sdl_), stencil->content, nullptr, nullptr);
-    } else if (stencil->content) {
-        // Renderers without custom blending (the software one) combine here.
-        std::vector<uint8_t> a(static_cast<size_t>(w) * h * 4), b(a.size());
-        SDL_SetRenderTarget(R(sdl_), content->content);
-        SDL_RenderSetClipRect(R(sdl_), nullptr);
-        SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, a.data(), w * 4);
-        SDL_SetRenderTarget(R(sdl_), stencil->content);
-        SDL_RenderSetClipRect(R(sdl_), nullptr);
-        SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, b.data(), w * 4);
-        int limit = threshold >= 1.f ? 0 : static_cast<int>(threshold * 255.f);
-        for (size_t i = 0; i < a.size(); i += 4) {
-            bool covered = b[i + 3] > limit;
-            if (covered == inverted) a[i] = a[i + 1] = a[i + 2] = a[i + 3] = 0;
-        }
-        made = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (made) {
-            SDL_UpdateTexture(made, nullptr, a.data(), w * 4);
-            SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-            result = made;
-        }
+Damage Renderer::findDamage() {
+    const Recording &now = *current_, &before = *previous_;
+    Size f = now.frame;
+    Damage damage({0, 0, static_cast<int>(f.width), static_cast<int>(f.height)});
+    if (!keepsFrame_ || invalid_ || now.frame != before.frame || !(now.clear == before.clear)) {
+        // Drawn whole, unless nothing at all changed where that is known.
+        bool unchanged = !invalid_ && now.frame == before.frame && now.clear == before.clear &&
+                         now.commands.size() == before.commands.size();
+        for (size_t i = 0; unchanged && i < now.commands.size(); ++i) unchanged = now.same(i, before, i);
+        if (!unchanged) damage.addAll();
+        return damage;
     }
-    SDL_SetRenderTarget(R(sdl_), static_cast<SDL_Texture*>(target()));
-    applyClip();
-    SDL_RenderCopy(R(sdl_), result, nullptr, nullptr);
-    ++drawCalls_;
-    if (made) SDL_DestroyTexture(made);
+    const auto &a = before.commands, &b = now.commands;
+    size_t n = std::min(a.size(), b.size()), head = 0;
+    while (head < n && now.same(head, before, head)) ++head;
+    if (a.size() == b.size()) {
+        // The same shape of frame: what changed is where the pairs differ.
+        for (size_t i = head; i < n; ++i)
+            if (!now.same(i, before, i)) {
+                damage.add(a[i].bounds);
+                damage.add(b[i].bounds);
+            }
+    } else {
+        // Something came or went: all between the common start and end.
+        size_t tail = 0;
+        while (tail < n - head && now.same(b.size() - 1 - tail, before, a.size() - 1 - tail)) ++tail;
+        for (size_t i = head; i < a.size() - tail; ++i) damage.add(a[i].bounds);
+        for (size_t i = head; i < b.size() - tail; ++i) damage.add(b[i].bounds);
+    }
+    // What cannot be drawn in part is drawn whole wherever damage touches it;
+    // that can touch more of them, so repeat until nothing grows.
+    for (int round = 0; !damage.empty(); ++round) {
+        if (round == 8) {
+            damage.addAll();
+            break;
+        }
+        bool grew = false;
+        for (auto& c : b)
+            if (!c.exact && damage.intersects(c.bounds) && !damage.covers(c.bounds)) {
+                damage.add(c.bounds);
+                grew = true;
+            }
+        if (!grew) break;
+    }
+    return damage;
+}
+
+void Renderer::endFrame() {
+    lastDrawCalls_ = static_cast<int>(current_->commands.size());
+    while (!openLayers_.empty()) popLayerMasked({}, false, 1);  // a layer left open is closed empty-stencilled
+    lastDamage_ = findDamage();
+    invalid_ = false;
+    for (auto& r : lastDamage_.rects()) drawRegion(r);
+    ++frameNumber_;
+    dropOldScaledCopies();
+    seenBefore_.swap(seenNow_);
+    seenNow_.clear();
+    SDL_SetRenderTarget(R(sdl_), nullptr);
+    SDL_RenderSetClipRect(R(sdl_), nullptr);
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -233,9 +293,7 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     SDL_RenderSetClipRect(R(sdl_), nullptr);
     if (SDL_GetRendererOutputSize(R(sdl_), &width, &height) != 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
-    bool ok = SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
-    applyClip();
-    return ok;
+    return SDL_RenderReadPixels(R(sdl_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
 }
 
 bool Renderer::savePNG(const std::string& path) {

@@ -2,6 +2,12 @@
 // Draws triangles in design space onto the frame through the view. One
 // renderer exists at a time: over a window, or over a software picture for
 // headless runs and screenshots. Nodes call it from their draw().
+//
+// A frame is recorded first and drawn at endFrame(). A frame recorded the
+// same as the one before is not drawn at all; on a target that keeps its
+// pixels between frames (the software picture) only the rectangles where
+// the two recordings differ are drawn again, and whatever lies under them
+// is drawn there once more, clipped, so a still background costs nothing.
 
 #include <functional>
 #include <memory>
@@ -9,6 +15,7 @@
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "engine/render/Damage.h"
 
 namespace engine {
 
@@ -25,16 +32,22 @@ struct Vertex2D {
 
 class Renderer {
 public:
-    // Takes an SDL_Renderer* it does not own.
-    Renderer(void* sdlRenderer, const View* view);
+    // Takes an SDL_Renderer* it does not own. `keepsFrame`: the target keeps
+    // what was drawn until it is drawn over (a software picture), so a frame
+    // can be drawn in part; else every frame that changed is drawn whole.
+    // `frameSurface`: the SDL_Surface* a software renderer draws into, which
+    // plain copies are then blended onto directly.
+    Renderer(void* sdlRenderer, const View* view, bool keepsFrame, void* frameSurface = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     void beginFrame(Color4B clear);
+    // Draws what changed since the last frame (see lastFrameDrawn).
     void endFrame();
 
-    // tex may be null for untextured (solid) triangles.
+    // tex may be null for untextured (solid) triangles. A texture drawn must
+    // live until endFrame(), which draws the recording.
     void drawTriangles(const Texture* tex, const Vertex2D* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendMode blend = BlendMode::Normal);
     // Corners in design space in the order bottom-left, bottom-right,
@@ -55,10 +68,19 @@ public:
     void pushLayer();
     void popLayerMasked(const std::function<void()>& drawStencil, bool inverted, float alphaThreshold);
 
+    // The next frame is drawn whole, changed or not: the target lost its
+    // pixels (a window's back buffer) or was drawn on by someone else.
+    void invalidate() { invalid_ = true; }
+    // Whether the last endFrame() drew anything, and where (frame pixels,
+    // origin top-left). Still frames draw nothing.
+    bool lastFrameDrawn() const { return !lastDamage_.empty(); }
+    const Damage& lastDamage() const { return lastDamage_; }
+
     // The frame as RGBA rows top to bottom.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool savePNG(const std::string& path);
 
+    // Draw commands the last frame recorded.
     int drawCallsLastFrame() const { return lastDrawCalls_; }
     // Identifies this renderer for textures' drawable copies.
     unsigned generation() const { return generation_; }
@@ -66,16 +88,47 @@ public:
     static unsigned liveGeneration();
 
 private:
-    struct Layer;
-    void* target() const;
-    void applyClip();
+    struct Command;
+    struct Recording;
+    void record(Command c);
+    PixelRect currentClip(bool& clipped) const;
+    Damage findDamage();
+    void drawRegion(const PixelRect& region);
+    size_t runLayer(size_t begin, const PixelRect& region, int depth, void* target);
+    void runDraw(const Command& c, const PixelRect& region, void* target);
+    bool blendOntoFrame(const Command& c, const PixelRect& clip);
+    void* layerTexture(int depth);
+    void composeMasked(void* content, void* stencil, const Command& pop, const PixelRect& area, void* target);
+    void fill(const PixelRect& r, Color4B c);
+    void* scaledCopy(const Texture* tex, void* drawable, const void* src, int w, int h, int flip);
+    void dropOldScaledCopies();
 
     void* sdl_;
     const View* view_;
+    bool keepsFrame_;
+    void* frameSurface_;
     unsigned generation_;
-    int drawCalls_ = 0, lastDrawCalls_ = 0;
-    std::vector<Rect> clips_;  // in pixels, y down
-    std::vector<std::unique_ptr<Layer>> layers_;
+    bool invalid_ = true;
+    int lastDrawCalls_ = 0;
+    Damage lastDamage_;
+    std::unique_ptr<Recording> current_, previous_;
+    std::vector<PixelRect> clips_;   // in pixels, y down
+    std::vector<size_t> openLayers_;  // commands that opened the layers being recorded
+    std::vector<void*> layerPool_;    // offscreen layers by nesting depth, kept between frames
+    // Parts of pictures scaled or mirrored to the size they are drawn at, so
+    // that drawing them is a plain copy: fast, and the same pixels whether
+    // drawn whole or in part. Kept while recent frames use them.
+    struct ScaledCopy;
+    std::vector<ScaledCopy> scaled_;
+    struct ScaledKey {
+        unsigned long long serial;
+        unsigned version;
+        int x, y, sw, sh, w, h, flip;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    std::vector<ScaledKey> seenNow_, seenBefore_;  // sizes asked for, this frame and the last
+    unsigned long long frameNumber_ = 0;
+    std::vector<uint32_t> scratch_;  // a picture scaled for one draw
 };
 
 }  // namespace engine

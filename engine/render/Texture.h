@@ -1,7 +1,9 @@
 #pragma once
-// A decoded picture. The pixels stay in memory (RGBA, 8 bits each, rows top
-// to bottom) so that effect variants can be derived and tests can read them;
-// the drawable copy for the renderer is made on first use.
+// A decoded picture: RGBA, 8 bits each, rows top to bottom. The drawable
+// copy for the renderer is made on first use; where the renderer can give
+// the pixels back (the software one), the decoded pixels are then released
+// and read back from the drawable only if asked for again (effect variants,
+// tests), so a picture on screen is held in memory once.
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +27,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
     Color4B pixelAt(int x, int y) const;
     // Replaces the pixels (same size or new size); the drawable copy follows.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
@@ -34,15 +36,34 @@ public:
     const Texture& greyVariant() const;
     const Texture& silhouetteVariant() const;  // black with the picture's alpha
 
-    // The renderer's drawable copy (an SDL_Texture*); engine-internal.
-    void* drawableFor(void* sdlRenderer, unsigned rendererGeneration) const;
+    // Which picture this is: unique for the run, and the count of changes
+    // of its pixels. A renderer tells changed pictures apart by them.
+    unsigned long long serial() const { return serial_; }
+    unsigned version() const { return version_; }
+
+    // The renderer's drawable copy (an SDL_Texture*); engine-internal. With
+    // `readable`, the renderer can read the drawable back (the software
+    // one), and the decoded pixels are released once it exists.
+    void* drawableFor(void* sdlRenderer, unsigned rendererGeneration, bool readable) const;
+    // Before a renderer goes: pictures whose only copy is one of its
+    // drawables take their pixels back.
+    static void reclaimPixels(unsigned rendererGeneration);
+    // True when every pixel is fully opaque; known once the drawable exists.
+    bool isOpaque() const { return opaque_; }
+    // False while the pixels live only in the drawable.
+    bool holdsPixels() const { return !released_; }
 
 private:
     Texture(int w, int h, std::vector<uint8_t> rgba);
     void dropDrawable() const;
+    void restorePixels() const;
 
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    unsigned long long serial_;
+    unsigned version_ = 0;
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool released_ = false;
+    mutable bool opaque_ = false;
     mutable void* drawable_ = nullptr;
     mutable unsigned drawableGeneration_ = 0;
     mutable std::unique_ptr<Texture> grey_, silhouette_;

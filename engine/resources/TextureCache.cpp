@@ -1,7 +1,6 @@
 #include "engine/resources/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Director.h"
 #include "engine/sys/Files.h"
@@ -34,8 +33,34 @@ TexturePtr TextureCache::addImage(const std::string& path, std::string* error) {
         return nullptr;
     }
     auto tex = Texture::loadFromFile(full, error);
-    if (tex) textures_[path] = tex;
+    if (tex) {
+        textures_[path] = tex;
+        noteLoader(path);
+    }
     return tex;
+}
+
+void TextureCache::noteLoader(const std::string& key) {
+    auto scene = Director::instance().getRunningScene();
+    if (!scene) return;
+    loadedBy_[key] = scene;
+    ensureService();
+}
+
+void TextureCache::keepForRun(const std::string& key) { loadedBy_.erase(key); }
+
+void TextureCache::dropUnused() {
+    for (auto it = loadedBy_.begin(); it != loadedBy_.end();) {
+        auto tex = textures_.find(it->first);
+        if (tex == textures_.end()) {
+            it = loadedBy_.erase(it);
+        } else if (it->second.expired() && tex->second.use_count() == 1) {
+            textures_.erase(tex);
+            it = loadedBy_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {
@@ -74,7 +99,10 @@ size_t TextureCache::pendingAsyncLoads() const {
 void TextureCache::ensureService() {
     auto& d = Director::instance();
     if (serviceId_ && d.hasFrameService(serviceId_)) return;
-    serviceId_ = d.addFrameService([this] { deliver(); });
+    serviceId_ = d.addFrameService([this] {
+        deliver();
+        dropUnused();
+    });
 }
 
 void TextureCache::workerLoop() {
@@ -91,13 +119,7 @@ void TextureCache::workerLoop() {
             jobs_.pop_front();
         }
         Done done{job.key, nullptr, {}, job.generation};
-        if (SDL_Surface* s = IMG_Load(job.fullPath.c_str())) {
-            done.texture = Texture::fromSurface(s);
-            SDL_FreeSurface(s);
-            if (!done.texture) done.error = "cannot convert the picture";
-        } else {
-            done.error = IMG_GetError();
-        }
+        done.texture = Texture::loadFromFile(job.fullPath, &done.error);
         {
             std::lock_guard lock(mutex_);
             done_.push_back(std::move(done));
@@ -122,6 +144,7 @@ void TextureCache::deliver() {
             // A picture stored meanwhile under the same key wins.
             auto [slot, inserted] = textures_.emplace(d.key, d.texture);
             if (!inserted) d.texture = slot->second;
+            else noteLoader(d.key);
         } else {
             log::warn("texture: cannot load '%s' in the background: %s", d.key.c_str(), d.error.c_str());
         }
@@ -140,7 +163,9 @@ void TextureCache::deliver() {
 }
 
 void TextureCache::addTexture(const std::string& key, TexturePtr tex) {
-    if (tex) textures_[key] = std::move(tex);
+    if (!tex) return;
+    textures_[key] = std::move(tex);
+    loadedBy_.erase(key);
 }
 
 TexturePtr TextureCache::getTextureForKey(const std::string& key) const {
@@ -148,10 +173,14 @@ TexturePtr TextureCache::getTextureForKey(const std::string& key) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    textures_.erase(key);
+    loadedBy_.erase(key);
+}
 
 void TextureCache::removeAll() {
     textures_.clear();
+    loadedBy_.clear();
     waiting_.clear();
     ready_.clear();
     ++generation_;

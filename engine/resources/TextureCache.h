@@ -30,7 +30,15 @@ public:
     // loaded from the resource of that name and stored; nothing (and a
     // warning) when missing. With `error`, the reason goes there instead of
     // the log.
+    //
+    // A picture loaded from a file while a scene runs belongs to that scene:
+    // once the scene is gone, and nothing but the cache holds the picture,
+    // it is dropped (a later load decodes it again). Pictures stored with
+    // addTexture, and those kept for the run, stay.
     TexturePtr addImage(const std::string& path, std::string* error = nullptr);
+    // The picture under `key` stays for the run, whatever scene loaded it
+    // (what the loading preloads for later scenes).
+    void keepForRun(const std::string& key);
     // Loads in the background and stores the picture under `path`. The
     // callback runs on the game thread, in a frame after this call (also when
     // the picture is cached already), once, with nothing when the load
@@ -81,6 +89,10 @@ private:
     void workerLoop();
 
     std::unordered_map<std::string, TexturePtr> textures_;
+    // Pictures loaded from files, by the scene that loaded them (see addImage).
+    std::unordered_map<std::string, std::weak_ptr<const void>> loadedBy_;
+    void noteLoader(const std::string& key);
+    void dropUnused();
 
     // Game-thread side of the background loads.
     std::unordered_map<std::string, std::vector<Waiter>> waiting_;  // key -> callbacks

@@ -60,6 +60,7 @@ bool preloadImages(const std::vector<std::string>& images) {
             Log::w("loading: particle image '%s' is missing: %s", path.c_str(), why.c_str());
             return false;
         }
+        TextureCache::instance().keepForRun(path);  // the effects find them in the cache from the start
     }
     return true;
 }

@@ -1,7 +1,10 @@
 #include "Canvas.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -79,10 +82,52 @@ uint32_t* Canvas::row(int y) {
 int Canvas::stride() const { return cairo_image_surface_get_stride(surface_); }
 void Canvas::markDirty() { cairo_surface_mark_dirty(surface_); }
 
+// Written in the form that decodes fastest, as the game decodes the pictures
+// at every start: no row filters (unfiltering cost the decoder more than
+// inflating) and stored without compression (inflating was most of the
+// rest). The resource tree is about 50 MB instead of 18; loading takes about
+// a third less processor time again. Pixels are un-premultiplied as cairo's
+// own PNG writer does.
 void Canvas::writePng(const std::string& path) {
   cairo_surface_flush(surface_);
-  if (cairo_surface_write_to_png(surface_, path.c_str()) != CAIRO_STATUS_SUCCESS)
+  int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+  bool alpha = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32;
+  int channels = alpha ? 4 : 3;
+  std::vector<uint8_t> rows(static_cast<size_t>(w) * h * channels);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* in = row(y);
+    uint8_t* out = &rows[static_cast<size_t>(y) * w * channels];
+    for (int x = 0; x < w; ++x, out += channels) {
+      uint32_t p = in[x];
+      unsigned a = alpha ? p >> 24 : 255;
+      unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (alpha && a == 0) r = g = b = 0;
+      else if (alpha && a != 255) {
+        r = (r * 255 + a / 2) / a, g = (g * 255 + a / 2) / a, b = (b * 255 + a / 2) / a;
+      }
+      out[0] = static_cast<uint8_t>(r), out[1] = static_cast<uint8_t>(g), out[2] = static_cast<uint8_t>(b);
+      if (alpha) out[3] = static_cast<uint8_t>(a);
+    }
+  }
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("cannot write " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
     throw std::runtime_error("cannot write " + path);
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 0);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, &rows[static_cast<size_t>(y) * w * channels]);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  if (fclose(f) != 0) throw std::runtime_error("cannot write " + path);
 }
 
 void setRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }

@@ -101,3 +101,27 @@ TEST_F(Textures, BackgroundLoadSkipsAGoneOwnerAndReportsAFailure) {
     EXPECT_EQ(log.count("missing.png"), 1u);
     EXPECT_TRUE(c.getTextureForKey(dir + "b.png"));  // the picture itself is still cached
 }
+
+TEST_F(Textures, PicturesOfAGoneSceneThatNothingShowsAreDropped) {
+    auto& c = TextureCache::instance();
+    std::string dir = testsupport::freshDir("tex");
+    for (const char* name : {"shown.png", "unused.png", "kept.png"})
+        testsupport::writePng(dir + name, 2, 2, testsupport::solid({9, 9, 9, 255}));
+    auto held = c.addImage(dir + "shown.png");  // still on a node of the next scene, say
+    c.addImage(dir + "unused.png");
+    c.addImage(dir + "kept.png");
+    c.keepForRun(dir + "kept.png");
+    c.addTexture("made-in-code", Texture::fromPixels(1, 1, {1, 2, 3, 4}));
+    step(3);
+    EXPECT_TRUE(c.getTextureForKey(dir + "unused.png")) << "its scene still runs";
+
+    Director::instance().replaceScene(Scene::create());
+    scene.reset();
+    step(2);
+    EXPECT_FALSE(c.getTextureForKey(dir + "unused.png"));
+    EXPECT_EQ(c.getTextureForKey(dir + "shown.png"), held);
+    EXPECT_TRUE(c.getTextureForKey(dir + "kept.png"));
+    EXPECT_TRUE(c.getTextureForKey("made-in-code"));
+    // Asked for again, it is loaded again.
+    EXPECT_TRUE(c.addImage(dir + "unused.png"));
+}

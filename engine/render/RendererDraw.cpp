@@ -1,0 +1,309 @@
+// Drawing a recorded frame: the regions that changed, clipped, with the
+// offscreen layers of stencil clips, scaled copies of pictures and the
+// frame's own blending of plain copies.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/View.h"
+#include "engine/render/detail/Blend.h"
+#include "engine/render/detail/Recording.h"
+#include "engine/sys/Log.h"
+
+namespace engine {
+
+using detail::R;
+using detail::T;
+using detail::toSdl;
+
+namespace {
+void setClip(SDL_Renderer* r, const PixelRect& c) {
+    SDL_Rect rect{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(r, &rect);
+}
+}  // namespace
+
+namespace {
+// What the scaled copies may hold at most, and for how many frames one
+// nothing draws is kept.
+constexpr size_t kScaledBudget = 8u << 20;
+constexpr unsigned long long kScaledFrames = 30;
+
+void mirror(uint32_t* px, int w, int h, int pitch, int flip) {
+    if (flip & SDL_FLIP_HORIZONTAL)
+        for (int y = 0; y < h; ++y) std::reverse(px + static_cast<size_t>(y) * pitch, px + static_cast<size_t>(y) * pitch + w);
+    if (flip & SDL_FLIP_VERTICAL)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(px + static_cast<size_t>(y) * pitch, px + static_cast<size_t>(y) * pitch + w,
+                             px + static_cast<size_t>(h - 1 - y) * pitch);
+}
+}  // namespace
+
+void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRect, int w, int h, int flip) {
+    const SDL_Rect& src = *static_cast<const SDL_Rect*>(srcRect);
+    for (auto& c : scaled_)
+        if (c.serial == tex->serial() && c.version == tex->version() && c.w == w && c.h == h && c.flip == flip &&
+            c.src.x == src.x && c.src.y == src.y && c.src.w == src.w && c.src.h == src.h) {
+            c.lastUsed = frameNumber_;
+            return c.texture;
+        }
+    if (static_cast<size_t>(w) * h * 4 > kScaledBudget) return nullptr;
+    // A copy is made for a size drawn two frames running; a picture whose
+    // size changes every frame (being scaled by an action) is drawn whole
+    // each frame anyway, and scaled by the renderer.
+    ScaledKey key{tex->serial(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
+    seenNow_.push_back(key);
+    if (std::find(seenBefore_.begin(), seenBefore_.end(), key) == seenBefore_.end()) return nullptr;
+    SDL_Texture* out = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!out) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(T(drawable), nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(out, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tex->width(), tex->height(), 32, fromPitch,
+                                                                SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            if (a && b) {
+                SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
+                SDL_Rect whole{0, 0, w, h};
+                ok = (w == src.w && h == src.h) ? SDL_BlitSurface(a, &src, b, &whole) == 0
+                                                : SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+                if (ok) mirror(static_cast<uint32_t*>(to), w, h, toPitch / 4, flip);
+            }
+            SDL_FreeSurface(a);
+            SDL_FreeSurface(b);
+            SDL_UnlockTexture(out);
+        }
+        SDL_UnlockTexture(T(drawable));
+    }
+    if (!ok) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    scaled_.push_back({tex->serial(), tex->version(), src, w, h, flip, out, frameNumber_});
+    return out;
+}
+
+void Renderer::dropOldScaledCopies() {
+    size_t bytes = 0;
+    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
+    // Oldest first: the list is in order of making, and use refreshes an entry's age only.
+    std::stable_sort(scaled_.begin(), scaled_.end(),
+                     [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
+    size_t i = 0;
+    while (i < scaled_.size() && (scaled_[i].lastUsed + kScaledFrames < frameNumber_ || bytes > kScaledBudget)) {
+        bytes -= static_cast<size_t>(scaled_[i].w) * scaled_[i].h * 4;
+        SDL_DestroyTexture(scaled_[i].texture);
+        ++i;
+    }
+    scaled_.erase(scaled_.begin(), scaled_.begin() + static_cast<long>(i));
+}
+
+void Renderer::fill(const PixelRect& r, Color4B c) {
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawBlendMode(R(sdl_), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(R(sdl_), c.r, c.g, c.b, c.a);
+    setClip(R(sdl_), r);
+    SDL_RenderFillRect(R(sdl_), &rect);
+}
+
+void Renderer::drawRegion(const PixelRect& region) {
+    SDL_SetRenderTarget(R(sdl_), nullptr);
+    // Clearing is wasted where the first thing drawn there is an opaque
+    // picture covering all of it (a screen's background).
+    bool covered = false;
+    for (const Command& c : current_->commands) {
+        if (!c.bounds.intersects(region)) continue;
+        if (c.kind == Command::Kind::Copy && c.opaque) {
+            // Where the software renderer puts a copy: truncated to whole pixels.
+            PixelRect at{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                         static_cast<int>(c.dst.h)};
+            covered = at.contains(region) && (!c.clipped || c.clip.contains(region));
+        }
+        break;
+    }
+    if (!covered) fill(region, current_->clear);
+    runLayer(0, region, 0, nullptr);
+}
+
+// Runs commands from `begin` onto `target` (null: the frame) up to the end
+// of the layer part they are in, or of the frame; answers where it stopped.
+size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void* target) {
+    auto& cmds = current_->commands;
+    SDL_SetRenderTarget(R(sdl_), T(target));
+    size_t i = begin;
+    while (i < cmds.size()) {
+        const Command& c = cmds[i];
+        switch (c.kind) {
+            case Command::Kind::Geometry:
+            case Command::Kind::Copy:
+                if (c.bounds.intersects(region)) runDraw(c, region, target);
+                ++i;
+                break;
+            case Command::Kind::PushLayer: {
+                void* content = layerTexture(depth);
+                void* stencil = layerTexture(depth + 1);
+                if (!c.bounds.intersects(region) || !content || !stencil) {
+                    i = c.layerEnd + 1;
+                    break;
+                }
+                PixelRect area = c.bounds.intersection(region);
+                SDL_SetRenderTarget(R(sdl_), T(content));
+                fill(area, {0, 0, 0, 0});
+                size_t at = runLayer(i + 1, area, depth + 2, content);  // stops at the stencil
+                SDL_SetRenderTarget(R(sdl_), T(stencil));
+                fill(area, {0, 0, 0, 0});
+                at = runLayer(at + 1, area, depth + 2, stencil);  // stops at the pop
+                composeMasked(content, stencil, cmds[at], area, target);
+                i = at + 1;
+                break;
+            }
+            case Command::Kind::Stencil:
+            case Command::Kind::PopLayer: return i;
+        }
+    }
+    return i;
+}
+
+bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
+    const SDL_Rect& src = c.drawnFlip < 0 ? c.src : c.drawnSrc;
+    int flip = c.drawnFlip < 0 ? c.flip : c.drawnFlip;
+    int w = static_cast<int>(c.dst.w), h = static_cast<int>(c.dst.h);
+    bool scaled = w != src.w || h != src.h;
+    if (flip != SDL_FLIP_NONE || w <= 0 || h <= 0) return false;
+    void* px = nullptr;
+    int pitch = 0;
+    SDL_Texture* t = T(c.drawable);
+    int tw = 0, th = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) return false;
+    detail::PixelBuffer from{static_cast<uint32_t*>(px), tw, th, pitch / 4};
+    SDL_Rect part = src;
+    if (scaled) {
+        // Scaled as its scaled copy would be (see scaledCopy), into scratch
+        // memory, so both ways give the same pixels.
+        scratch_.resize(static_cast<size_t>(w) * h);
+        SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(px, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect whole{0, 0, w, h};
+        bool ok = a && b && SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        if (!ok) {
+            SDL_UnlockTexture(t);
+            return false;
+        }
+        from = {scratch_.data(), w, h, w};
+        part = whole;
+    }
+    SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
+    auto* frame = static_cast<SDL_Surface*>(frameSurface_);
+    detail::PixelBuffer to{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
+    detail::blendCopy(from, part.x, part.y, w, h, to, static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), clip,
+                      {c.color.r, c.color.g, c.color.b, c.color.a},
+                      c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal, c.opaque);
+    SDL_UnlockTexture(t);
+    return true;
+}
+
+void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) {
+    PixelRect clip = c.clipped ? c.clip.intersection(region) : region;
+    if (clip.empty()) return;
+    // Plain copies onto the frame itself are blended here, several pixels at a time.
+    if (c.kind == Command::Kind::Copy && !target && frameSurface_ && blendOntoFrame(c, clip)) return;
+    setClip(R(sdl_), clip);
+    SDL_Texture* t = T(c.drawable);
+    if (c.kind == Command::Kind::Copy) {
+        SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : toSdl(c.blend));
+        SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t, c.color.a);
+        const SDL_Rect* src = c.drawnFlip < 0 ? &c.src : &c.drawnSrc;
+        int flip = c.drawnFlip < 0 ? c.flip : c.drawnFlip;
+        // The mirrored copy goes through SDL's general path, far slower than a plain copy.
+        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(R(sdl_), t, src, &c.dst);
+        else SDL_RenderCopyExF(R(sdl_), t, src, &c.dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        return;
+    }
+    if (t) SDL_SetTextureBlendMode(t, toSdl(c.blend));
+    else SDL_SetRenderDrawBlendMode(R(sdl_), toSdl(c.blend));
+    auto& rec = *current_;
+    SDL_RenderGeometry(R(sdl_), t, &rec.vertices[c.vertexBegin], c.vertexCount,
+                       c.indexCount ? &rec.indices[c.indexBegin] : nullptr, c.indexCount);
+}
+
+void* Renderer::layerTexture(int depth) {
+    if (static_cast<size_t>(depth) >= layerPool_.size()) layerPool_.resize(depth + 1, nullptr);
+    Size f = view_->getFrameSize();
+    int w = std::max(1, static_cast<int>(f.width)), h = std::max(1, static_cast<int>(f.height));
+    void*& slot = layerPool_[depth];
+    if (slot) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(T(slot), nullptr, nullptr, &tw, &th);
+        if (tw == w && th == h) return slot;
+        SDL_DestroyTexture(T(slot));
+    }
+    slot = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!slot) log::warn("renderer: no offscreen layer: %s", SDL_GetError());
+    else SDL_SetTextureBlendMode(T(slot), SDL_BLENDMODE_BLEND);
+    return slot;
+}
+
+void Renderer::composeMasked(void* contentTex, void* stencilTex, const Command& pop, const PixelRect& area,
+                             void* target) {
+    SDL_Texture *content = T(contentTex), *stencil = T(stencilTex);
+    bool inverted = pop.inverted;
+    SDL_BlendMode mask = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA,
+        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+        inverted ? SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA : SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_Texture* result = content;
+    SDL_Rect from = rect;
+    SDL_Texture* made = nullptr;
+    if (pop.threshold >= 1.f && SDL_SetTextureBlendMode(stencil, mask) == 0) {
+        SDL_SetRenderTarget(R(sdl_), content);
+        setClip(R(sdl_), area);
+        SDL_RenderCopy(R(sdl_), stencil, &rect, &rect);
+        SDL_SetTextureBlendMode(stencil, SDL_BLENDMODE_BLEND);
+    } else {
+        // Renderers without custom blending (the software one) combine here,
+        // over the part being drawn only.
+        std::vector<uint8_t> a(static_cast<size_t>(area.w) * area.h * 4), b(a.size());
+        SDL_SetRenderTarget(R(sdl_), content);
+        SDL_RenderSetClipRect(R(sdl_), nullptr);
+        SDL_RenderReadPixels(R(sdl_), &rect, SDL_PIXELFORMAT_RGBA32, a.data(), area.w * 4);
+        SDL_SetRenderTarget(R(sdl_), stencil);
+        SDL_RenderSetClipRect(R(sdl_), nullptr);
+        SDL_RenderReadPixels(R(sdl_), &rect, SDL_PIXELFORMAT_RGBA32, b.data(), area.w * 4);
+        int limit = pop.threshold >= 1.f ? 0 : static_cast<int>(pop.threshold * 255.f);
+        for (size_t i = 0; i < a.size(); i += 4) {
+            bool covered = b[i + 3] > limit;
+            if (covered == inverted) a[i] = a[i + 1] = a[i + 2] = a[i + 3] = 0;
+        }
+        made = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+        if (made) {
+            SDL_UpdateTexture(made, nullptr, a.data(), area.w * 4);
+            SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+            result = made;
+            from = {0, 0, area.w, area.h};
+        }
+    }
+    // Drawn where the layer was opened, under the clip it was opened with.
+    SDL_SetRenderTarget(R(sdl_), T(target));
+    PixelRect clip = pop.clipped ? pop.clip.intersection(area) : area;
+    if (!clip.empty()) {
+        setClip(R(sdl_), clip);
+        SDL_RenderCopy(R(sdl_), result, &from, &rect);
+    }
+    if (made) SDL_DestroyTexture(made);
+}
+
+}  // namespace engine

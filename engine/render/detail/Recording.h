@@ -1,0 +1,94 @@
+#pragma once
+// What a renderer records of a frame: engine/render's own, shared by the
+// recording (Renderer.cpp) and its drawing (RendererDraw.cpp).
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct Renderer::Command {
+    enum class Kind : uint8_t { Geometry, Copy, PushLayer, Stencil, PopLayer };
+    Kind kind = Kind::Geometry;
+    BlendMode blend = BlendMode::Normal;
+    uint8_t flip = SDL_FLIP_NONE;
+    bool inverted = false;
+    bool clipped = false;
+    float threshold = 1;
+    // Which picture, by identity and version: a texture changed in place or
+    // another one at the same address is a different command.
+    unsigned long long texSerial = 0;
+    unsigned texVersion = 0;
+    PixelRect clip;
+    int vertexBegin = 0, vertexCount = 0, indexBegin = 0, indexCount = 0;  // Geometry
+    SDL_Rect src{};                                                         // Copy
+    SDL_FRect dst{};
+    SDL_Color color{};
+    // Derived, not compared: what the command may touch, whether drawing it
+    // clipped gives the same pixels as drawing it whole, where its layer ends.
+    PixelRect bounds;
+    bool exact = true;
+    size_t layerEnd = 0;
+    bool opaque = false;  // a plain copy suffices: nothing shows through
+    bool viaCopy = false; // drawn from a scaled copy
+    void* drawable = nullptr;
+    SDL_Rect drawnSrc{};  // what of the drawable is drawn, when it is a scaled copy
+    int drawnFlip = -1;   // -1: src and flip as recorded
+};
+
+struct Renderer::Recording {
+    Color4B clear;
+    Size frame;
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    void reset(Color4B c, Size f) {
+        clear = c;
+        frame = f;
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    // Whether command i here draws what command j of `o` drew.
+    bool same(size_t i, const Recording& o, size_t j) const {
+        const Command &a = commands[i], &b = o.commands[j];
+        if (a.kind != b.kind || a.blend != b.blend || a.flip != b.flip || a.inverted != b.inverted ||
+            a.clipped != b.clipped || a.threshold != b.threshold || a.texSerial != b.texSerial ||
+            a.texVersion != b.texVersion || a.viaCopy != b.viaCopy || (a.clipped && !(a.clip == b.clip)))
+            return false;
+        switch (a.kind) {
+            case Command::Kind::Geometry:
+                return a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
+                       std::memcmp(&vertices[a.vertexBegin], &o.vertices[b.vertexBegin],
+                                   sizeof(SDL_Vertex) * a.vertexCount) == 0 &&
+                       (a.indexCount == 0 || std::memcmp(&indices[a.indexBegin], &o.indices[b.indexBegin],
+                                                         sizeof(int) * a.indexCount) == 0);
+            case Command::Kind::Copy:
+                return std::memcmp(&a.src, &b.src, sizeof a.src) == 0 && std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 &&
+                       std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
+            default: return true;
+        }
+    }
+};
+
+// A part of a picture scaled or mirrored to the size it is drawn at.
+struct Renderer::ScaledCopy {
+    unsigned long long serial = 0;
+    unsigned version = 0;
+    SDL_Rect src{};
+    int w = 0, h = 0, flip = 0;
+    SDL_Texture* texture = nullptr;
+    unsigned long long lastUsed = 0;
+};
+
+namespace detail {
+inline SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+inline SDL_Renderer* R(void* p) { return static_cast<SDL_Renderer*>(p); }
+inline SDL_Texture* T(void* p) { return static_cast<SDL_Texture*>(p); }
+}  // namespace detail
+
+}  // namespace engine

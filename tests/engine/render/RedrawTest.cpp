@@ -1,0 +1,233 @@
+// Frames are drawn only where something changed. What a frame drawn in
+// part shows must be exactly what the whole frame drawn afresh shows, and
+// every kind of change must reach the screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Headless.h"
+#include "engine/core/Actions.h"
+#include "engine/core/ClippingNode.h"
+#include "engine/core/Display.h"
+#include "engine/core/DrawNode.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/detail/ScaleBlit.h"
+#include "engine/resources/Label.h"
+#include "engine/resources/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A picture with detail everywhere, so a shifted or missing part shows.
+TexturePtr pattern(int w, int h, uint8_t alpha = 255) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 7 + y * 3);
+            p[1] = static_cast<uint8_t>((x ^ y) * 5);
+            p[2] = static_cast<uint8_t>(y * 11);
+            p[3] = (x + y) % 5 == 0 ? alpha / 2 : alpha;
+        }
+    return Texture::fromPixels(w, h, std::move(px));
+}
+
+class Redraw : public testsupport::HeadlessTest {
+protected:
+    Renderer& renderer() { return Director::instance().getDisplay()->renderer(); }
+
+    // One frame of the loop, drawn as a window draws it.
+    void frame() {
+        step();
+        Director::instance().drawScene();
+    }
+    std::vector<uint8_t> pixels() {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer().readPixels(px, w, h));
+        return px;
+    }
+    // The frame as drawn whole from nothing.
+    std::vector<uint8_t> drawnAfresh() {
+        renderer().invalidate();
+        Director::instance().drawScene();
+        return pixels();
+    }
+
+    // A background, pictures scaled, turned, mirrored, tinted and
+    // see-through, a label and a stencil clip: what screens are made of.
+    void buildBusyScene() {
+        auto bg = Sprite::createWithTexture(pattern(720, 1280));
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg);
+        auto art = pattern(64, 48, 200);
+        for (int i = 0; i < 6; ++i) {
+            auto s = Sprite::createWithTexture(art);
+            s->setPosition(100.f + i * 100, 300.f + i * 120);
+            s->setScale(0.5f + i * 0.4f);
+            if (i % 3 == 1) s->setRotation(20.f * i);
+            if (i % 3 == 2) s->setFlippedX(true);
+            s->setColor({255, static_cast<uint8_t>(120 + i * 20), 200});
+            sprites.push_back(s);
+            scene->addChild(s);
+        }
+        label = Label::createWithTTF("Score 0", kDejaVu, 40);
+        label->setPosition(360, 1100);
+        scene->addChild(label);
+        auto stencil = DrawNode::create();
+        stencil->drawSolidRect({200, 500}, {520, 760}, {1, 1, 1, 1});
+        auto clip = ClippingNode::create(stencil);
+        clipped = Sprite::createWithTexture(pattern(200, 200));
+        clipped->setPosition(360, 630);
+        clip->addChild(clipped);
+        scene->addChild(clip);
+    }
+
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    std::shared_ptr<Sprite> clipped;
+    std::shared_ptr<Label> label;
+};
+
+// A picture shown at a new size is drawn from a scaled copy from its
+// second frame on; the frame that switches redraws it once.
+TEST_F(Redraw, AStillFrameIsNotDrawnAgain) {
+    buildBusyScene();
+    frame();
+    EXPECT_TRUE(renderer().lastFrameDrawn());
+    frame();
+    auto before = pixels();
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_FALSE(renderer().lastFrameDrawn()) << "frame " << i;
+    }
+    EXPECT_EQ(pixels(), before);
+}
+
+TEST_F(Redraw, EveryKindOfChangeIsDrawn) {
+    buildBusyScene();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a node moved", [&] { sprites[0]->setPosition(sprites[0]->getPosition() + Vec2{3, 0}); }},
+        {"a node scaled", [&] { sprites[1]->setScale(1.3f); }},
+        {"a node turned", [&] { sprites[2]->setRotation(33); }},
+        {"a node faded", [&] { sprites[3]->setOpacity(90); }},
+        {"a node tinted", [&] { sprites[4]->setColor({10, 200, 10}); }},
+        {"a node hidden", [&] { sprites[5]->setVisible(false); }},
+        {"a node reordered", [&] { sprites[0]->setLocalZOrder(5); }},
+        {"a child added", [&] { scene->addChild(Sprite::createWithTexture(pattern(30, 30))); }},
+        {"a child removed", [&] { scene->removeChild(sprites[3]); }},
+        {"a picture changed in place",
+         [&] {
+             auto t = sprites[0]->getTexture();
+             std::vector<uint8_t> px(static_cast<size_t>(t->width()) * t->height() * 4, 90);
+             t->setPixels(t->width(), t->height(), std::move(px));
+         }},
+        {"a label's text changed", [&] { label->setString("Score 10"); }},
+        {"what a stencil clips moved", [&] { clipped->setPositionX(300); }},
+        {"a dialog opened", [&] { scene->addChild(ColorLayer::create({0, 0, 0, 150}), 100); }},
+    };
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frame();
+        EXPECT_TRUE(renderer().lastFrameDrawn());
+        auto drawn = pixels();
+        EXPECT_EQ(drawn, drawnAfresh());
+        frame();
+        EXPECT_FALSE(renderer().lastFrameDrawn()) << "still afterwards";
+    }
+}
+
+TEST_F(Redraw, RunningActionsAreDrawnEveryFrameTheyChangeSomething) {
+    buildBusyScene();
+    sprites[1]->runAction(MoveBy::create(0.1f, {60, 0}));  // six frames
+    sprites[2]->runAction(RotateBy::create(0.1f, 45));
+    frame();
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        EXPECT_TRUE(renderer().lastFrameDrawn()) << "frame " << i;
+        EXPECT_EQ(pixels(), drawnAfresh()) << "frame " << i;
+    }
+    frame();
+    frame();
+    EXPECT_FALSE(renderer().lastFrameDrawn()) << "the actions are over";
+}
+
+TEST_F(Redraw, ASmallChangeRedrawsASmallPart) {
+    buildBusyScene();
+    frame();
+    frame();
+    sprites[0]->setPosition(sprites[0]->getPosition() + Vec2{4, 2});  // 32 x 24 units, one pixel a unit
+    frame();
+    long long area = renderer().lastDamage().area();
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, 60 * 50);
+}
+
+TEST_F(Redraw, AnInvalidatedFrameIsDrawnWhole) {
+    buildBusyScene();
+    frame();
+    renderer().invalidate();  // as when a window's back buffer is lost
+    frame();
+    ASSERT_EQ(renderer().lastDamage().rects().size(), 1u);
+    EXPECT_EQ(renderer().lastDamage().rects()[0], (PixelRect{0, 0, 720, 1280}));
+}
+
+TEST_F(Redraw, DrawnPicturesAreHeldOnceAndReadBackWhenAskedFor) {
+    auto tex = pattern(40, 40);
+    std::vector<uint8_t> original = tex->pixels();
+    auto s = Sprite::createWithTexture(tex);
+    s->setPosition(360, 640);
+    scene->addChild(s);
+    frame();
+    EXPECT_FALSE(tex->holdsPixels());
+    EXPECT_EQ(tex->pixels(), original);
+    EXPECT_TRUE(tex->holdsPixels());
+    // Released again when drawn anew, and given back when the renderer goes.
+    tex->setPixels(40, 40, original);
+    frame();
+    EXPECT_FALSE(tex->holdsPixels());
+    Director::instance().reset();
+    EXPECT_TRUE(tex->holdsPixels());
+    EXPECT_EQ(tex->pixels(), original);
+}
+
+// The window shows the frame scaled; a rectangle scaled alone must match
+// the same window pixels scaled with the whole frame.
+TEST(WindowScaling, APartScaledAloneMatchesTheWholeFrameScaled) {
+    auto src = pattern(720, 1280);
+    std::vector<uint32_t> frame(720 * 1280);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const uint8_t* p = &src->pixels()[i * 4];
+        frame[i] = 0xFF000000u | p[0] << 16 | p[1] << 8 | p[2];
+    }
+    struct Case { int w, h; };
+    for (Case win : {Case{530, 942}, Case{720, 1280}, Case{1000, 1100}, Case{300, 900}}) {
+        SCOPED_TRACE(testing::Message() << win.w << "x" << win.h);
+        auto fit = detail::FrameFit::centred(720, 1280, win.w, win.h);
+        std::vector<uint32_t> whole(static_cast<size_t>(win.w) * win.h), part(whole.size());
+        detail::PixelBuffer f{frame.data(), 720, 1280, 720};
+        detail::PixelBuffer a{whole.data(), win.w, win.h, win.w}, b{part.data(), win.w, win.h, win.w};
+        detail::scaleBlit(f, a, fit, {0, 0, win.w, win.h});
+        PixelRect r = fit.toWindow({123, 456, 77, 91});
+        detail::scaleBlit(f, b, fit, r);
+        PixelRect shown = r.intersection(fit.covered(720, 1280));
+        ASSERT_FALSE(shown.empty());
+        for (int y = shown.y; y < shown.bottom(); ++y)
+            for (int x = shown.x; x < shown.right(); ++x)
+                ASSERT_EQ(part[static_cast<size_t>(y) * win.w + x], whole[static_cast<size_t>(y) * win.w + x])
+                    << x << "," << y;
+        if (win.w == 720) {
+            EXPECT_EQ(whole, frame);  // shown at its own size: a plain copy
+        }
+    }
+}
+
+}  // namespace
