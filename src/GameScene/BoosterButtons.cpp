@@ -57,6 +57,7 @@ void GameSceneUI::initBoosters() {
     auto& g = GameLogic;
     for (int i = 1; i <= 4; ++i) {
         BoosterSlot& slot = boosterSlots[static_cast<size_t>(i - 1)];
+        if (slot.button) slot.button->removeFromParent();
         slot = BoosterSlot{};
         const std::string n = std::to_string(i);
         slot.node = UILoader::seekNodeByName(bottomUI, "Booster" + n);

@@ -20,7 +20,8 @@ void BoosterUnlockDlg::init() {
     bindButton("BoosterUnlockOk", &BoosterUnlockDlg::btnCloseClicked);
     bindButton("BtnClose", &BoosterUnlockDlg::btnCloseClicked);
     setLabel("LabelOk", gLanguage["OK"]);
-    if (auto light = control("Light")) light->runAction(engine::RepeatForever::create(engine::RotateBy::create(12, 360)));
+    if (auto light = control("Light"))
+        light->runAction(engine::RepeatForever::create(engine::RotateBy::create(12, 360)));
 }
 
 void BoosterUnlockDlg::show(const std::string& boosterId) {
@@ -36,7 +37,8 @@ void BoosterUnlockDlg::show(const std::string& boosterId) {
     const bool skill = booster->Type == "Skill";
     setLabel("Title", gLanguage[skill ? "NewSkill" : "NewBooster"]);
     setLabel("BoosterDesc", gLanguage[skill ? "NewSkillUnlockInfo" : "UnlockBoosterInfo"]);
-    if (auto holder = control("BoosterImgNode")) holder->addChild(engine::Sprite::createWithSpriteFrameName(booster->Icon));
+    if (auto holder = control("BoosterImgNode"))
+        holder->addChild(engine::Sprite::createWithSpriteFrameName(booster->Icon));
     runAction(Action::getUpDlgInAction());
 }
 

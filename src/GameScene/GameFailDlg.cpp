@@ -59,7 +59,8 @@ void GameFailDlg::show() {
         badge->stopAllActions();
         badge->setVisible(true);
         badge->setScale(0.8f);
-        badge->runAction(engine::Sequence::create({engine::ScaleTo::create(0.08f, 1.05f), engine::ScaleTo::create(0.12f, 1)}));
+        badge->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.08f, 1.05f), engine::ScaleTo::create(0.12f, 1)}));
     }
     setLabel("TopDiamondNum", std::to_string(UserData.integer("Gold")));
 }

@@ -15,7 +15,6 @@
 #include "GameScene/GameSceneUI.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
-#include "Widgets/SettingWidget.h"
 #include "engine/audio/Audio.h"
 #include "engine/resources/SkeletonAnimation.h"
 
@@ -79,21 +78,17 @@ void GameLogicObject::levelFail() {
     GlobalData["GameStatus"] = "GameFail";
     levelComplete = gameFail = true;
     purchaseTimeout = false;
-    disableKeyboard();
+    // The back key, the boosters, the bottles, the settings fan and the swap.
+    disableShowGameGoalTouches();
     auto hud = ui();
-    if (hud) {
-        hud->disableBoosterTouch();
-        hud->disableSkillTouch();
-        hud->disableLauncherTouch();
-        if (hud->girlAnim) hud->girlAnim->setAnimation(0, "shibai", true);
-    }
+    if (hud && hud->girlAnim) hud->girlAnim->setAnimation(0, "shibai", true);
     engine::Audio::instance().stopMusic();
     PlayMusic(Res::GameFailMusic, false);
     auto lay = layer();
     if (!lay) return;
     delayCall(2, [this] {
         auto h = ui();
-        if (!h) return;
+        if (!h || !levelComplete || gameWin) return;
         // A loss that more bubbles cannot undo goes straight to the give-up
         // road: the continue would be paid for and lost again at once.
         if (continueCanHelp()) h->showGameFailDlg();
@@ -150,13 +145,8 @@ void GameLogicObject::purchaseContinue(ContinuePrice price) {
     purchaseContinueCreateWaitBubble();
     playMusic();
     hitDeathBubble = false;
-    enableKeyboard();
-    if (hud) {
-        hud->startGirlAnim();
-        hud->enableBoosterTouch();
-        hud->enableSkillTouch();
-        hud->enableLauncherTouch();
-    }
+    if (hud) hud->startGirlAnim();
+    enableShowGameGoalTouches();
     updateGuideLinePoints();
     if (deathBubbleEmitter) {
         deathBubbleEmitter->removeFromParent();

@@ -272,11 +272,7 @@ void GameLogicObject::genStartBoosters() {
 void GameLogicObject::createStartBooster(const std::string& item) {
     PlayEffect(kStartItemSound);
     auto hud = ui();
-    auto lay = layer();
-    engine::Vec2 counter{360, 200};
-    if (hud && hud->shootBubbleNum && hud->shootBubbleNum->getParent() && lay)
-        counter = lay->convertToNodeSpace(
-            hud->shootBubbleNum->getParent()->convertToWorldSpace(hud->shootBubbleNum->getPosition()));
+    const engine::Vec2 counter = GameAnim::shotsCounterPos();
     if (item == "Add5Ball") {
         GameAnim::ShowAdd5BallEffect(counter.x, counter.y);
     } else if (item == "Add2Ball" || item == "Add4Ball") {
@@ -327,8 +323,8 @@ void GameLogicObject::offerVideo(bool videoBoosterTaken, bool boostersChosen) {
     auto hud = ui();
     if (!hud) return;
     // Only a ready rewarded video can pay the offer: where there is none
-    // (the desktops, iOS) it never opens. On the phones the Part's other
-    // conditions hold first, the draw last.
+    // (the desktops, iOS) it never opens. On the phones it is for a retry
+    // from level 18 on without a start booster, and then one time in three.
     if (Ad::isVideoAdAvailable() != true) return;
     const auto p = targetPlatform();
     const bool phone = p == engine::Platform::Android || p == engine::Platform::iPhone || p == engine::Platform::iPad;

@@ -27,7 +27,6 @@
 #include "GameScene/GameSceneUI.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
-#include "Widgets/SettingWidget.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -53,14 +52,9 @@ void GameLogicObject::levelWin() {
     levelComplete = gameWin = true;
     auto level = gameScene();
     if (level) level->updatePhysics = true;
-    disableKeyboard();
+    // The back key, the boosters, the bottles, the settings fan and the swap.
+    disableShowGameGoalTouches();
     auto hud = ui();
-    if (hud) {
-        hud->disableBoosterTouch();
-        hud->disableSkillTouch();
-        hud->disableLauncherTouch();
-        if (hud->settingWidget) hud->settingWidget->disableTouch();
-    }
     for (int c = 1; c <= levelData.ColorNum; ++c) bubbleColorSet.insert(c);
 
     auto lay = layer();
@@ -133,7 +127,8 @@ void GameLogicObject::shootRestBubbles() {
         [this](float) {
             if (changingBubble) return;
             if (ballNum <= 0) {
-                if (shootRestBubblesScheduler) engine::Director::instance().getScheduler().unschedule(*shootRestBubblesScheduler);
+                if (shootRestBubblesScheduler)
+                    engine::Director::instance().getScheduler().unschedule(*shootRestBubblesScheduler);
                 shootRestBubblesScheduler.reset();
                 return;
             }

@@ -100,8 +100,9 @@ void GameSceneUI::addBottomUI() {
 
     // The developer buttons end the level at once; only with BOSS_KEY on.
     const bool boss = Config.on("BOSS_KEY");
-    for (auto [name, action] : {std::pair<const char*, void (GameLogicObject::*)()>{"PassLevelBtn", &GameLogicObject::ForceGameWin},
-                                {"FailLevelBtn", &GameLogicObject::ForceGameFail}}) {
+    for (auto [name, action] :
+         {std::pair<const char*, void (GameLogicObject::*)()>{"PassLevelBtn", &GameLogicObject::ForceGameWin},
+          {"FailLevelBtn", &GameLogicObject::ForceGameFail}}) {
         auto button = UILoader::seek<engine::ui::Widget>(bottomUI, name);
         if (!button) continue;
         button->setVisible(boss);

@@ -90,7 +90,13 @@ void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
     }
     auto stencil = engine::Node::create();
     auto hole = engine::Sprite::create("Masks/180x180.png");
-    hole->setContentSize(size);
+    // The picture is stretched to the spot: a sprite draws its picture at
+    // its own size, whatever its content size says.
+    const engine::Size natural = hole->getContentSize();
+    if (natural.width > 0 && natural.height > 0) {
+        hole->setScaleX(size.width / natural.width);
+        hole->setScaleY(size.height / natural.height);
+    }
     stencil->addChild(hole);
     stencil->setPosition(place);
     clip->setStencil(stencil);

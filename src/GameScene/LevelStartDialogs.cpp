@@ -13,11 +13,13 @@ namespace {
 // The banner stands above the dialogs.
 constexpr int kBannerOverDialogs = 15;
 
-template <class D, class Make>
-D& made(std::shared_ptr<D>& slot, GameSceneUI& host, int z, Make make) {
+int dialogZ() { return static_cast<int>(Config.integer("DLG_Z")); }
+
+// The level's lesson dialog, made on first use.
+TeachDlg& lessons(GameSceneUI& host, std::shared_ptr<TeachDlg>& slot, std::weak_ptr<SceneBase> scene) {
     if (!slot) {
-        slot = make();
-        host.addChild(slot, z);
+        slot = TeachDlg::createTeachDlg(std::move(scene));
+        host.addChild(slot, dialogZ());
     }
     return *slot;
 }
@@ -25,22 +27,16 @@ D& made(std::shared_ptr<D>& slot, GameSceneUI& host, int z, Make make) {
 }  // namespace
 
 void GameSceneUI::showGraphTeachDlg(const GraphTeachRow& lesson) {
-    made(teachDlg, *this, Config.integer("DLG_Z"), [this] { return TeachDlg::createTeachDlg(scene_); })
-        .showGraphTeachDlg(lesson);
+    lessons(*this, teachDlg, scene_).showGraphTeachDlg(lesson);
 }
 
 void GameSceneUI::showTextTeachDlg(const TextTeachRow& lesson) {
     addTeachBlackMask(lesson.nodeName);
-    made(teachDlg, *this, Config.integer("DLG_Z"), [this] { return TeachDlg::createTeachDlg(scene_); })
-        .showTextTeachDlg(lesson.Text);
+    lessons(*this, teachDlg, scene_).showTextTeachDlg(lesson.Text);
 }
 
-void GameSceneUI::showWatchVideoDlg() {
-    made(watchVideoDlg, *this, Config.integer("DLG_Z"), [this] { return WatchVideoDlg::create(scene_); }).show();
-}
+void GameSceneUI::showWatchVideoDlg() { dialog(watchVideoDlg, dialogZ()).show(); }
 
 void GameSceneUI::showAchievementBoard(bool pick) {
-    made(achievementBoard, *this, Config.integer("DLG_Z") + kBannerOverDialogs,
-         [this] { return AchievementBoard::create(scene_); })
-        .show(pick, 2);
+    dialog(achievementBoard, dialogZ() + kBannerOverDialogs).show(pick, 2);
 }

@@ -15,6 +15,7 @@
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "WorldScene/EnterDlg.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Sprite.h"
 #include "engine/sys/Random.h"
@@ -80,13 +81,22 @@ bool RetryDlg::isSelected(const Tray& t) const { return UserData.on(t.id + "Sele
 
 void RetryDlg::setSelected(Tray& t, bool on) { UserData[t.id + "Selected"] = on; }
 
-void RetryDlg::showStock(Tray& t) {
-    const long long stock = stockOf(t.id);
+void RetryDlg::showStock(Tray& t) { showCount(t, stockOf(t.id)); }
+
+void RetryDlg::showCount(Tray& t, long long stock) {
     SafeSetString(t.num, std::to_string(stock));
     SafeSetVisible(t.bg, stock > 0);
     SafeSetVisible(t.num, stock > 0);
     SafeSetVisible(t.add, stock <= 0);
     SafeSetVisible(t.selected, false);
+}
+
+void RetryDlg::showSelected(Tray& t) {
+    SafeSetVisible(t.bg, false);
+    SafeSetVisible(t.num, false);
+    SafeSetVisible(t.add, false);
+    SafeSetVisible(t.selected, true);
+    setSelected(t, true);
 }
 
 void RetryDlg::show() {
@@ -126,20 +136,23 @@ void RetryDlg::show() {
                                             auto d = weak.lock();
                                             if (!d) return;
                                             for (const char* name : {"BtnRetry", "BtnWatchAd", "BtnRetryBig"})
-                                                if (auto b = d->control(name)) b->runAction(Action::getButtonStandbyAction());
+                                                if (auto b = d->control(name))
+                                                    b->runAction(Action::getButtonStandbyAction());
                                         })}));
 }
 
 void RetryDlg::decideVideoOffer() {
+    // The level-entry dialog's video boosters count in the same day's cap.
     const bool offer = UserData.integer("Level") > 23 && Ad::isVideoAdAvailable() == true &&
-                       UserData.integer("VideoRewardBoosterToday") < Config.integer("REWARD_BOOSTER_VIDEO_DAILY_CAP");
+                       VideoRewardBoostersToday() < Config.integer("REWARD_BOOSTER_VIDEO_DAILY_CAP");
     videoTray_ = 0;
     if (offer) {
         auto booster = control("Booster");
         if (booster) booster->removeAllChildren();
         videoTray_ = static_cast<int>(engine::Random::range(1, 2));
         if (booster) {
-            auto icon = engine::Sprite::createWithSpriteFrameName(iconOf(trays_[static_cast<size_t>(videoTray_ - 1)].id));
+            const std::string& id = trays_[static_cast<size_t>(videoTray_ - 1)].id;
+            auto icon = engine::Sprite::createWithSpriteFrameName(iconOf(id));
             icon->setScale(0.45f);
             booster->addChild(icon);
         }
@@ -166,11 +179,7 @@ void RetryDlg::startBoosterBtnClicked(int i) {
         if (stock >= 1) {
             UserData[t.id] = stock - 1;
             t.fromStock = true;
-            SafeSetVisible(t.bg, false);
-            SafeSetVisible(t.num, false);
-            SafeSetVisible(t.add, false);
-            SafeSetVisible(t.selected, true);
-            setSelected(t, true);
+            showSelected(t);
             return;
         }
         auto h = host();
@@ -211,23 +220,9 @@ void RetryDlg::hide(Then then) {
         if (isSelected(t)) showStock(t);
 }
 
-void RetryDlg::setStartBooster1(int stock) {
-    Tray& t = trays_[0];
-    SafeSetString(t.num, std::to_string(stock));
-    SafeSetVisible(t.bg, true);
-    SafeSetVisible(t.num, true);
-    SafeSetVisible(t.add, false);
-    SafeSetVisible(t.selected, false);
-}
+void RetryDlg::setStartBooster1(int stock) { showCount(trays_[0], stock); }
 
-void RetryDlg::setStartBooster2(int stock) {
-    Tray& t = trays_[1];
-    SafeSetString(t.num, std::to_string(stock));
-    SafeSetVisible(t.bg, true);
-    SafeSetVisible(t.num, true);
-    SafeSetVisible(t.add, false);
-    SafeSetVisible(t.selected, false);
-}
+void RetryDlg::setStartBooster2(int stock) { showCount(trays_[1], stock); }
 
 void RetryDlg::retryBtnClicked() {
     if (!isOpen() || leaving_) return;
@@ -273,8 +268,7 @@ void RetryDlg::giveVideoBooster(int i) {
     SafeSetVisible(control("BtnRetry"), false);
     SafeSetVisible(control("BtnWatchAd"), false);
     SafeSetVisible(control("BtnRetryBig"), true);
-    UserData.saveInt("VideoRewardBoosterToday", "VideoRewardBoosterToday",
-                     UserData.integer("VideoRewardBoosterToday") + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+    AddVideoRewardBoosterToday();
     videoTray_ = 0;
     std::weak_ptr<RetryDlg> weak = std::static_pointer_cast<RetryDlg>(shared_from_this());
     auto give = [weak, i] {
@@ -287,17 +281,14 @@ void RetryDlg::giveVideoBooster(int i) {
             t.fromStock = false;
             return;
         }
-        SafeSetVisible(t.bg, false);
-        SafeSetVisible(t.num, false);
-        SafeSetVisible(t.add, false);
-        SafeSetVisible(t.selected, true);
-        d->setSelected(t, true);
+        d->showSelected(t);
         t.fromStock = false;
     };
     if (!t.root) {
         give();
         return;
     }
-    t.root->runAction(engine::Sequence::create(
-        {std::static_pointer_cast<engine::FiniteTimeAction>(Action::getNotifyAction()), engine::CallFunc::create(give)}));
+    t.root->runAction(
+        engine::Sequence::create({std::static_pointer_cast<engine::FiniteTimeAction>(Action::getNotifyAction()),
+                                  engine::CallFunc::create(give)}));
 }

@@ -52,6 +52,10 @@ private:
     void init() override;
     void decideVideoOffer();
     void showStock(Tray& t);
+    // The count badge, or the plus sign for none; no mark.
+    void showCount(Tray& t, long long stock);
+    // The selection mark in place of the count; the flag set.
+    void showSelected(Tray& t);
     bool isSelected(const Tray& t) const;
     void setSelected(Tray& t, bool on);
     // Gives back, in memory (saved or not), what the selections took.

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kPanelZ = 100;
+constexpr float kMapTextDrop = 250;
 
 }  // namespace
 
@@ -64,7 +65,12 @@ void TeachDlg::init() {
     textTeachDlg = engine::ui::loadLayout("GameScene/TextTeachDlg.csb");
     addChild(textTeachDlg, kPanelZ);
     textTeachDlg->setVisible(false);
-    if (r < 16.0 / 9.0) textTeachDlg->setPositionY(-80);
+    float y = r < 16.0 / 9.0 ? -80 : 0;
+    // On the map the strip sits below the level-entry dialog, whose trays
+    // it speaks of; in the level it stands between the board and the
+    // launcher.
+    if (!inLevel) y -= kMapTextDrop;
+    textTeachDlg->setPositionY(y);
     setVisible(false);
 }
 

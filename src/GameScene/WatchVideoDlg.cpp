@@ -6,6 +6,7 @@
 #include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "GameScene/GameLogic.h"
+#include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
@@ -15,8 +16,6 @@ std::shared_ptr<WatchVideoDlg> WatchVideoDlg::create(std::weak_ptr<SceneBase> sc
     dlg->init();
     return dlg;
 }
-
-int WatchVideoDlg::bubblesFor(int ballNum) { return ballNum <= 20 ? 1 : ballNum <= 40 ? 2 : 3; }
 
 void WatchVideoDlg::init() {
     loadLayout("GameScene/WatchVideoDlg.csb");
@@ -32,7 +31,8 @@ void WatchVideoDlg::init() {
 
 void WatchVideoDlg::show() {
     if (!beginShow()) return;
-    const std::string n = std::to_string(bubblesFor(GameLogic.ballNum));
+    // The same bands as the reward the host gives when the video ends.
+    const std::string n = std::to_string(GameSceneUI::videoRewardBubbles(GameLogic.ballNum));
     setLabel("Info", gLanguage["WatchVideo1"] + " " + n + " " + gLanguage["WatchVideo2"]);
     setLabel("BubbleNum", "+" + n);
 }

@@ -18,10 +18,6 @@ public:
     void watchVideoBtnClicked();
     void closeWatchVideoBtnClicked();
 
-    // The bubbles a video gives with that many left: 1 up to 20, 2 up to
-    // 40, 3 above.
-    static int bubblesFor(int ballNum);
-
 private:
     void init();
 };

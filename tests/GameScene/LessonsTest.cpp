@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
-#include "BoardScene.h"
+#include "BoardRulesFixture.h"
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
@@ -20,45 +17,32 @@
 #include "GameScene/GameSceneUI.h"
 #include "GameScene/TeachDlg.h"
 #include "GameScene/WatchVideoDlg.h"
+#include "WorldScene/AchievementBoard.h"
+#include "Lang/Language.h"
+#include "Lib/UILoader.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Platform.h"
 #include "engine/sys/Random.h"
+#include "engine/ui/Text.h"
 
 namespace boardtest {
 namespace {
 
 const std::string kStartItemSound = "Music/BeforeInGame.mp3";
 
-class LessonPhase : public BoardScene {
+class LessonPhase : public WithGameTables {
 protected:
-    void SetUp() override {
-        BoardScene::SetUp();
-        gTeachConfig = TeachConfig::create();
-        gBoosterConfig = BoosterConfig::create();
-    }
     void TearDown() override {
-        gTeachConfig = TeachConfig();
-        gBoosterConfig = BoosterConfig();
         engine::native::reset();
         engine::resetPlatformFacts();
         engine::clock::useRealTime();
-        BoardScene::TearDown();
+        WithGameTables::TearDown();
     }
 
-    // One of the game's own levels (its lessons are keyed by its number),
-    // from the generated level files.
-    void enterGameLevel(int n) {
-        std::ifstream in(std::string(ORBALON_RES_DIR) + "/Levels/Level_" + std::to_string(n) + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_FALSE(text.str().empty()) << "level " << n;
-        testsupport::writeLevel(n, text.str());
-        gCurrentLevel = n;
-        run(GameScene::createScene());
-    }
     // A test level without lessons, as level 9001.
     void enterPlainLevel(const nlohmann::json& changes = nlohmann::json::object()) {
         auto level = testsupport::playableLevel();
@@ -141,6 +125,31 @@ TEST_F(LessonPhase, WithNothingToHandOutInputOpensAtOnce) {
     untilLessonPhase();
     EXPECT_TRUE(inputOpen());
     EXPECT_EQ(g.processingStartBoosterCount, 0);
+}
+
+TEST_F(LessonPhase, TheDispenserEndsWithTheLevel) {
+    choose("Add5Ball", 2);
+    GlobalData["StreakRewardType"] = 3;
+    enterPlainLevel();
+    untilLessonPhase();
+    ASSERT_TRUE(g.startBoosterScheduler);
+    const auto timer = *g.startBoosterScheduler;
+    // The player leaves while the items are on their way.
+    run(engine::Scene::create());
+    run1(4);
+    EXPECT_FALSE(engine::Director::instance().getScheduler().isScheduled(timer));
+    EXPECT_EQ(g.ballNum, 30) << "nothing is delivered to a level that is gone";
+}
+
+TEST_F(LessonPhase, AStreaksRainbowLeavesALoadedSkillAlone) {
+    GlobalData["StreakRewardType"] = 1;
+    enterPlainLevel();
+    untilLessonPhase();
+    g.changeShootBubbleToSkillBubble(401);
+    run1(2.5);
+    EXPECT_EQ(g.readyBubble->type, BubbleType::SKILL_BUBBLE);
+    EXPECT_FALSE(g.colorBallUsed);
+    EXPECT_TRUE(inputOpen()) << "the reward still counts as delivered";
 }
 
 TEST_F(LessonPhase, TheLessonPhaseBeginsOnce) {
@@ -331,9 +340,45 @@ TEST_F(LessonPhase, TheRetryVideoOfferOpensOnlyWithAReadyVideoAndNothingChosen) 
     }
 }
 
+TEST_F(LessonPhase, OnA4To3FrameThePictureLessonGrowsAboutTheCentreAndTheTextStripDrops) {
+    startBoard({1536, 2048});
+    gTeachConfig = TeachConfig::create();
+    enterGameLevel(3);
+    untilLessonPhase();
+    auto dlg = hud()->teachDlg;
+    ASSERT_TRUE(dlg);
+    EXPECT_NEAR(dlg->graphTeachDlg->getScale(), 1.15, 1e-4);
+    EXPECT_NEAR(dlg->graphTeachDlg->getPositionX(), -50, 0.01);
+    EXPECT_NEAR(dlg->graphTeachDlg->getPositionY(), -100, 0.01);
+    EXPECT_FLOAT_EQ(dlg->textTeachDlg->getPositionY(), -80);
+}
+
+TEST_F(LessonPhase, OnA19And5To9FrameTheLevelsBannerSlidesFurther) {
+    startBoard({1080, 2340});
+    enterPlainLevel();
+    hud()->showAchievementBoard(true);
+    ASSERT_TRUE(hud()->achievementBoard);
+    EXPECT_NEAR(hud()->achievementBoard->slideDistance(), 504, 0.5);
+}
+
 TEST_F(LessonPhase, TheVideoOfferGivesMoreBubblesTheMoreAreLeft) {
-    for (auto [left, n] : {std::pair{1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}, {90, 3}})
-        EXPECT_EQ(WatchVideoDlg::bubblesFor(left), n) << left;
+    enterPlainLevel();
+    untilLessonPhase();
+    for (auto [left, n] : {std::pair{1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}, {90, 3}}) {
+        g.ballNum = left;
+        hud()->showWatchVideoDlg();
+        auto dlg = hud()->watchVideoDlg;
+        auto label = [&](const char* name) {
+            auto t = std::dynamic_pointer_cast<engine::ui::Text>(UILoader::seekNodeByName(dlg->layout(), name));
+            return t ? t->getString() : std::string();
+        };
+        EXPECT_EQ(label("BubbleNum"), "+" + std::to_string(n)) << left << " left";
+        EXPECT_EQ(label("Info"), gLanguage["WatchVideo1"] + " " + std::to_string(n) + " " + gLanguage["WatchVideo2"]);
+        EXPECT_EQ(hud()->dlgNest, 1);
+        dlg->closeWatchVideoBtnClicked();
+        EXPECT_EQ(hud()->dlgNest, 0);
+        EXPECT_FALSE(hud()->maskLayer);
+    }
 }
 
 }  // namespace

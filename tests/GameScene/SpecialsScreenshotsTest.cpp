@@ -1,9 +1,6 @@
 // Pictures for a person to look at, in <build>/screenshots/: a board
 // holding every special kind, each skill's blast half way, a picture lesson
 // and a text lesson with its spotlight, the video offer and the banner.
-#include <fstream>
-#include <sstream>
-
 #include "BoardRulesFixture.h"
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
@@ -22,18 +19,8 @@ namespace {
 constexpr long long chain(long long k) { return 100000000 + 1000000 + 10000 + k; }
 constexpr long long lock(long long k) { return 200000000 + 1000000 + 10000 + k; }
 
-class SpecialsPictures : public BoardRulesTest {
+class SpecialsPictures : public WithGameTables {
 protected:
-    void SetUp() override {
-        BoardRulesTest::SetUp();
-        gTeachConfig = TeachConfig::create();
-        gBoosterConfig = BoosterConfig::create();
-    }
-    void TearDown() override {
-        gTeachConfig = TeachConfig();
-        gBoosterConfig = BoosterConfig();
-        BoardRulesTest::TearDown();
-    }
     // Every kind of the board, a row of each family, in four colours.
     static Rows everyKind() {
         return {
@@ -45,13 +32,8 @@ protected:
             {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3},
         };
     }
-    void enterGameLevel(int n) {
-        std::ifstream in(std::string(ORBALON_RES_DIR) + "/Levels/Level_" + std::to_string(n) + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        testsupport::writeLevel(n, text.str());
-        gCurrentLevel = n;
-        run(GameScene::createScene());
+    void enterAndTeach(int n) {
+        enterGameLevel(n);
         for (int i = 0; i < 900 && !g.doTeachDone; ++i) step();
     }
 };
@@ -104,15 +86,29 @@ TEST_F(SpecialsPictures, TheEggsPhoenixRising) {
 }
 
 TEST_F(SpecialsPictures, APictureLessonAndATextLessonWithItsSpotlight) {
-    enterGameLevel(11);
+    enterAndTeach(11);
     savePicture("lesson_picture_level_11");
     ASSERT_TRUE(g.ui()->teachDlg);
     g.ui()->teachDlg->graphTeachOkBtnClicked();
     wait(0.5);
     savePicture("lesson_text_level_11");
-    enterGameLevel(7);
+    enterAndTeach(7);
     wait(0.5);
     savePicture("lesson_text_level_7");
+}
+
+TEST_F(SpecialsPictures, LessonsOnOtherFrames) {
+    for (engine::Size frame : {engine::Size{1536, 2048}, engine::Size{1080, 2340}}) {
+        startBoard(frame);
+        gTeachConfig = TeachConfig::create();
+        const std::string name = std::to_string(static_cast<int>(frame.width)) + "x" +
+                                 std::to_string(static_cast<int>(frame.height));
+        enterAndTeach(12);
+        savePicture("lesson_picture_level_12_" + name);
+        g.ui()->teachDlg->graphTeachOkBtnClicked();
+        wait(0.5);
+        savePicture("lesson_text_level_12_" + name);
+    }
 }
 
 TEST_F(SpecialsPictures, TheVideoOfferAndTheBanner) {
