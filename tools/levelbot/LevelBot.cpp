@@ -14,15 +14,11 @@
 #include "GameScene/GameSceneUI.h"
 #include "GameScene/TeachDlg.h"
 #include "Lib/UILoader.h"
-#include "LoadingScene/LoadingLists.h"
 #include "LoadingScene/LoadingSteps.h"
 #include "ShotChoice.h"
 #include "engine/core/Director.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
-#include "engine/resources/Animation.h"
-#include "engine/resources/AnimationCache.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "engine/sys/Clock.h"
 #include "engine/ui/Button.h"
 
@@ -37,18 +33,6 @@ using Phase = engine::EventDispatcher::Phase;
 constexpr long kPlayFrames = 60L * 60 * 20;   // twenty minutes of play
 constexpr long kIdleFrames = 60L * 60;        // a minute without a shot
 constexpr long kRecordFrames = 60L * 40;      // a win's bonus shots and falls
-
-void loadLevelArt() {
-    auto& frames = engine::SpriteFrameCache::instance();
-    for (const auto& s : LoadingLists::sheets())
-        if (!frames.isSheetLoaded(s.plist)) frames.addSpriteFramesWithFile(s.plist, s.image);
-    for (const auto& row : LoadingLists::animations()) {
-        if (!frames.isSheetLoaded(row.plist)) frames.addSpriteFramesWithFile(row.plist, row.image);
-        if (!engine::AnimationCache::instance().getAnimation(row.name))
-            if (auto anim = engine::Animation::createWithPattern(row.pattern, row.first, row.last, row.delay))
-                engine::AnimationCache::instance().addAnimation(anim, row.name);
-    }
-}
 
 void step() { engine::Director::instance().mainLoopStep(); }
 

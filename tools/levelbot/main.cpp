@@ -62,24 +62,6 @@ int usage() {
     return 2;
 }
 
-// "1-45" or "6,10,21-25"; empty on a malformed list.
-std::vector<int> levelList(const std::string& text) {
-    std::vector<int> out;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');) {
-        int a = 0, b = 0;
-        char dash = 0;
-        std::stringstream p(part);
-        if (!(p >> a)) return {};
-        b = a;
-        if (p >> dash && (dash != '-' || !(p >> b))) return {};
-        for (int n = a; n <= b; ++n) out.push_back(n);
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
 // Shots to spare for a measuring play: more than any level needs.
 constexpr int kMeasureBalls = 200;
 
@@ -209,7 +191,7 @@ int main(int argc, char** argv) {
         if (only.empty()) {
             for (int n = 1; n <= design.levels; ++n) levels.push_back(n);
         } else {
-            levels = levelList(only);
+            levels = levelgen::levelList(only);
             if (levels.empty() || levels.front() < 1 || levels.back() > design.levels)
                 throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " + std::to_string(design.levels));
         }

@@ -93,4 +93,8 @@ Kind kindOf(const std::string& name);
 // The skill index of "fire", "flash", "ice", "wind"; 0 otherwise.
 int skillIndex(const std::string& name);
 
+// The levels of a list such as "1-45" or "6,10,21-25", ascending, each
+// once; empty when the list is malformed.
+std::vector<int> levelList(const std::string& text);
+
 }  // namespace levelgen

@@ -52,24 +52,6 @@ void writeIfChanged(const fs::path& p, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-// "1-45" or "6,10,21-25"; empty on a malformed list.
-std::vector<int> levelList(const std::string& text) {
-  std::vector<int> out;
-  std::stringstream in(text);
-  for (std::string part; std::getline(in, part, ',');) {
-    int a = 0, b = 0;
-    char dash = 0;
-    std::stringstream p(part);
-    if (!(p >> a)) return {};
-    b = a;
-    if (p >> dash && (dash != '-' || !(p >> b))) return {};
-    for (int n = a; n <= b; ++n) out.push_back(n);
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
-
 void summary(const std::vector<Level>& levels) {
   std::printf("%-9s %6s %6s %7s %7s %7s %7s %6s\n", "levels", "rows", "cells", "colours", "goal", "shots", "needs",
               "kinds");
