@@ -1,6 +1,6 @@
 #include "LevelBot.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
