@@ -174,7 +174,6 @@ Result play(int level, std::uint64_t seed, bool untilRecorded) {
     auto layer = levelLayer();
     r.ballNum = g.levelData.BallNum;
     const int ballNum = r.ballNum;
-    auto onScreen = [&](engine::Vec2 p) { return layer->convertToWorldSpace(p); };
 
     long idle = 0, lessonWait = 0;
     bool swapped = false;
@@ -196,8 +195,8 @@ Result play(int level, std::uint64_t seed, bool untilRecorded) {
                 } else {
                     // The finger goes down on the aim and comes up there.
                     g.hideGuideLine();
-                    touch(Phase::Began, onScreen(shot->aim.point));
-                    touch(Phase::Ended, onScreen(shot->aim.point));
+                    touch(Phase::Began, shot->aim.point);
+                    touch(Phase::Ended, shot->aim.point);
                     if (g.bubbleShot) {
                         ++r.fired;
                         r.shots = std::max(r.shots, ballNum - g.ballNum);

@@ -30,10 +30,17 @@ constexpr double kDiscard = -0.3;   // a shot a thorn takes: gone without a trac
 constexpr double kEmptySkill = -3;  // the bottles' charge lost
 constexpr double kRisky = -200;     // a gift opened by a blast may set off a death bubble
 
+// The skill index of a skill bubble.
+int skillOf(const Bubble& b) {
+    static const std::map<std::string, int> index = {{"fire", 1}, {"flash", 2}, {"ice", 3}, {"wind", 4}};
+    auto it = index.find(b.skill);
+    return it == index.end() ? 1 : it->second;
+}
+
 // The board as far as a shot reaches it: cells as indexes of one vector.
 class Weigher {
 public:
-    Weigher(const GameLogicObject& g) : g_(g), rows_(g.rowTableCount() + 2) {}
+    explicit Weigher(const GameLogicObject& g) : g_(g), rows_(g.rowTableCount() + 2) {}
 
     double weigh(Cell shot, Load load) const {
         std::vector<char> removed(size(), 0);
@@ -115,7 +122,7 @@ public:
         const bool shotStays = !matched && !consumed;
         auto held = heldCells(removed, shotStays ? &shot : nullptr);
         double value = extra;
-        int goal = 0, dropped = 0;
+        int goal = 0;
         forEachCell([&](Cell c, const Bubble& b) {
             const size_t i = index(c);
             if (removed[i]) {
@@ -123,7 +130,6 @@ public:
                 goal += isGoalItem(b, true);
             } else if (!held[i]) {
                 value += kDrop;
-                ++dropped;
                 goal += isGoalItem(b, false);
             }
         });
@@ -171,11 +177,6 @@ private:
         return false;
     }
 
-    static int skillOf(const Bubble& b) {
-        static const std::map<std::string, int> index = {{"fire", 1}, {"flash", 2}, {"ice", 3}, {"wind", 4}};
-        auto it = index.find(b.skill);
-        return it == index.end() ? 1 : it->second;
-    }
 
     // The bubbles of that colour the shot would join, the search passing no
     // lock, as the rules' match does.
@@ -284,12 +285,10 @@ private:
 };
 
 Load loadOf(const Bubble& b) {
-    static const std::map<std::string, int> skills = {{"fire", 1}, {"flash", 2}, {"ice", 3}, {"wind", 4}};
     Load load;
     if (b.type == BubbleType::SKILL_BUBBLE) {
-        auto it = skills.find(b.skill);
         load.kind = Load::Skill;
-        load.skill = it == skills.end() ? 1 : it->second;
+        load.skill = skillOf(b);
     } else if (b.type == BubbleType::COLOR_BUBBLE) {
         load.kind = Load::Rainbow;
     } else if (b.type == BubbleType::DRAGON_BUBBLE) {
@@ -304,13 +303,15 @@ Load loadOf(const Bubble& b) {
 
 std::vector<Aim> aims(GameLogicObject& g) {
     std::vector<Aim> out;
-    if (!g.readyBubble) return out;
+    auto layer = g.layer();
+    if (!g.readyBubble || !layer) return out;
     // The angles that reach each cell, in angle order.
     std::vector<std::pair<Cell, std::vector<engine::Vec2>>> reach;
     for (double a = -kMaxAngle; a <= kMaxAngle + 1e-9; a += kAngleStep) {
         const double rad = a * kPi / 180;
-        engine::Vec2 point = g.readyBubblePos +
-                             engine::Vec2{static_cast<float>(400 * std::sin(rad)), static_cast<float>(400 * std::cos(rad))};
+        engine::Vec2 point = layer->convertToWorldSpace(
+            g.readyBubblePos +
+            engine::Vec2{static_cast<float>(400 * std::sin(rad)), static_cast<float>(400 * std::cos(rad))});
         // As a touch-down does: the dots start again at the launcher.
         g.simCount = 0;
         g.simGuideLine(point);

@@ -16,7 +16,7 @@ class GameLogicObject;
 namespace levelbot {
 
 struct Aim {
-    engine::Vec2 point;  // a point on the aim line, in the level layer
+    engine::Vec2 point;  // where the finger goes, in design space
     Cell attach;         // where the shot will be placed
 };
 
