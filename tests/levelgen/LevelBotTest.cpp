@@ -81,7 +81,8 @@ TEST_F(Bot, WeighsBurstsAboveStrayShotsAndNeverShootsBesideADeathBubble) {
     for (Neighbour n : kHazardOrder) {
         BubblePtr b = g.getNeighbour(shot->aim.attach, n);
         EXPECT_FALSE(b && b->type == BubbleType::DEATH_BUBBLE)
-            << "the shot lands beside the death bubble at (" << shot->aim.attach.row << ", " << shot->aim.attach.col << ")";
+            << "the shot lands beside the death bubble at (" << shot->aim.attach.row << ", " << shot->aim.attach.col
+            << ")";
     }
     levelbot::leaveLevel();
 }
@@ -145,8 +146,8 @@ TEST(BotPlays, EveryLevelsShotsAndStarsComeFromThePlaysOfItsBoardAsItIs) {
         EXPECT_EQ(samples->size(), plays.seeds.size()) << "level " << n;
         EXPECT_TRUE(!samples->empty() && samples->front().won) << "level " << n << ": the first seed's play lost";
     }
-    EXPECT_TRUE(stale.empty()) << stale.size() << " levels changed since the bot played them, the first " << stale.front()
-                               << ": run tools/levelbot/play-all.sh";
+    EXPECT_TRUE(stale.empty()) << stale.size() << " levels changed since the bot played them, the first "
+                               << stale.front() << ": run tools/levelbot/play-all.sh";
 }
 
 // Pictures of the boards as the player meets them, once the lessons are

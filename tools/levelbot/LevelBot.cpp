@@ -88,8 +88,11 @@ bool passLesson(const GameLogicObject& g, const std::shared_ptr<GameSceneUI>& hu
     const TextTeachRow* lesson = gTeachConfig.textTeach(std::to_string(g.level));
     const std::string node = lesson ? lesson->nodeName : "";
     std::shared_ptr<engine::Node> control;
-    if (node.rfind("Skill", 0) == 0) control = hud->skillBtnTable[static_cast<size_t>(std::clamp(node.back() - '1', 0, 3))].button;
-    else if (node.rfind("BgImage", 0) == 0) control = hud->boosterButton(node.back() - '0');
+    if (node.rfind("Skill", 0) == 0) {
+        control = hud->skillBtnTable[static_cast<size_t>(std::clamp(node.back() - '1', 0, 3))].button;
+    } else if (node.rfind("BgImage", 0) == 0) {
+        control = hud->boosterButton(node.back() - '0');
+    }
     if (control && shown(control)) {
         tap(control, r);
         return true;
@@ -217,7 +220,8 @@ Result play(int level, std::uint64_t seed, bool untilRecorded) {
         // brings 1000 x k): once the board's last bubble has landed, or
         // when the win is recorded.
         auto boardDone = [&] { return g.winDropBubblesDone && g.fallingBubbles.empty() && g.collectingCount == 0; };
-        for (long f = 0; f < kRecordFrames && !winRecorded() && (untilRecorded || !boardDone()); ++f, ++r.frames) step();
+        for (long f = 0; f < kRecordFrames && !winRecorded() && (untilRecorded || !boardDone()); ++f, ++r.frames)
+            step();
         r.score = g.score - levelgen::bonusPoints(g.rewardCount);
         r.finalScore = g.score;
         r.stars = g.lvStarNum;

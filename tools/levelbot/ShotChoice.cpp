@@ -86,7 +86,8 @@ public:
                 removed[index(c)] = 1;
                 if (kind == BubbleType::EMPTY_SKILL_BUBBLE) extra += kEmptySkill;
             }
-        if (!matched && !consumed) consumed = !neighboursOf(shot, BubbleType::THORN_BUBBLE).empty() || openSwitchBeside(shot);
+        if (!matched && !consumed)
+            consumed = !neighboursOf(shot, BubbleType::THORN_BUBBLE).empty() || openSwitchBeside(shot);
 
         // Skill bubbles that go with the others go off in turn; a gift a
         // skill opens may hold a skill bubble that the blast then sets off.

@@ -62,7 +62,8 @@ std::string resultsTable(const std::vector<LevelRow>& rows, const std::vector<st
            "*shots used*: the shots a win needed as a share of the level's `BallNum` (higher is tighter); "
            "*stars*: the mean stars the wins earned, and the share of wins with three. *Hard* columns: the "
            "range's `HardLevels` alone.\n\n";
-    out << "| levels | won (first seed) | win rate | shots used | stars | 3 stars | hard: win rate | hard: shots used |\n"
+    out << "| levels | won (first seed) | win rate | shots used | stars | 3 stars "
+           "| hard: win rate | hard: shots used |\n"
         << "|---|---|---|---|---|---|---|---|\n";
     Tally all, allHard;
     for (size_t i = 0; i < rows.size(); i += 15) {

@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
         } else {
             levels = levelgen::levelList(only);
             if (levels.empty() || levels.front() < 1 || levels.back() > design.levels)
-                throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " + std::to_string(design.levels));
+                throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " +
+                                         std::to_string(design.levels));
         }
         const bool measure = measuring || !playsPath.empty();
         if (workerCount > 0) return work(levels, seeds, workerIndex, workerCount, measure);
@@ -207,8 +208,8 @@ int main(int argc, char** argv) {
         for (int k = 0; k < jobs; ++k)
             workers.emplace_back([&, k] {
                 std::string cmd = "\"" + selfPath() + "\" \"" + designPath + "\" --seeds " + std::to_string(seedCount) +
-                                  (only.empty() ? "" : " --levels " + only) + (measure ? " --measure" : "") + " --worker " + std::to_string(k) + "/" +
-                                  std::to_string(jobs);
+                                  (only.empty() ? "" : " --levels " + only) + (measure ? " --measure" : "") +
+                                  " --worker " + std::to_string(k) + "/" + std::to_string(jobs);
                 FILE* pipe = popen(cmd.c_str(), "r");
                 if (!pipe) {
                     failed = true;
@@ -293,7 +294,9 @@ int main(int argc, char** argv) {
             out << table;
             if (!out) throw std::runtime_error("cannot write " + tablePath);
         }
-        if (lostFirst) std::printf("\n%d levels not won with seed %llu\n", lostFirst, static_cast<unsigned long long>(seeds.front()));
+        if (lostFirst)
+            std::printf("\n%d levels not won with seed %llu\n", lostFirst,
+                        static_cast<unsigned long long>(seeds.front()));
         return lostFirst ? 1 : 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "levelbot: %s\n", e.what());
