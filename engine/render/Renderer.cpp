@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
@@ -20,6 +21,12 @@ using detail::T;
 namespace {
 unsigned gGenerationCounter = 0;
 unsigned gLiveGeneration = 0;
+
+// The largest side, in frame pixels, of a piece of a textured quad drawn as
+// triangles. SDL's software rasteriser loses the texture coordinates of
+// large textured triangles: a tablet's dialog panel read from elsewhere in
+// its sheet, and larger ones read outside the picture's memory.
+constexpr float kTexturedPiece = 256;
 
 // Pixels a primitive may touch: its extent rounded outward, and one more
 // for the rasterisers' rounding of edges.
@@ -167,20 +174,37 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // rectangle as a plain copy, which loses a picture stored turned by 90
     // degrees (its texture axes swapped against the quad's). Such quads go
     // as four triangles around the centre, which it rasterises faithfully.
+    // Large quads go in pieces small enough for its texture coordinates.
     Vec2 du = uv[1] - uv[0];
-    bool turned = std::fabs(du.y) > std::fabs(du.x);
-    if (!turned) {
-        Vertex2D v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
-        static const int idx[6] = {0, 1, 2, 2, 1, 3};
-        drawTriangles(tex, v, 4, idx, 6, blend);
-        return;
-    }
-    Vertex2D v[5];
-    for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
-    v[4] = {(c[0] + c[3]) * 0.5f, color, (uv[0] + uv[3]) * 0.5f};
+    const bool turned = std::fabs(du.y) > std::fabs(du.x);
+    Vec2 f0 = view_->designToFrame(c[0]);
+    float fw = (view_->designToFrame(c[1]) - f0).length(), fh = (view_->designToFrame(c[2]) - f0).length();
+    int cols = tex ? std::max(1, static_cast<int>(std::ceil(fw / kTexturedPiece))) : 1;
+    int rows = tex ? std::max(1, static_cast<int>(std::ceil(fh / kTexturedPiece))) : 1;
+    if (!(cols * rows <= 4096)) cols = rows = 1;  // a position out of all reason: nothing sensible to cut
+    auto at = [](const Vec2 q[4], float a, float b) { return q[0] + (q[1] - q[0]) * a + (q[2] - q[0]) * b; };
+    std::vector<Vertex2D> v;
+    std::vector<int> idx;
+    v.reserve(static_cast<size_t>(cols * rows) * (turned ? 5 : 4));
+    idx.reserve(static_cast<size_t>(cols * rows) * (turned ? 12 : 6));
     static const int fan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
-    drawTriangles(tex, v, 5, fan, 12, blend);
+    static const int pair[6] = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const float a0 = static_cast<float>(i) / cols, a1 = static_cast<float>(i + 1) / cols;
+            const float b0 = static_cast<float>(j) / rows, b1 = static_cast<float>(j + 1) / rows;
+            const float as[4] = {a0, a1, a0, a1}, bs[4] = {b0, b0, b1, b1};
+            const int base = static_cast<int>(v.size());
+            for (int k = 0; k < 4; ++k) v.push_back({at(c, as[k], bs[k]), color, at(uv, as[k], bs[k])});
+            if (turned) {
+                v.push_back({(v[base].position + v[base + 3].position) * 0.5f, color,
+                             (v[base].texCoord + v[base + 3].texCoord) * 0.5f});
+                for (int k : fan) idx.push_back(base + k);
+            } else {
+                for (int k : pair) idx.push_back(base + k);
+            }
+        }
+    drawTriangles(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), blend);
 }
 
 void Renderer::pushClipRect(const Rect& d) {

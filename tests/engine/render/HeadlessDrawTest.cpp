@@ -105,3 +105,41 @@ TEST_F(HeadlessDraw, InvertedClipCutsAHoleWhereTheStencilIs) {
     Color4B dim = t->pixelAt(20, 20);
     EXPECT_LT(dim.r, 80);  // dimmed elsewhere
 }
+
+TEST_F(HeadlessDraw, ALargePictureKeepsItsPixelsStoredTurnedOrDrawnAtAnAngle) {
+    // A picture stored turned, or drawn at an angle, covering all of a
+    // tablet's frame: every frame pixel must come from the picture, however
+    // large its triangles (SDL's software rasteriser reads from elsewhere in
+    // the sheet, or outside it, for large ones). The sheet is 1536 x 1920,
+    // red but for the 710 x 594 stored picture.
+    startEngine({1536, 2048});
+    const int tw = 1536, th = 1920;
+    std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const bool inFrame = x >= 724 && x < 724 + 710 && y >= 2 && y < 2 + 594;
+            uint8_t* p = &px[(static_cast<size_t>(y) * tw + x) * 4];
+            p[0] = inFrame ? 0 : 255, p[1] = inFrame ? 200 : 0, p[2] = 0, p[3] = 255;
+        }
+    auto sheet = Texture::fromPixels(tw, th, std::move(px));
+    struct Case { bool rotated; float scale, angle; };
+    for (const Case& c : {Case{true, 1.7f, 0}, Case{false, 2.2f, 30}}) {
+        SCOPED_TRACE(testing::Message() << "stored turned " << c.rotated << ", at " << c.angle << " degrees");
+        scene->removeAllChildren();
+        auto frame = SpriteFrame::create(sheet, c.rotated ? Rect{724, 2, 594, 710} : Rect{724, 2, 710, 594});
+        frame->rotated = c.rotated;
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setScale(c.scale);  // some 1000 to 1600 design units across, 2100 to 3300 frame pixels
+        s->setRotation(c.angle);
+        s->setPosition(360, 640);
+        scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+        scene->addChild(s);
+        auto t = shot();
+        ASSERT_TRUE(t);
+        int wrong = 0;
+        for (int y = 0; y < 2048; y += 16)
+            for (int x = 0; x < 1536; x += 16)
+                if (t->pixelAt(x, y) != (Color4B{0, 200, 0, 255})) ++wrong;
+        EXPECT_EQ(wrong, 0) << "frame pixels read from outside the picture";
+    }
+}
