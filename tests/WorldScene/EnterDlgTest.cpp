@@ -175,7 +175,8 @@ TEST_P(MapScreenshots, LevelOneAnEpisodeLockTheTopAndTheEntryDialog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, MapScreenshots, ::testing::Values(engine::Size{720, 1280}, engine::Size{1080, 2340}),
+INSTANTIATE_TEST_SUITE_P(Frames, MapScreenshots, ::testing::Values(engine::Size{720, 1280}, engine::Size{1080, 2340},
+                                                           engine::Size{1536, 2048}),
                          [](const auto& info) {
                              return "f" + std::to_string(static_cast<int>(info.param.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.height));
