@@ -115,6 +115,29 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
 }
 
 void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
+    // An upright rectangle of one colour (a coloured layer, a dimming mask)
+    // is filled: SDL's software renderer takes several milliseconds for
+    // triangles over a whole frame.
+    if (!tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x) {
+        Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);
+        // The pixels whose centres it covers, as the triangles would.
+        float x0 = std::ceil(std::min(p0.x, p1.x) - 0.5f), x1 = std::ceil(std::max(p0.x, p1.x) - 0.5f);
+        float y0 = std::ceil(std::min(p0.y, p1.y) - 0.5f), y1 = std::ceil(std::max(p0.y, p1.y) - 0.5f);
+        if (!(x1 > x0 && y1 > y0)) return;  // empty, or not finite
+        // Far outside any frame: held to a size pixels can be counted in.
+        constexpr float kFar = 1 << 20;
+        x0 = std::clamp(x0, -kFar, kFar), x1 = std::clamp(x1, -kFar, kFar);
+        y0 = std::clamp(y0, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
+        Command q;
+        q.kind = Command::Kind::Fill;
+        q.blend = blend;
+        q.dst = {x0, y0, x1 - x0, y1 - y0};
+        q.color = {color.r, color.g, color.b, color.a};
+        q.opaque = blend == BlendMode::Normal && color.a == 255;
+        q.bounds = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        record(q);
+        return;
+    }
     // Upright rectangles take the blit path, far cheaper than triangles on
     // the software renderer; anything turned goes through the geometry.
     if (tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&

@@ -119,7 +119,7 @@ void Renderer::drawRegion(const PixelRect& region) {
     bool covered = false;
     for (const Command& c : current_->commands) {
         if (!c.bounds.intersects(region)) continue;
-        if (c.kind == Command::Kind::Copy && c.opaque) {
+        if ((c.kind == Command::Kind::Copy || c.kind == Command::Kind::Fill) && c.opaque) {
             // Where the software renderer puts a copy: truncated to whole pixels.
             PixelRect at{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
                          static_cast<int>(c.dst.h)};
@@ -142,6 +142,7 @@ size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void
         switch (c.kind) {
             case Command::Kind::Geometry:
             case Command::Kind::Copy:
+            case Command::Kind::Fill:
                 if (c.bounds.intersects(region)) runDraw(c, region, target);
                 ++i;
                 break;
@@ -218,6 +219,14 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) 
     // Plain copies onto the frame itself are blended here, several pixels at a time.
     if (c.kind == Command::Kind::Copy && !target && frameSurface_ && blendOntoFrame(c, clip)) return;
     setClip(R(sdl_), clip);
+    if (c.kind == Command::Kind::Fill) {
+        PixelRect at = c.bounds.intersection(clip);
+        SDL_Rect rect{at.x, at.y, at.w, at.h};
+        SDL_SetRenderDrawBlendMode(R(sdl_), c.opaque ? SDL_BLENDMODE_NONE : toSdl(c.blend));
+        SDL_SetRenderDrawColor(R(sdl_), c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRect(R(sdl_), &rect);
+        return;
+    }
     SDL_Texture* t = T(c.drawable);
     if (c.kind == Command::Kind::Copy) {
         SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : toSdl(c.blend));

@@ -31,6 +31,35 @@ TEST_F(HeadlessDraw, ScreenshotShowsTheDrawnScene) {
     EXPECT_EQ(t->pixelAt(160, 540), (Color4B{0, 0, 255, 255}));
 }
 
+TEST_F(HeadlessDraw, AColouredLayerCoversThePixelsWhoseCentresItCoversAndBlendsByItsAlpha) {
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}));
+    // Design 101..301 is frame 50.5..150.5 across and 489.5..589.5 down:
+    // pixels 50 to 149 and 489 to 588.
+    auto red = ColorLayer::create({255, 0, 0, 255}, 200, 200);
+    red->setPosition(101, 101);
+    scene->addChild(red);
+    auto veil = ColorLayer::create({255, 0, 0, 128}, 100, 100);
+    veil->setPosition(500, 700);  // frame pixels 250..299 across, 240..289 down
+    scene->addChild(veil);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    const Color4B blue{0, 0, 255, 255}, red4{255, 0, 0, 255};
+    EXPECT_EQ(t->pixelAt(49, 540), blue);
+    EXPECT_EQ(t->pixelAt(50, 540), red4);
+    EXPECT_EQ(t->pixelAt(149, 540), red4);
+    EXPECT_EQ(t->pixelAt(150, 540), blue);
+    EXPECT_EQ(t->pixelAt(100, 488), blue);
+    EXPECT_EQ(t->pixelAt(100, 489), red4);
+    EXPECT_EQ(t->pixelAt(100, 588), red4);
+    EXPECT_EQ(t->pixelAt(100, 589), blue);
+    Color4B mixed = t->pixelAt(270, 260);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_EQ(mixed.g, 0);
+    EXPECT_NEAR(mixed.b, 127, 2);
+    EXPECT_EQ(t->pixelAt(249, 260), blue);
+    EXPECT_EQ(t->pixelAt(300, 260), blue);
+}
+
 TEST_F(HeadlessDraw, SpriteOpacityAndTintReachThePixels) {
     scene->addChild(ColorLayer::create({0, 0, 0, 255}));
     auto tex = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 255));
