@@ -193,6 +193,13 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         record(q);
         return;
     }
+    // A picture stored turned in its sheet, shown upright (its texture axes
+    // swapped against the frame's): from its second frame on it is copied
+    // from a turned copy of its drawn size, as cheap as any plain copy.
+    if (tex && keepsFrame_ && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+        uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[2].y && uv[1].y == uv[3].y &&
+        drawTurnedCopy(tex, c, uv, color, blend))
+        return;
     // SDL's software renderer draws two triangles that form an upright
     // rectangle as a plain copy, which loses a picture stored turned by 90
     // degrees (its texture axes swapped against the quad's). Such quads go
@@ -228,6 +235,48 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
             }
         }
     drawTriangles(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), blend);
+}
+
+bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
+    void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    if (!t) return false;
+    Vec2 f0 = view_->designToFrame(c[0]), f1 = view_->designToFrame(c[1]), f2 = view_->designToFrame(c[2]);
+    // As the software renderer places copies: on whole pixels, truncating.
+    SDL_FRect dst{static_cast<float>(static_cast<int>(std::min(f0.x, f1.x))),
+                  static_cast<float>(static_cast<int>(std::min(f0.y, f2.y))),
+                  static_cast<float>(static_cast<int>(std::fabs(f1.x - f0.x))),
+                  static_cast<float>(static_cast<int>(std::fabs(f2.y - f0.y)))};
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (!(w > 0 && h > 0 && std::isfinite(dst.x) && std::isfinite(dst.y))) return false;
+    // v runs along the frame's x (c[0] to c[1]), u along its y (c[0] to c[2]).
+    const bool vRightward = (uv[1].y > uv[0].y) == (f1.x > f0.x);
+    const bool uDownward = (uv[2].x > uv[0].x) == (f2.y > f0.y);
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    const float u0 = std::min(uv[0].x, uv[2].x), u1 = std::max(uv[0].x, uv[2].x);
+    const float v0 = std::min(uv[0].y, uv[1].y), v1 = std::max(uv[0].y, uv[1].y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    const int turn = kTurned | (vRightward ? 1 : 0) | (uDownward ? 2 : 0);
+    void* copy = scaledCopy(tex, t, &src, w, h, turn);
+    if (!copy) return false;
+    Command q;
+    q.kind = Command::Kind::Copy;
+    q.blend = blend;
+    q.flip = static_cast<uint8_t>(turn);
+    q.src = src;
+    q.dst = dst;
+    q.color = {color.r, color.g, color.b, color.a};
+    q.drawable = copy;
+    q.drawnSrc = {0, 0, w, h};
+    q.drawnFlip = SDL_FLIP_NONE;
+    q.texSerial = tex->serial();
+    q.texVersion = tex->version();
+    q.opaque = tex->isOpaque() && blend == BlendMode::Normal && color.a == 255;
+    q.bounds = outward(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    q.viaCopy = true;
+    record(q);
+    return true;
 }
 
 void Renderer::pushClipRect(const Rect& d) {

@@ -120,6 +120,42 @@ TEST_F(HeadlessDraw, MirroringATrimmedFrameMovesItsPictureToTheOtherSide) {
     }
 }
 
+TEST_F(HeadlessDraw, APictureStoredTurnedShowsUprightFromItsFirstFrameAndFromItsCopy) {
+    // A 40 x 20 picture: its left half red above blue, its right half green;
+    // stored turned clockwise, texel (x, y) holds the picture's point (y, x)
+    // (y up). From its second frame it is drawn from a copy.
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    std::vector<uint8_t> px;
+    for (int ty = 0; ty < 40; ++ty)
+        for (int tx = 0; tx < 20; ++tx) {
+            Color4B c = ty >= 20 ? green : tx >= 10 ? red : blue;
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+    auto tex = Texture::fromPixels(20, 40, std::move(px));
+    struct Case { bool flipX, flipY; };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        scene->removeAllChildren();
+        auto frame = SpriteFrame::create(tex, {0, 0, 40, 20});  // the picture's own size
+        frame->rotated = true;
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setScale(4);  // 160 x 80 design units: frame pixels 140..220 across, 300..340 down
+        s->setPosition(360, 640);
+        scene->addChild(s);
+        const Color4B upperLeft = c.flipY ? blue : red, lowerLeft = c.flipY ? red : blue;
+        for (int drawn = 1; drawn <= 3; ++drawn) {
+            SCOPED_TRACE(testing::Message() << "flipped " << c.flipX << c.flipY << ", frame " << drawn);
+            auto t = shot();
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 210 : 150, 305), upperLeft);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 210 : 150, 335), lowerLeft);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 150 : 210, 305), green);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 150 : 210, 335), green);
+        }
+    }
+}
+
 TEST_F(HeadlessDraw, InvertedClipCutsAHoleWhereTheStencilIs) {
     auto stencil = DrawNode::create();
     stencil->drawSolidRect({300, 600}, {420, 680}, {1, 1, 1, 1});
