@@ -241,13 +241,14 @@ bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv
     void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
     if (!t) return false;
     Vec2 f0 = view_->designToFrame(c[0]), f1 = view_->designToFrame(c[1]), f2 = view_->designToFrame(c[2]);
-    // As the software renderer places copies: on whole pixels, truncating.
-    SDL_FRect dst{static_cast<float>(static_cast<int>(std::min(f0.x, f1.x))),
-                  static_cast<float>(static_cast<int>(std::min(f0.y, f2.y))),
-                  static_cast<float>(static_cast<int>(std::fabs(f1.x - f0.x))),
-                  static_cast<float>(static_cast<int>(std::fabs(f2.y - f0.y)))};
+    // The pixels whose centres it covers, as its triangles would: the pieces
+    // of a scale-nine picture then meet without a gap.
+    const float x0 = std::ceil(std::min(f0.x, f1.x) - 0.5f), x1 = std::ceil(std::max(f0.x, f1.x) - 0.5f);
+    const float y0 = std::ceil(std::min(f0.y, f2.y) - 0.5f), y1 = std::ceil(std::max(f0.y, f2.y) - 0.5f);
+    if (!(x1 > x0 && y1 > y0 && x1 - x0 < 65536 && y1 - y0 < 65536 && std::fabs(x0) < 1e7f && std::fabs(y0) < 1e7f))
+        return false;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (!(w > 0 && h > 0 && std::isfinite(dst.x) && std::isfinite(dst.y))) return false;
     // v runs along the frame's x (c[0] to c[1]), u along its y (c[0] to c[2]).
     const bool vRightward = (uv[1].y > uv[0].y) == (f1.x > f0.x);
     const bool uDownward = (uv[2].x > uv[0].x) == (f2.y > f0.y);
