@@ -17,4 +17,9 @@ public:
     static void StopSuperStreak();
 
     static void reset();
+
+    // The reward the streak hands into the next level (StreakRewardType of
+    // GlobalData): 1, 2 or 3 for a StreakWinCount of 1, 2 or more; a count
+    // of 0 leaves it.
+    static void UpdateSuperStreakReward();
 };

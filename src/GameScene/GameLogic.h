@@ -10,11 +10,12 @@
 // The operations call each other in a cycle (aim -> flight -> landing ->
 // removal -> drop -> next shot), so the one class is split by concern over
 // short files: GameLogic.cpp (binding, reset, accessors), GameLogicGrid.cpp
-// (the board and its geometry), GameLogicStart.cpp (level start, lessons,
-// input gates), GameLogicAim.cpp, GameLogicFlight.cpp, GameLogicLauncher.cpp,
-// GameLogicLanding.cpp, GameLogicMatch.cpp, GameLogicRemoval.cpp,
-// GameLogicDrop.cpp, GameLogicSpecials.cpp, GameLogicSkills.cpp,
-// GameLogicScore.cpp and GameLogicWin.cpp.
+// (the board and its geometry), GameLogicStart.cpp (level start, input
+// gates), GameLogicTeach.cpp (lessons, start boosters), GameLogicAim.cpp,
+// GameLogicFlight.cpp, GameLogicLauncher.cpp, GameLogicLanding.cpp,
+// GameLogicMatch.cpp, GameLogicRemoval.cpp, GameLogicDrop.cpp,
+// GameLogicSpecials.cpp, GameLogicSkills.cpp, GameLogicScore.cpp and
+// GameLogicWin.cpp.
 //
 // A turn is ruled by four counters, not by the order of callbacks:
 // removeCount (removals still animating; its return to 0 starts the drop),
@@ -159,7 +160,8 @@ public:
     int rowTableCount() const { return static_cast<int>(bubbleTable.size()) - 1; }
 
     // =========================================================================
-    // Level start, lessons, start boosters, input gates (GameLogicStart.cpp)
+    // Level start and input gates (GameLogicStart.cpp); lessons, start
+    // boosters and streak rewards (GameLogicTeach.cpp)
     // =========================================================================
 
     void createBucket();
@@ -290,13 +292,20 @@ public:
     void UpdateCannon(const BubblePtr& cannon);
     // Makes a bubble from a code in a cell of the board node and stores it.
     BubblePtr createBubble(long long code, int row, int col, int z);
+    // The smoke clouds of the board build, and one smoke bubble's cloud.
     void initSmoke();
+    void createSmoke(int row, int col, int width, bool enabled);
+    void removeSmokeFromBubble(int row, int col);
 
     // =========================================================================
     // Matching and chain release (GameLogicMatch.cpp)
     // =========================================================================
 
     void removeMatchBubbles(int row, int col, int color, int minimum);
+    // Whether a bubble beside a group of that colour joins it (a lock joins
+    // but lets the search go no further). The level bot weighs its shots by
+    // the same test.
+    bool joinsColourGroup(const Bubble& b, int color) const;
     void removeChain(const BubblePtr& lock);
     int getBubbleScore(const Bubble& bubble) const;
     void showExtraScore(engine::Vec2 boardPos, int points, float delay);
@@ -361,8 +370,6 @@ public:
     void addBooster_usage(int slot);
     void addBooster_purchase(int slot);
     bool hasThornNearBy(int row, int col) const;
-    void createSmoke(int row, int col, int width, bool enabled);
-    void removeSmokeFromBubble(int row, int col);
 
     // =========================================================================
     // Score, stars and the end of a level (GameLogicScore.cpp)
@@ -372,9 +379,18 @@ public:
     void updateScore();
     void checkGameWin();
     void levelFail();
-    // Without an argument the discount price while it lasts; any argument
-    // means the full price.
-    void purchaseContinue(std::optional<bool> withTimeout = std::nullopt);
+    // The price of the continue: the out-of-moves dialog's offer (the
+    // discount while it runs, the full price once it has run out), or the
+    // full price whatever the offer (the give-up-the-streak dialog).
+    enum class ContinuePrice { Offer, Full };
+    int continuePrice(ContinuePrice price) const;
+    // 10 more bubbles for diamonds after a loss.
+    void purchaseContinue(ContinuePrice price = ContinuePrice::Offer);
+    // Whether 10 more bubbles could undo the loss: not when a "Pet" level
+    // was lost with its goal short on a board that holds no bubbles.
+    bool continueCanHelp() const;
+    // The stars a score earns by the level's thresholds (at least one).
+    int starsForScore(long long points) const;
     void ForceGameFail();
     void addRemoveCount(const std::string& caller);
     void decRemoveCount(const std::string& caller);
@@ -515,6 +531,7 @@ public:
     int lvStarNum = 1;
     int goalNum = 0;
     bool levelComplete = false, gameWin = false, gameFail = false, winDropBubblesDone = false;
+    bool winRecorded = false;  // doGameWin has run for this level
     bool moveLeft10Displayed = false, moveLeft5Displayed = false;
     bool purchaseTimeout = false;
     int rewardCount = 0;
@@ -537,6 +554,15 @@ public:
     int startBoosterRandomSkillColor = -1, streakRandomSkillColor = -1;
 
 private:
+    // The lesson phase's own steps (GameLogicTeach.cpp).
+    void giveBackStartBoosters();
+    void offerVideo(bool videoBoosterTaken, bool boostersChosen);
+    void makeArrow(const std::string& frame);
+    void pointArrow(engine::Vec2 at, const std::string& direction);
+    void showArrow(engine::Vec2 at, float rotation, const engine::ActionPtr& bob);
+    // Runs fn after the delay as a delayed call on the level layer, which
+    // lives as long as the level (at once without one).
+    void after(float seconds, std::function<void()> fn);
     DotPool makePool(const std::string& frame);
     DotPool& poolFor(bool longAim, int color);
     void layDotsAlong(const struct AimWalk& walk);

@@ -152,8 +152,9 @@ bool GameLogicObject::canUseSkill() const { return !(boardBusy(*this) || !bubble
 
 void GameLogicObject::setColorBubble() {
     // The rainbow goes onto a bubble that is in the launcher: in flight or
-    // while the launcher moves there is none to take it.
-    if (!readyBubble) return;
+    // while the launcher moves there is none to take it. A streak reward's
+    // rainbow that arrives on a loaded skill (or an egg) leaves it alone.
+    if (!readyBubble || !bubbleSwitchable()) return;
     colorBallUsed = true;
     readyBubble->setColorBubble();
     if (auto hud = ui()) hud->HideReadyBubbleBg();
@@ -161,7 +162,7 @@ void GameLogicObject::setColorBubble() {
 }
 
 void GameLogicObject::setDragonBubble() {
-    if (!readyBubble) return;
+    if (!readyBubble || !bubbleSwitchable()) return;
     dragonEggUsed = true;
     readyBubble->setDragonBubble();
     if (auto hud = ui()) hud->HideReadyBubbleBg();

@@ -224,15 +224,7 @@ bool GameLogicObject::findHitEmptySkillBubble(int row, int col) {
     return found;
 }
 
-bool GameLogicObject::checkThornNearby(int row, int col) {
-    for (Neighbour n : kHazardOrder) {
-        BubblePtr b = getNeighbour({row, col}, n);
-        if (!b) continue;
-        if (b->type == BubbleType::THORN_BUBBLE) return true;
-        if (b->type == BubbleType::SWITCH_BUBBLE && b->switchStatus == 1) return true;
-    }
-    return false;
-}
+bool GameLogicObject::checkThornNearby(int row, int col) { return hasThornNearBy(row, col); }
 
 void GameLogicObject::processSkillBubble(int row, int col) {
     BubblePtr b = getBubble(row, col);

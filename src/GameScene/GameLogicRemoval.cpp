@@ -135,6 +135,10 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
     auto collectStar = [&] {
         if (!b.star) return;
         engine::Vec2 p = layerPosition(at);
+        // The star leaves the board: the one that flies to the goal is
+        // another picture.
+        b.star->removeFromParent();
+        b.star.reset();
         GameAnim::collectStar(p.x, p.y);
         PlayEffect(Res::CollectStarEffect);
     };

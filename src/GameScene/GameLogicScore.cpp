@@ -1,18 +1,59 @@
-// Score, stars and the end of a level. The score, the removal counter and
-// the win-or-loss decision are here; the sequences of a loss and a win come
-// later (so far they only decide the level).
+// Score, stars and the end of a level: the score and its ticker on the HUD,
+// the stars that follow the climbing bar, the decision after every move
+// whether the level is won or lost, the loss up to the out-of-moves dialog,
+// and the continue (10 more bubbles for diamonds). The removal counter
+// that all timed removals share, and a few node helpers, are here too.
+#include <algorithm>
+
+#include "Common/Analytics.h"
+#include "Common/GlobalData.h"
+#include "Common/Res.h"
+#include "Common/UserData.h"
+#include "Conf/Config.h"
 #include "GameScene/GameLogic.h"
+#include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lib/Log.h"
+#include "Lib/NodeUtil.h"
+#include "engine/audio/Audio.h"
+#include "engine/resources/SkeletonAnimation.h"
 
 void GameLogicObject::addScore(long long points) {
     score += points;
     percent = static_cast<double>(score) / std::max(1, levelData.Star3Score);
 }
 
+int GameLogicObject::starsForScore(long long points) const {
+    if (points >= levelData.Star3Score) return 3;
+    if (points >= levelData.Star2Score) return 2;
+    return 1;
+}
+
 void GameLogicObject::updateScore() {
-    if (showScore < score) showScore = std::min(score, showScore + 1000);
-    if (showPercent < percent) showPercent = std::min(percent, showPercent + 0.01);
+    auto hud = ui();
+    if (showScore < score) {
+        showScore = score - showScore < 1000 ? score : showScore + 1000;
+        if (hud) hud->setScore(showScore);
+    }
+    if (showPercent >= percent) return;
+    // The bar climbs a hundredth a frame and stops at the score: a star is
+    // lit when the bar reaches its mark, so never below its threshold.
+    showPercent = std::min(showPercent + 0.01, percent);
+    if (hud) hud->setScoreBarPercent(showPercent * 100);
+    struct Mark {
+        double at;
+        bool& lit;
+        int stars;
+        const std::string& sound;
+    };
+    for (const Mark& m : {Mark{p1, star1Set, 1, Res::Get1StarEffect}, Mark{p2, star2Set, 2, Res::Get2StarEffect},
+                          Mark{p3, star3Set, 3, Res::Get3StarEffect}}) {
+        if (m.lit || showPercent < m.at) continue;
+        m.lit = true;
+        lvStarNum = std::max(lvStarNum, m.stars);
+        if (hud) hud->showStar(m.stars);
+        PlayEffect(m.sound);
+    }
 }
 
 void GameLogicObject::checkGameWin() {
@@ -33,11 +74,88 @@ void GameLogicObject::checkGameWin() {
     }
 }
 
-// Until the end of a level is built: the level is decided, no more.
 void GameLogicObject::levelFail() {
+    GlobalData["GameStatus"] = "GameFail";
     levelComplete = gameFail = true;
+    purchaseTimeout = false;
+    // The back key, the boosters, the bottles, the settings fan and the swap.
+    disableShowGameGoalTouches();
+    auto hud = ui();
+    if (hud && hud->girlAnim) hud->girlAnim->setAnimation(0, "shibai", true);
+    engine::Audio::instance().stopMusic();
+    PlayMusic(Res::GameFailMusic, false);
+    auto lay = layer();
+    if (!lay) return;
+    delayCall(2, [this] {
+        auto h = ui();
+        if (!h || !levelComplete || gameWin) return;
+        // A loss that more bubbles cannot undo goes straight to the give-up
+        // road: the continue would be paid for and lost again at once.
+        if (continueCanHelp()) h->showGameFailDlg();
+        else h->giveUpLevel(2);
+    }, lay);
 }
-void GameLogicObject::purchaseContinue(std::optional<bool>) {}
+
+bool GameLogicObject::continueCanHelp() const {
+    return !(levelData.GameMode == "Pet" && !hasBubble() && goalNum < levelData.GoalNum);
+}
+
+int GameLogicObject::continuePrice(ContinuePrice price) const {
+    const bool full = price == ContinuePrice::Full || purchaseTimeout;
+    return static_cast<int>(Config.integer(full ? "PURCHASE_CONTINUE_PRICE" : "PURCHASE_CONTINUE_DISCOUNT_PRICE"));
+}
+
+void GameLogicObject::purchaseContinue(ContinuePrice price) {
+    auto hud = ui();
+    if (!levelComplete || gameWin) return;
+    if (!continueCanHelp()) {
+        Log::w("GameLogic: a continue cannot undo this loss; nothing is charged");
+        if (hud) {
+            hud->removeDlgNest();
+            hud->giveUpLevel(2);
+        }
+        return;
+    }
+    const int cost = continuePrice(price);
+    const long long gold = UserData.integer("Gold");
+    if (gold < cost) {
+        if (!hud) return;
+        hud->addRestore("FailDlg");
+        std::weak_ptr<GameSceneUI> weak = hud;
+        hud->hideGameFailDlg([weak] {
+            if (auto h = weak.lock()) h->showBuyDiamondDlg();
+        });
+        return;
+    }
+    UserData.saveInt("Gold", "Gold", gold - cost, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+    Analytics::recBuy("Purchase10BubbleContinue", 1, cost);
+    moveLeft10Displayed = moveLeft5Displayed = false;
+    levelComplete = false;
+    ballNum += 10;
+    changingBubble = false;
+    canShootBubble = true;
+    if (hud) {
+        hud->removeDlgNest();
+        hud->removeBlackMask();
+        hud->setShootBubbleNum(ballNum);
+    }
+    addBooster_usage(9);
+    addBooster_purchase(9);
+    createShootBubble();
+    purchaseContinueCreateWaitBubble();
+    playMusic();
+    hitDeathBubble = false;
+    if (hud) hud->startGirlAnim();
+    enableShowGameGoalTouches();
+    updateGuideLinePoints();
+    if (deathBubbleEmitter) {
+        deathBubbleEmitter->removeFromParent();
+        deathBubbleEmitter.reset();
+    }
+    checkGameWin();
+    checkGameFinish();
+}
+
 void GameLogicObject::ForceGameFail() { levelFail(); }
 
 void GameLogicObject::addRemoveCount(const std::string&) { ++removeCount; }

@@ -1,6 +1,6 @@
-// The level start: its build steps, the intro scroll of a tall board, the
-// lesson phase and the input gates. Lessons, start boosters and streak
-// rewards come later; until then the lesson step opens input at once.
+// The level start: its build steps, the intro scroll of a tall board and
+// the input gates. The lesson phase that follows the goal panel is in
+// GameLogicTeach.cpp.
 #include "Common/GlobalData.h"
 #include "Common/Res.h"
 #include "Common/UserData.h"
@@ -76,51 +76,6 @@ void GameLogicObject::initMoveBubblesUp() {
 
 void GameLogicObject::bubbleMoveSpeedUp() {
     if (initMoving && initMovingAction) initMovingAction->setSpeed(bubbleMoveSpeedFactor);
-}
-
-void GameLogicObject::doTeach() {
-    if (doTeachDone) return;
-    doTeachDone = true;
-    statusShowGameGoal = false;
-    enableShowGameGoalTouches();
-    // No lessons yet: the lesson phase ends at once and input opens.
-    teaching = false;
-    ProcessStartBoosters();
-    GlobalData["IsRetry"] = false;
-}
-
-void GameLogicObject::continueTeach() {
-    teaching = false;
-    ProcessStartBoosters();
-}
-
-void GameLogicObject::processTeach() {
-    if (auto hud = ui()) hud->removeBlackMask();
-    enableTouchForTextTeach();
-    enableShowGameGoalTouches();
-    teaching = false;
-}
-
-void GameLogicObject::doTextTeach(bool, engine::Vec2, const std::string&) {}
-
-engine::Vec2 GameLogicObject::getTeachBubblePos() { return {0, 0}; }
-
-void GameLogicObject::ProcessStartBoosters() {
-    if (processingStartBoosterCount == 0) enableAllTouches();
-}
-
-void GameLogicObject::genStartBoosters() {}
-void GameLogicObject::createStartBooster(const std::string&) {}
-
-void GameLogicObject::processStartBoosterGiven() {
-    --processingStartBoosterCount;
-    if (processingStartBoosterCount == 0) enableAllTouches();
-}
-
-void GameLogicObject::FillRandomSkill(const std::string&) {}
-
-bool GameLogicObject::StartBoostersSelected() const {
-    return UserData.on("Add5BallSelected") || UserData.on("RandomFillOneSkillSelected");
 }
 
 void GameLogicObject::resetHighLightBubbles() {

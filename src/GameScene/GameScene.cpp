@@ -13,6 +13,7 @@
 #include "GameScene/PhysicsTag.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
+#include "Lib/NodeUtil.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -85,7 +86,7 @@ void GameScene::onEnter() {
         hud->showLevelNotLoaded(gLanguage["LevelNotLoaded"]);
         return;
     }
-    hud->initLauncher();
+    hud->init();
     auto background = engine::Sprite::create(backgroundFor(gCurrentLevel));
     background->setPosition(360, 640);
     background->setScale(1.3333333f);
@@ -115,7 +116,6 @@ void GameScene::initUI() {
     auto hud = gameUI();
     if (!hud) return;
     hud->initUI();
-    hud->addSettingWidget();
 }
 
 void GameScene::installHandlers() {
@@ -250,6 +250,10 @@ void GameScene::updateTimingFunctions() {
 
 void GameScene::onExit() {
     engine::Audio::instance().stopMusic();
+    // A cannon's fuse loops until a turn without one; the level's end is
+    // the last turn.
+    StopEffect(GameLogic.igniteEffectId);
+    GameLogic.igniteEffectId.reset();
     auto& scheduler = engine::Director::instance().getScheduler();
     // Every global timer the level owns ends with it.
     for (auto* id : {&GameLogic.shootRestBubblesScheduler, &GameLogic.startBoosterScheduler,

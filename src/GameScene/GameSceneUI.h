@@ -1,12 +1,22 @@
 #pragma once
-// The level's dialog host and HUD. Its mask always swallows; the settings
-// fan puts its own mask lower, under the fan.
+// The level's user interface: at once its HUD and its dialog host.
 //
-// Of the HUD, what the board rules call is here: the launcher's layout
-// with its four places and the shots counter, the ready bubble's glow and
-// the skill bottles' state. The rest of the HUD (score bar, goal, banners,
-// booster buttons, the launcher character) answers with the least: those
-// operations keep their names and do nothing visible yet.
+// The HUD (GameSceneUI.cpp) is three layouts: the top bar (goal, score bar
+// with its three star marks, score, level), the bottom bar (the combo and
+// moves-left banners, the skill bottles and the booster slots) and the
+// launcher (shots left, swap button, the character, the places of the
+// ready and waiting bubbles), plus the goal banner at the start and the
+// speed-up hint of the intro scroll. The level rules drive it; the top bar
+// keeps to the top of the visible area and the bottom bar's slots to its
+// bottom on every frame height.
+//
+// The host (GameSceneUIHost.cpp): every dialog of a level counts itself
+// here, shares the one mask, detours to a shop and back through the
+// restore stack, and is made by one of the show operations below, once per
+// level. The mask always swallows; the settings fan puts its own mask
+// under the fan, and the lesson mask lets touches through its spotlight.
+// The count never goes below 0, so a stray closing cannot leave the back
+// key off for the rest of the level.
 
 #include <array>
 #include <functional>
@@ -15,9 +25,11 @@
 #include "Common/DlgHost.h"
 
 namespace engine {
+class ClippingNode;
 class SkeletonAnimation;
 namespace ui {
 class LayoutNode;
+class LoadingBar;
 class Text;
 class Button;
 }  // namespace ui
@@ -25,49 +37,80 @@ class Button;
 
 class InfoDlg;
 class SettingWidget;
+class GameWinDlg;
+class BoosterUnlockDlg;
+class GameFailDlg;
+class QuitLevelDlg;
+class RetryDlg;
+class Bubble;
+class TeachDlg;
+class WatchVideoDlg;
+class AchievementBoard;
+struct GraphTeachRow;
+struct TextTeachRow;
 
 class GameSceneUI : public DlgHost {
 public:
-    explicit GameSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {}
+    using Then = std::function<void()>;
 
-    // As the contract; also takes the lesson's spotlight away every time.
-    void removeBlackMask() override;
-    // The message box, at DLG_Z.
-    void showInfoDlg(const std::string& text) override;
-    // The leave-the-level dialog, at DLG_Z. It comes with the level's own
-    // dialogs; until then the call is logged.
-    void showQuitDlg() override;
-    // A touch on the mask ended: the settings fan closes.
-    void onMaskTouchEnded() override;
-    // The board's idle gate (canEnterSetting of GameLogic).
-    bool canEnterSetting() const override;
-    // Builds the settings fan on the scene's layer at UI_ZORDER + 2.
-    void addSettingWidget();
-    // The message that the level could not be read; closing it leads back
-    // to the map.
-    void showLevelNotLoaded(const std::string& text);
-    void processDlgOut() override;
+    explicit GameSceneUI(std::weak_ptr<SceneBase> scene);
 
-    // The HUD's first values when the level is set up: the shots left.
+    // Builds the HUD when the level is entered, before the board: the top
+    // bar, the bottom bar and the launcher with the character, the settings
+    // fan. The launcher's places exist from then on.
+    void init();
+    // The HUD's first values once the board is built: shots, a goal of 0, a
+    // score of 0, the level's name, the score bar and its marks, the goal
+    // icon and the skill bottles of the level.
     void initUI();
-    // The launcher's layout on the level layer at z 8, with its places.
-    void initLauncher();
+
+    // =========================================================================
+    // The HUD (GameSceneUI.cpp)
+    // =========================================================================
+
     // Launcher node 1 to 4 ("ShootBubble1" .. "ShootBubble4"): the ready
     // place; waiting 1 in normal mode; waiting 2 and waiting 1 in
-    // three-ball mode. Empty before initLauncher.
+    // three-ball mode. Empty before init.
     std::shared_ptr<engine::Node> launcherNode(int n) const;
 
-    // The shots left: normal above 5, red at 5 or fewer.
+    // The shots left: the normal label above 5; at 5 or fewer the red label,
+    // pulsing (one pulse, however often it is set).
     void setShootBubbleNum(int count);
+    // The normal label whatever the count (the bonus shots count down so).
     void setShootBubbleNumNoWarn(int count);
-    // The low-bubble banner.
+    // The moves-left banner slides in with the count and out again.
     void warnMoveLeft(int count);
-    // The glow under the ready place in a colour (1 to 5), or hidden.
+    // The glow under the ready place in a colour (1 to 5, or a skill index);
+    // a colour without a glow keeps the last one.
     void updateReadyBubbleBg(int color);
     void HideReadyBubbleBg();
 
-    // The four skill bottles by skill index (entry i - 1 is bottle i).
+    // The score label; the bar in percent; earned star i (1 to 3) shown.
+    void setScore(long long score);
+    void setScoreBarPercent(double percent);
+    void showStar(int i);
+    // The bar at 0 with its marks at the level's star fractions, written
+    // into GameLogic (p1, p2, p3); the earned stars hidden.
+    void initScoreBar();
+    // "n/goal", n held at the goal; a count other than 0 bounces the icon.
+    void setGoalNum(int count);
+    // The combo banner for a combo of 3 to 6.
+    void showCombo(int combo);
+    void setInVisible(const std::shared_ptr<engine::Node>& node);
+
+    // The goal banner; when it has gone the level's lesson step runs.
+    void showTargetDlg(const std::string& mode);
+    void showSpeedUp();
+    void hideSpeedUp();
+    void showAchievementBoard(bool offer);
+
+    // The launcher character, (re)started in its idle loop.
+    void startGirlAnim();
+
+    // The four skill bottles by skill index (entry i - 1 is bottle i), in
+    // SkillBottles.cpp.
     struct SkillBtn {
+        int tag = 0;  // 400 + the skill index
         bool active = false;
         bool charged = false;
         int currBubbleCount = 0;
@@ -79,19 +122,39 @@ public:
         std::shared_ptr<engine::Node> skillFullImg;
     };
     std::array<SkillBtn, 4> skillBtnTable;
+    // Binds the bottles of the level's skills to their controls.
+    void initSkillBtns();
     void setSkillBarPercent(int skill, double percent);
+    // Refreshes every bottle after a charge was counted.
     void updateSkillUI();
+    // Fills bottle `skill` at once (a bought charge, a charge-skill bubble,
+    // a start booster or a streak reward).
     void fillSkill(int skill);
     void emptyAllSkills();
+    // The tap on bottle `skill` (the guard canUseSkill passed).
+    void skillBtnClicked(int skill);
+    // The centre of bottle `skill` in the level layer.
+    engine::Vec2 bottlePosition(int skill) const;
 
-    void showCombo(int combo);
-    // The goal label: the count of kittens or stars collected.
-    void setGoalNum(int count);
-    // The goal panel; when it has gone the level's lesson step runs.
-    void showTargetDlg(const std::string& mode);
-    void showSpeedUp();
-    void hideSpeedUp();
-    void showAchievementBoard(bool offer);
+    // The four booster slots in the order of GameLogic's boosterTable
+    // (BoosterButtons.cpp): the controls "Booster", "BgImage", "Bg", "Num"
+    // and "Lock" followed by the slot, and the button of an open slot.
+    struct BoosterSlot {
+        std::shared_ptr<engine::Node> node, bgImage, bg, num, lock;
+        std::shared_ptr<engine::ui::Button> button;
+    };
+    std::array<BoosterSlot, 4> boosterSlots;
+    // Opens the slots of the boosters the player has, with their buttons.
+    void initBoosters();
+    // The slot (1 to 4) of a booster; 0 for another name.
+    int getBoosterPos(const std::string& name) const;
+    // The button of slot 1 to 4; empty while the slot is closed.
+    std::shared_ptr<engine::ui::Button> boosterButton(int slot) const;
+    // The boosters' taps (their guards passed).
+    void ColorBallBtnClicked();
+    void GuideLineBtnClicked();
+    void ThreeBallBtnClicked();
+    void DragonEggBtnClicked();
 
     void disableBoosterTouch();
     void enableBoosterTouch();
@@ -100,22 +163,144 @@ public:
     void disableLauncherTouch();
     void enableLauncherTouch();
 
+    // =========================================================================
+    // The dialog host (GameSceneUIHost.cpp)
+    // =========================================================================
+
+    // count - 1, never below 0; the back key on again at 0.
+    void removeDlgNest() override;
+    // As the contract; also takes the lesson clip (and the lesson mask in
+    // it) away every time.
+    void removeBlackMask() override;
+    // The lesson mask with its spotlight on a control of the bottom bar,
+    // on "bubble" (the lesson's board cell) or nowhere ("").
+    void addTeachBlackMask(const std::string& nodeName);
+    // The lesson hand at the design centre, its timeline looping.
+    void showTeachHand();
+    void showTip(const std::string& text) override;
+    // The message box, at DLG_Z.
+    void showInfoDlg(const std::string& text) override;
+    // The leave-the-level dialog.
+    void showQuitDlg() override;
+    // The settings fan's button acts while the board is idle and no dialog
+    // is open: the fan lies above the dialogs until the end of the level
+    // moves it under them, and its quit button would open the leave dialog
+    // over another dialog.
+    bool canEnterSetting() const override;
+    // A touch on the mask ended: the settings fan closes.
+    void onMaskTouchEnded() override;
+    void processDlgOut() override;
+
+    // The shops come with the shop. Until then each behaves as a shop the
+    // player closed at once: a tip says the shop is not there, and the
+    // dialog that sent the player there comes back.
+    void showBuyDiamondDlg() override;
+    void showBuyMultiBoosterDlg(const std::string& name) override;
+    void showBuyBoosterDlg(const std::string& name) override;
+    // "Add5Ball" and "RandomFillOneSkill": the retry dialog's trays.
+    void setStartBoosterNum(const std::string& name) override;
+    void setBoosterNum(const std::string& name) override;
+    // Nothing is shown in a level.
+    void setGold(int) override {}
+    // A watched video's bubbles: 1 up to 20 left, 2 up to 40, else 3.
+    void addWatchVideoMove() override;
+    static int videoRewardBubbles(int ballNum);
+    // The win-streak dialogs come with the streak event, which never starts
+    // until then: "win" goes on to the booster unlock, the give-up dialog
+    // straight to the retry dialog.
+    void showSuperStreakDlg(const std::string& status) override;
+    void showSuperStreakQuitDlg(bool afterFail);
+
+    // The dialogs of the level start (LevelStartDialogs.cpp): the picture
+    // lesson over the dimming mask, the text lesson under the lesson mask
+    // lit over its `nodeName`, the offer of bubbles for a video. Each is
+    // made once, on first use.
+    void showGraphTeachDlg(const GraphTeachRow& lesson);
+    void showTextTeachDlg(const TextTeachRow& lesson);
+    using DlgHost::showTextTeachDlg;
+    void showWatchVideoDlg();
+
+    // The level's own dialogs, each made once, at DLG_Z.
+    void showGameWinDlg();
+    void showGameFailDlg();
+    void hideGameFailDlg(Then then);
+    void showRetryDlg();
+    void showBoosterUnlockDlg(const std::string& name);
+    // The road of a level given up (result 2 out of moves, 3 left): the
+    // give-up-the-streak dialog while the streak holds wins, otherwise the
+    // retry dialog with the level report.
+    void giveUpLevel(int result);
+
+    // The message that the level could not be read; closing it leads back
+    // to the map.
+    void showLevelNotLoaded(const std::string& text);
+    // Builds the settings fan (the level layer at UI_ZORDER + 2).
+    void addSettingWidget();
+    // The settings fan under the dialogs (the host at DLG_Z - 1).
+    void moveSettingWidgetUnderDialogs();
+
+    // =========================================================================
+    // Fields
+    // =========================================================================
+
+    // Top bar.
+    std::shared_ptr<engine::ui::LayoutNode> topUI;
+    std::shared_ptr<engine::Node> goalImgNode;
+    std::shared_ptr<engine::ui::Text> goalNum, scoreLabel, levelLabel;
+    std::shared_ptr<engine::ui::LoadingBar> scoreBar;
+    std::array<std::shared_ptr<engine::Node>, 3> starBg, star;
+    float scoreBarX = 0, scoreBarY = 0;
+    bool firstCharge = true;
+    // Bottom bar and launcher.
+    std::shared_ptr<engine::ui::LayoutNode> bottomUI, launcher;
+    std::shared_ptr<engine::ui::Text> shootBubbleNum, redShootBubbleNum;
+    std::shared_ptr<engine::ui::Button> btnSwitchBubble;
+    std::shared_ptr<engine::Node> girlNode, switchArrow;
+    std::shared_ptr<engine::SkeletonAnimation> girlAnim;
+    std::shared_ptr<engine::Node> comboBg, comboMaxImg, comboHitImg, warnMoveBg;
+    std::shared_ptr<engine::ui::Text> comboNumLabel, warnMoveLeftLabel;
+    // The goal banner and the speed-up hint, made on first use.
+    std::shared_ptr<engine::ui::LayoutNode> targetDlg, speedUpNode;
+
+    // Host.
     std::shared_ptr<InfoDlg> infoDlg;
     std::shared_ptr<SettingWidget> settingWidget;
-    // The lesson's spotlight layer, while a text lesson shows one.
-    std::shared_ptr<engine::Node> lessonSpotlight;
-    // The launcher character; none yet.
-    std::shared_ptr<engine::SkeletonAnimation> girlAnim;
-    // The launcher's layout and its shots counter ("BubbleNum").
-    std::shared_ptr<engine::ui::LayoutNode> launcher;
-    std::shared_ptr<engine::ui::Text> shootBubbleNum;
+    // The lesson mask's clip while a lesson shows a spotlight.
+    std::shared_ptr<engine::ClippingNode> clip;
+    std::shared_ptr<engine::Node> teachOpHand;
+    std::shared_ptr<GameWinDlg> gameWinDlg;
+    std::shared_ptr<BoosterUnlockDlg> boosterUnlockDlg;
+    std::shared_ptr<GameFailDlg> gameFailDlg;
+    std::shared_ptr<QuitLevelDlg> quitLevelDlg;
+    std::shared_ptr<RetryDlg> retryDlg;
+    std::shared_ptr<TeachDlg> teachDlg;
+    std::shared_ptr<WatchVideoDlg> watchVideoDlg;
+    std::shared_ptr<AchievementBoard> achievementBoard;
 
 protected:
     int maskZOrder() const override;
     bool maskSwallows(bool) const override { return true; }
+    bool reopenDlg(const std::string& name) override;
 
 private:
+    void addTopUI();
+    void addBottomUI();
+    // The tall frames' places of the top bar and of the booster slots.
+    void fitBarsToFrame();
+    // A shop that is not there yet: the tip, then the dialog behind comes
+    // back as the shop's closing would bring it.
+    void shopNotHere();
+    // Slides a banner in to x and out again after 2 s.
+    void slideBanner(const std::shared_ptr<engine::Node>& banner, float inX, float y);
+
+    void loadSkill(int skill);
+    void setSkillTouch(bool on);
+    void armOrCancel(const std::string& booster);
+    void setBoosterTouch(bool on);
+    // The ready bubble that the rainbow or egg button armed against the
+    // stock; only that one is refunded when cancelled.
+    std::weak_ptr<Bubble> paidRainbow_, paidEgg_;
+
     bool leaveWhenClosed_ = false;
     std::shared_ptr<engine::Node> readyGlow_;
-    std::shared_ptr<engine::ui::Button> switchButton_;
 };

@@ -19,6 +19,7 @@
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
+#include "GameScene/TeachDlg.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
@@ -26,6 +27,7 @@
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
 #include "Widgets/InfoDlg.h"
+#include "WorldScene/AchievementBoard.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/Map.h"
 #include "WorldScene/MapDialogs.h"
@@ -38,6 +40,8 @@
 namespace {
 
 int dlgZ() { return static_cast<int>(Config.integer("DLG_Z")); }
+// The achievement banner stands above the dialogs.
+constexpr int kBannerOverDialogs = 15;
 
 template <class T>
 std::shared_ptr<T> find(const std::shared_ptr<engine::Node>& root, const char* name) {
@@ -433,9 +437,11 @@ void WorldSceneUI::addTeachBlackMask() {
 void WorldSceneUI::showTextTeachDlg(const std::string& lesson) {
     addTeachBlackMask();
     teachShowing_ = true;
-    // The text lesson panel comes with the level's lessons; the spotlight and
-    // the touch lock of the entry dialog stand without it.
-    Log::w("WorldSceneUI: the text lesson \"%s\" has no panel on this screen yet", lesson.c_str());
+    if (!teachDlg) {
+        teachDlg = TeachDlg::createTeachDlg(scene_);
+        addChild(teachDlg, dlgZ() + 1);
+    }
+    teachDlg->showTextTeachDlg(lesson);
 }
 
 void WorldSceneUI::resetShape() {
@@ -447,6 +453,7 @@ void WorldSceneUI::resetShape() {
 void WorldSceneUI::removeTeach() {
     teachShowing_ = false;
     if (clip) clip->setVisible(false);
+    if (teachDlg) teachDlg->setVisible(false);
 }
 
 void WorldSceneUI::addWatchVideoMove() {
@@ -543,9 +550,20 @@ void WorldSceneUI::unlockMapLock() {
 
 void WorldSceneUI::achievementBoardList(std::vector<int> kinds) {
     if (kinds.empty()) return;
-    // The banner comes with the achievements; the map still waits for it
-    // (the walk waits 2.5 s a banner).
-    for (int kind : kinds) Log::i("WorldSceneUI: achievement %d reached", kind);
+    if (!achievementBoard) {
+        achievementBoard = AchievementBoard::create(scene_);
+        addChild(achievementBoard, dlgZ() + kBannerOverDialogs);
+    }
+    // One banner for each kind, 2.5 s apart; a banner asked for while the
+    // last still slides waits for it.
+    std::weak_ptr<AchievementBoard> board = achievementBoard;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        auto show = [board, kind = kinds[i]] {
+            if (auto b = board.lock()) b->show(false, kind);
+        };
+        if (i == 0) show();
+        else delayCall(2.5f * static_cast<float>(i), show, shared_from_this());
+    }
 }
 
 void WorldSceneUI::showHavingFunDlg() {

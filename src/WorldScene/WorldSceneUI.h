@@ -40,6 +40,8 @@ class RateDlg;
 class NewEpisodeStartDlg;
 class NoMoreLevelDlg;
 class CrossPromotionDialog;
+class TeachDlg;
+class AchievementBoard;
 
 class WorldSceneUI : public DlgHost {
 public:
@@ -118,6 +120,10 @@ public:
     int lvToEnter = 0;
     std::shared_ptr<engine::Node> forwardMaskLayer;
     std::shared_ptr<engine::ClippingNode> clip;
+    // The start-booster lessons' text panel, and the achievement banner;
+    // each made on first use.
+    std::shared_ptr<TeachDlg> teachDlg;
+    std::shared_ptr<AchievementBoard> achievementBoard;
     bool mineBtnCDFinish = true;
 
     std::shared_ptr<engine::ui::LayoutNode> topNode, topFunctions, bottomUI;
@@ -170,6 +176,5 @@ private:
     void clearDiamondBtnClicked();
 
     bool teachShowing_ = false;
-    std::shared_ptr<engine::Node> banner_;
     Subscription unlimitedLifeEnded_;
 };

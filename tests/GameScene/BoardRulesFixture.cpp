@@ -1,5 +1,12 @@
 #include "BoardRulesFixture.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "Common/RunGlobals.h"
+#include "Conf/BoosterConfig.h"
+#include "Conf/TeachConfig.h"
+
 namespace boardtest {
 
 std::vector<long long> mapOf(const Rows& rows) {
@@ -55,6 +62,28 @@ std::vector<Cell> BoardRulesTest::occupied() const {
         for (int c = 1; c <= g.getColNum(r); ++c)
             if (g.getBubble(r, c)) cells.push_back({r, c});
     return cells;
+}
+
+void WithGameTables::SetUp() {
+    BoardRulesTest::SetUp();
+    gTeachConfig = TeachConfig::create();
+    gBoosterConfig = BoosterConfig::create();
+}
+
+void WithGameTables::enterGameLevel(int n) {
+    std::ifstream in(std::string(ORBALON_RES_DIR) + "/Levels/Level_" + std::to_string(n) + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << "level " << n;
+    testsupport::writeLevel(n, text.str());
+    gCurrentLevel = n;
+    run(GameScene::createScene());
+}
+
+void WithGameTables::TearDown() {
+    gTeachConfig = TeachConfig();
+    gBoosterConfig = BoosterConfig();
+    BoardRulesTest::TearDown();
 }
 
 }  // namespace boardtest

@@ -40,4 +40,16 @@ protected:
     int settledAfter = 0;
 };
 
+// The same on a level whose lessons and boosters are those of the game:
+// the lesson and booster tables built as the loading screen builds them,
+// and emptied again afterwards, so that other tests meet no lessons.
+class WithGameTables : public BoardRulesTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Enters one of the game's own levels, from the generated level files
+    // (its lessons are keyed by its number).
+    void enterGameLevel(int n);
+};
+
 }  // namespace boardtest

@@ -8,6 +8,7 @@
 #include "Common/UserData.h"
 #include "GameScene/Bucket.h"
 #include "GameScene/GameSceneUI.h"
+#include "GameScene/QuitLevelDlg.h"
 #include "GameScene/PhysicsTag.h"
 #include "LogCapture.h"
 #include "Lib/UILoader.h"
@@ -106,23 +107,24 @@ TEST_F(BoardScene, TheOneSecondTimerEndsAWinStreakWhoseTimeIsUp) {
 }
 
 TEST_F(BoardScene, TheBackKeyAsksToLeaveOnlyWhileTheBoardIsIdle) {
-    // The leave dialog is not built yet: the host says so in the log each
-    // time it is asked for it.
-    testsupport::LogCapture log;
-    auto asked = [&] { return log.count("showQuitDlg is not available"); };
     enterLevel(testsupport::playableLevel());
+    auto hud = levelLayer()->gameUI();
+    auto asked = [&] { return hud->quitLevelDlg && hud->quitLevelDlg->isOpen(); };
     waitUntilAimable();
     aimAndShoot(g.readyBubblePos + engine::Vec2{0, 300});
     ASSERT_TRUE(g.bubbleShot);
     backKey();
-    EXPECT_EQ(asked(), 0u) << "a shot is flying";
+    EXPECT_FALSE(asked()) << "a shot is flying";
     ASSERT_TRUE(waitForLanding());
     waitUntilAimable();
     backKey();
-    EXPECT_EQ(asked(), 1u);
+    EXPECT_TRUE(asked());
+    hud->quitLevelDlg->resumeLevel();
+    wait(0.5);
+    ASSERT_FALSE(asked());
     levelLayer()->disableKeyboard();
     backKey();
-    EXPECT_EQ(asked(), 1u) << "the back key's switch is off";
+    EXPECT_FALSE(asked()) << "the back key's switch is off";
 }
 
 TEST_F(BoardScene, TheContactRulesLetFallingBubblesPassAndReachTheSlots) {

@@ -51,10 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         // colour; the landing and the drop add 1 each.
         BranchCase{"rainbow", {{Y, Y, 0, R}}, true, false, R, {2, 2}, {{1, 4}}, 2, 1},
         BranchCase{"rainbow beside nothing coloured", {{5001}}, true, false, R, {2, 1}, {{1, 1}}, 2, 1},
-        // The egg makes no match and no check; it goes after its second.
-        BranchCase{"phoenix egg", {{R, R}}, false, true, R, {1, 3}, {{1, 1}, {1, 2}}, 2, 4},
-        // An armed skill goes off where it lands, not matching.
-        BranchCase{"armed skill", {{R, R}}, false, false, FIRE, {1, 3}, {{1, 1}, {1, 2}}, 2, 0}),
+        // The egg makes no match and no check; after its second its band
+        // takes the rows around it.
+        BranchCase{"phoenix egg", {{R, R}}, false, true, R, {1, 3}, {}, 2, 4},
+        // An armed skill goes off where it lands, not matching: the fire's
+        // rings take the pair beside it.
+        BranchCase{"armed skill", {{R, R}}, false, false, FIRE, {1, 3}, {}, 2, 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct HazardCase {

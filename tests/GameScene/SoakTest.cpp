@@ -5,9 +5,11 @@
 // or both on the board and falling, and every fallen bubble in a slot
 // within a bounded time.
 //
-// The board's kinds and the ways a shot can be armed are the two tables
-// below; whoever adds a kind of bubble or a booster to the rules adds it
-// there too.
+// The board's kinds and the ways a shot can be armed (the rainbow and the
+// egg, the four skills, the booster buttons and the bottles) are the two
+// tables below; whoever adds a kind of bubble or a booster to the rules
+// adds it there too. Some levels start with start boosters and a streak
+// reward.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,9 @@
 #include <sstream>
 
 #include "BoardRulesFixture.h"
+#include "Common/GlobalData.h"
+#include "Common/UserData.h"
+#include "GameScene/GameSceneUI.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Random.h"
@@ -71,10 +76,50 @@ struct Arming {
     void (*arm)(GameLogicObject&);
 };
 
+// A skill loaded from its bottle as the HUD does it once the spark has
+// reached the launcher.
+void armSkill(GameLogicObject& g, int skill) {
+    if (!g.canUseSkill()) return;
+    g.btnSkillUsed = true;
+    ++g.useSkillNum;
+    g.changeShootBubbleToSkillBubble(400 + skill);
+}
+
+// A booster button tapped, with stock to spend.
+void tapBooster(GameLogicObject& g, const std::string& booster) {
+    auto hud = g.ui();
+    if (!hud) return;
+    UserData[booster] = 5;
+    if (booster == "ColorBall") hud->ColorBallBtnClicked();
+    if (booster == "GuideLine") hud->GuideLineBtnClicked();
+    if (booster == "ThreeBall") hud->ThreeBallBtnClicked();
+    if (booster == "DragonEgg") hud->DragonEggBtnClicked();
+}
+
 const std::vector<Arming> kArmings = {
-    {90, [](GameLogicObject&) {}},
-    {6, [](GameLogicObject& g) { g.setColorBubble(); }},
-    {4, [](GameLogicObject& g) { g.setDragonBubble(); }},
+    {78, [](GameLogicObject&) {}},
+    {4, [](GameLogicObject& g) { g.setColorBubble(); }},
+    {3, [](GameLogicObject& g) { g.setDragonBubble(); }},
+    {2, [](GameLogicObject& g) { armSkill(g, 1); }},
+    {2, [](GameLogicObject& g) { armSkill(g, 2); }},
+    {2, [](GameLogicObject& g) { armSkill(g, 3); }},
+    {2, [](GameLogicObject& g) { armSkill(g, 4); }},
+    {2, [](GameLogicObject& g) { tapBooster(g, "ColorBall"); }},
+    {1, [](GameLogicObject& g) { tapBooster(g, "DragonEgg"); }},
+    {1, [](GameLogicObject& g) {
+         // Armed and taken back.
+         tapBooster(g, "ColorBall");
+         tapBooster(g, "ColorBall");
+     }},
+    {1, [](GameLogicObject& g) { tapBooster(g, "GuideLine"); }},
+    {1, [](GameLogicObject& g) { tapBooster(g, "ThreeBall"); }},
+    {1, [](GameLogicObject& g) {
+         // A bottle filled at once, or all of them emptied.
+         if (auto hud = g.ui()) {
+             if (g.booster_purchase[5] % 2) hud->emptyAllSkills();
+             else hud->fillSkill(1 + static_cast<int>(g.shootCount % 4));
+         }
+     }},
 };
 
 template <class T>
@@ -134,8 +179,21 @@ protected:
     void newLevel() {
         ++levels;
         engine::clock::set(1.7e9 + levels);
+        // Now and then the level starts with chosen start boosters and a
+        // win streak's reward, which fly in before the first shot.
+        if (rng() % 3 == 0) {
+            UserData["Add5BallSelected"] = rng() % 2 == 0;
+            UserData["RandomFillOneSkillSelected"] = rng() % 2 == 0;
+            GlobalData["StreakRewardType"] = static_cast<int>(rng() % 4);
+        } else {
+            GlobalData["StreakRewardType"] = -1;
+        }
         enterLevel(randomLevel());
         waitUntilAimable(60 * 20);
+        EXPECT_LE(g.processingStartBoosterCount, 0) << "start items still due once input opened, " << where();
+        // The dispenser stops at its first tick with nothing left.
+        for (int f = 0; f < 60 && g.startBoosterScheduler; ++f) step();
+        EXPECT_FALSE(g.startBoosterScheduler) << "the dispenser runs on, " << where();
     }
 
     std::string where() const {
@@ -214,7 +272,8 @@ TEST_F(Soak, AThousandRandomShotsAlwaysComeBackToRest) {
         }
         ASSERT_TRUE(runTurn()) << "the board froze: " << where();
         step(25);  // the last pops end
-        checkBoard();
+        // A won level drops its whole board and ends.
+        if (!g.gameWin) checkBoard();
     }
     EXPECT_LE(longestFall, kLongestFallFrames);
     RecordProperty("levels", levels);

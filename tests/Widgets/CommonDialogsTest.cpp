@@ -8,6 +8,7 @@
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
+#include "GameScene/QuitLevelDlg.h"
 #include "Lang/Language.h"
 #include "Lib/UILoader.h"
 #include "MainScene/MainScene.h"
@@ -72,31 +73,6 @@ TEST_F(TitleDialogs, TheRewardBoxGrantsItsDiamondsOnceByEitherButton) {
 
 // --- the settings fan -----------------------------------------------------------
 
-// The leave-the-level dialog stands in here as a plain dialog.
-class LeaveDlg : public DlgBase {
-public:
-    explicit LeaveDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
-    static std::shared_ptr<LeaveDlg> create(std::weak_ptr<SceneBase> scene) {
-        return std::make_shared<LeaveDlg>(std::move(scene));
-    }
-    void show() {
-        if (!beginShow()) return;
-        runAction(Action::getUpDlgInAction());
-    }
-    void hide() {
-        if (beginHide()) runExit(Action::getUpDlgOutAction(), {});
-    }
-};
-
-// The level's host with that dialog behind showQuitDlg, as the level's own
-// host will have.
-class LevelHostWithLeaveDlg : public GameSceneUI {
-public:
-    using GameSceneUI::GameSceneUI;
-    void showQuitDlg() override { dialog(leave, 200).show(); }
-    std::shared_ptr<LeaveDlg> leave;
-};
-
 class SettingsFan : public testsupport::SceneTest {
 protected:
     void SetUp() override {
@@ -105,19 +81,13 @@ protected:
         UserData.saveBool("Sound", "Sound", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
         enterLevel();
     }
-    // Enters a level whose host is a LevelHostWithLeaveDlg; the fan finds
-    // its host through the scene, so it serves the new one.
     void enterLevel() {
         testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
         SwitchScene("GameScene");
         ASSERT_TRUE(stepUntilScene("GameScene"));
-        step();
-        auto level = rootLayer();
-        level->ui->removeFromParent();
-        ui = std::make_shared<LevelHostWithLeaveDlg>(level);
-        ui->settingWidget = std::dynamic_pointer_cast<GameSceneUI>(level->ui)->settingWidget;
-        level->ui = ui;
-        level->addChild(ui, Config.integer("UI_ZORDER"));
+        // The goal banner holds the level's controls until it has gone.
+        wait(4.2);
+        ui = std::dynamic_pointer_cast<GameSceneUI>(rootLayer()->ui);
         fan = ui->settingWidget;
     }
     std::shared_ptr<engine::ui::Button> button(const char* name) {
@@ -131,7 +101,7 @@ protected:
     // The board in motion (a scroll under way): the level's idle gate shuts.
     static void boardMoving(bool moving) { GameLogic.bubblesMoving = moving; }
 
-    std::shared_ptr<LevelHostWithLeaveDlg> ui;
+    std::shared_ptr<GameSceneUI> ui;
     std::shared_ptr<SettingWidget> fan;
 };
 
@@ -189,14 +159,15 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
     tapAndSettle("BtnSetting");
     auto fansMask = ui->maskLayer;
     tapAndSettle("BtnQuit");
-    auto leave = ui->leave;
+    auto leave = ui->quitLevelDlg;
     ASSERT_TRUE(leave);
     EXPECT_TRUE(leave->isOpen());
     EXPECT_FALSE(fan->settingEnable);
     EXPECT_EQ(ui->maskLayer, fansMask) << "the leave dialog takes the fan's mask over";
     EXPECT_EQ(ui->dlgNest, 1);
-    // The settings button stays above the dialogs: open the fan and quit again.
+    // The settings button lies above the dialog but takes no touch while it is open.
     tapAndSettle("BtnSetting");
+    EXPECT_FALSE(fan->settingEnable);
     tapAndSettle("BtnQuit");
     EXPECT_EQ(ui->dlgNest, 1) << "an open leave dialog is not opened a second time";
     leave->hide();

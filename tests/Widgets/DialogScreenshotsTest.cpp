@@ -66,7 +66,8 @@ TEST_P(DialogScreenshots, OpenSettingsFanInALevel) {
     testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
     SwitchScene("GameScene");
     ASSERT_TRUE(stepUntilScene("GameScene"));
-    step();
+    // The goal banner holds the level's controls until it has gone.
+    wait(4.2);
     auto ui = std::dynamic_pointer_cast<GameSceneUI>(rootLayer()->ui);
     ASSERT_TRUE(ui && ui->settingWidget);
     tap(UILoader::seekNodeByName(ui->settingWidget->layout(), "BtnSetting"));

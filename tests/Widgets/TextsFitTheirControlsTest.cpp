@@ -7,12 +7,22 @@
 #include <sstream>
 
 #include "Common/DlgHost.h"
+#include "Common/GlobalData.h"
+#include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
+#include "Common/UserData.h"
+#include "Conf/AchievementConfig.h"
+#include "Conf/BoosterConfig.h"
+#include "Conf/TeachConfig.h"
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
+#include "LevelFiles.h"
 #include "MainScene/MainScene.h"
 #include "MainScene/MainSceneUI.h"
 #include "SceneTest.h"
+#include "WorldScene/AchievementBoard.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Director.h"
@@ -23,6 +33,7 @@
 namespace {
 
 WorldSceneUI& map(SceneBase& s) { return *std::dynamic_pointer_cast<WorldSceneUI>(s.ui); }
+GameSceneUI& level(SceneBase& s) { return *std::dynamic_pointer_cast<GameSceneUI>(s.ui); }
 
 struct Screen {
     const char* name;
@@ -53,6 +64,73 @@ const Screen kScreens[] = {
     {"no more levels", "WorldScene", [](SceneBase& s) { map(s).showNoMoreLevelDlgDlg(); }},
     {"cross-promotion", "WorldScene", [](SceneBase& s) { map(s).showCrossPromotionDlg(); }},
     {"level", "GameScene", {}},
+    {"win dialog", "GameScene",
+     [](SceneBase& s) {
+         GameLogic.score = 123456;
+         GameLogic.lvStarNum = 3;
+         level(s).showGameWinDlg();
+     }},
+    {"new-skill dialog", "GameScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         level(s).showBoosterUnlockDlg("Fire");
+     }},
+    {"new-booster dialog", "GameScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         level(s).showBoosterUnlockDlg("DragonEgg");
+     }},
+    {"out-of-moves dialog", "GameScene", [](SceneBase& s) { level(s).showGameFailDlg(); }},
+    {"leave-level dialog", "GameScene", [](SceneBase& s) { s.ui->showQuitDlg(); }},
+    {"retry dialog", "GameScene", [](SceneBase& s) { level(s).showRetryDlg(); }},
+    {"tip in a level", "GameScene", [](SceneBase& s) { s.ui->showTip(gLanguage["ShopNotAvailable"]); }},
+    {"picture lesson with the longest text", "GameScene",
+     [](SceneBase& s) {
+         gTeachConfig = TeachConfig::create();
+         const GraphTeachRow* longest = nullptr;
+         for (const auto& [level, row] : gTeachConfig.GraphTeach)
+             if (!longest || row.Text.size() > longest->Text.size()) longest = &row;
+         level(s).showGraphTeachDlg(*longest);
+     }},
+    {"text lesson with the longest text", "GameScene",
+     [](SceneBase& s) {
+         gTeachConfig = TeachConfig::create();
+         const TextTeachRow* longest = nullptr;
+         for (const auto& [level, row] : gTeachConfig.TextTeach)
+             if (!longest || row.Text.size() > longest->Text.size()) longest = &row;
+         TextTeachRow row = *longest;
+         row.nodeName.clear();
+         level(s).showTextTeachDlg(row);
+     }},
+    {"start-booster lesson on the map", "WorldScene",
+     [](SceneBase& s) {
+         gTeachConfig = TeachConfig::create();
+         map(s).showTextTeachDlg(gTeachConfig.startBoosterTeach("23")->Text);
+     }},
+    {"video offer", "GameScene", [](SceneBase& s) { level(s).showWatchVideoDlg(); }},
+    {"achievement banner with the longest texts", "GameScene",
+     [](SceneBase& s) {
+         gAchievementConfig = AchievementConfig::create();
+         int kind = 2, tier = 1;
+         size_t most = 0;
+         for (int k = 2; k <= gAchievementConfig.kindCount(); ++k)
+             for (int t = 1; t <= gAchievementConfig.tierCount(k); ++t) {
+                 const AchievementTier* a = gAchievementConfig.tier(k, t);
+                 if (a->Name.size() + a->Desc.size() > most) {
+                     most = a->Name.size() + a->Desc.size();
+                     kind = k;
+                     tier = t;
+                 }
+             }
+         UserData["Achievement" + std::to_string(kind)] = tier;
+         GlobalData.UserAchievements[kind][tier] = {.progress = 0.9, .collected = 9};
+         auto board = AchievementBoard::create(std::static_pointer_cast<SceneBase>(s.shared_from_this()));
+         board->show(false, kind);
+         board->layout->stopAllActions();
+         board->layout->setPosition(360, 1100);
+         s.ui->addChild(board, 215);
+         GlobalData.UserAchievements.clear();
+     }},
 };
 
 const std::pair<Language, const char*> kLanguages[] = {{Language::English, "English"},
@@ -78,6 +156,7 @@ class TextsFitTheirControls : public testsupport::SceneTest {
 protected:
     std::shared_ptr<SceneBase> enter(const std::string& scene) {
         run(MainScene::createScene());
+        if (scene == "GameScene") testsupport::writeLevel(gCurrentLevel = 9001, testsupport::playableLevel());
         if (scene != "MainScene") {
             SwitchScene(scene);
             EXPECT_TRUE(stepUntilScene(scene)) << scene;
@@ -152,6 +231,8 @@ TEST_F(TextsFitTheirControls, InEveryLanguageOnEveryScreenAndDialog) {
     }
     gLanguage.reset();
     gRes.reset();
+    gTeachConfig = TeachConfig();
+    gAchievementConfig = AchievementConfig();
 }
 
 }  // namespace

@@ -325,6 +325,8 @@ void drawClaimButton(Canvas& c, const Params& p) {
   std::string kind = p.str("prize", "diamond");
   if (kind == "diamond") {
     drawDiamond(prize.cr(), s / 2, s / 2, s * 0.85);
+  } else if (kind == "life") {
+    drawHeart(prize.cr(), s / 2, s / 2, s * 0.85, hexColor("#f0413c"));
   } else {
     j["booster"] = kind;
     j["grey"] = false;
@@ -347,6 +349,65 @@ void drawAchievementIcon(Canvas& c, const Params& p) {
     composite(c, star, cx - s * 0.36, cy - s * 0.16);
     composite(c, star, cx - s * 0.14, cy - s * 0.32);
     composite(c, star, cx - s * 0.02, cy - s * 0.1);
+  } else if (what == "bubbles") {
+    // Three bubbles flying up from a launcher: bubbles shot.
+    cairo_move_to(cr, cx - s * 0.16, cy + s * 0.3);
+    cairo_line_to(cr, cx + s * 0.16, cy + s * 0.3);
+    cairo_line_to(cr, cx + s * 0.08, cy + s * 0.16);
+    cairo_line_to(cr, cx - s * 0.08, cy + s * 0.16);
+    cairo_close_path(cr);
+    setRgb(cr, hexColor("#6b4a2a"));
+    cairo_fill(cr);
+    const double at[3][2] = {{0, 0.04}, {-0.14, -0.16}, {0.13, -0.22}};
+    for (int i = 0; i < 3; ++i) {
+      const auto& tone = palette::bubble(i + 1);
+      glossySphere(cr, cx + s * at[i][0], cy + s * at[i][1], s * 0.1, tone.base, tone.light, tone.dark);
+    }
+  } else if (what == "skills") {
+    // A full skill bottle with a spark: skills used.
+    roundedRect(cr, cx - s * 0.16, cy - s * 0.1, s * 0.32, s * 0.38, s * 0.08);
+    setRgb(cr, hexColor("#ec3b3b"));
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - s * 0.07, cy - s * 0.26, s * 0.14, s * 0.16);
+    setRgb(cr, hexColor("#fff3d6"));
+    cairo_fill(cr);
+    starPath(cr, cx + s * 0.18, cy - s * 0.2, s * 0.1, s * 0.04, 4);
+    setRgb(cr, palette::gold);
+    cairo_fill(cr);
+  } else if (what == "kittens") {
+    // A kitten's face: kittens rescued.
+    cairo_arc(cr, cx, cy + s * 0.04, s * 0.24, 0, 2 * M_PI);
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_move_to(cr, cx + side * s * 0.22, cy - s * 0.04);
+      cairo_line_to(cr, cx + side * s * 0.2, cy - s * 0.3);
+      cairo_line_to(cr, cx + side * s * 0.06, cy - s * 0.16);
+      cairo_close_path(cr);
+    }
+    setRgb(cr, hexColor("#ffb347"));
+    cairo_fill(cr);
+    for (int side = -1; side <= 1; side += 2) {
+      cairo_arc(cr, cx + side * s * 0.09, cy, s * 0.035, 0, 2 * M_PI);
+      setRgb(cr, hexColor("#1f3a6e"));
+      cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy + s * 0.1, s * 0.03, 0, 2 * M_PI);
+    setRgb(cr, hexColor("#e94f6a"));
+    cairo_fill(cr);
+  } else if (what == "login") {
+    // A calendar leaf with a tick: days in a row.
+    roundedRect(cr, cx - s * 0.24, cy - s * 0.22, s * 0.48, s * 0.48, s * 0.06);
+    setRgb(cr, palette::white);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx - s * 0.24, cy - s * 0.22, s * 0.48, s * 0.12);
+    setRgb(cr, hexColor("#e8433a"));
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - s * 0.12, cy + s * 0.06);
+    cairo_line_to(cr, cx - s * 0.02, cy + s * 0.16);
+    cairo_line_to(cr, cx + s * 0.15, cy - s * 0.04);
+    setRgb(cr, hexColor("#3fbf3f"));
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
   } else {
     // A flag on a hill: levels passed.
     cairo_move_to(cr, cx - s * 0.1, cy + s * 0.28);
@@ -371,20 +432,21 @@ void drawAchievementIcon(Canvas& c, const Params& p) {
 void drawLessonArrow(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height(), cx = w / 2;
-  // Points down; the game turns it towards what it shows.
+  // Points up; the game turns it towards what it shows (180 degrees to
+  // point down).
   auto path = [&](cairo_t* d) {
-    cairo_move_to(d, cx - w * 0.2, 4);
-    cairo_line_to(d, cx + w * 0.2, 4);
+    cairo_move_to(d, cx - w * 0.2, h - 4);
+    cairo_line_to(d, cx + w * 0.2, h - 4);
     cairo_line_to(d, cx + w * 0.2, h * 0.5);
     cairo_line_to(d, w - 4, h * 0.5);
-    cairo_line_to(d, cx, h - 4);
+    cairo_line_to(d, cx, 4);
     cairo_line_to(d, 4, h * 0.5);
     cairo_line_to(d, cx - w * 0.2, h * 0.5);
     cairo_close_path(d);
   };
   softShadow(c, path, 4, 0, 3, 0.4);
   path(cr);
-  setLinear(cr, 0, 0, 0, h, {{0, {1, 0.95, 0.5}}, {1, {1, 0.6, 0.1}}});
+  setLinear(cr, 0, h, 0, 0, {{0, {1, 0.95, 0.5}}, {1, {1, 0.6, 0.1}}});
   cairo_fill_preserve(cr);
   setRgb(cr, hexColor("#b35a00"));
   cairo_set_line_width(cr, 3);

@@ -1,0 +1,115 @@
+#include "GameScene/GameFailDlg.h"
+
+#include "Common/Action.h"
+#include "Common/Ad.h"
+#include "Common/Analytics.h"
+#include "Common/RunGlobals.h"
+#include "Common/SceneSwitch.h"
+#include "Common/UserData.h"
+#include "Conf/Config.h"
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameSceneUI.h"
+#include "Lang/Language.h"
+#include "Lib/NodeUtil.h"
+#include "engine/core/Actions.h"
+
+namespace {
+
+constexpr int kDiscountSeconds = 8;
+
+std::string price(GameLogicObject::ContinuePrice p) { return std::to_string(GameLogic.continuePrice(p)); }
+
+}  // namespace
+
+std::shared_ptr<GameFailDlg> GameFailDlg::create(std::weak_ptr<SceneBase> scene) {
+    return made<GameFailDlg>(std::move(scene));
+}
+
+void GameFailDlg::init() {
+    loadLayout("GameScene/GameFailDlg.csb");
+    park({gDesignSize.width / 2, gDesignSize.height / 2});
+    const double r = GetFrameAspect();
+    if (r < 16.0 / 9.0)
+        if (auto close = control("BtnClose"))
+            close->setPositionX(close->getPositionX() + static_cast<float>(75 * (16.0 / 9.0 - r) / (4.0 / 9.0)));
+    bindButton("BtnBuy", &GameFailDlg::btnBuyClicked);
+    bindButton("BtnClose", &GameFailDlg::btnCloseClicked);
+    setLabel("Title", gLanguage["OutOfMoves"]);
+    setLabel("Tip", gLanguage["KeepTrying"]);
+    setLabel("LabelBuy", gLanguage["Buy"]);
+    // The price the discount charges is the one shown.
+    setLabel("Price", std::to_string(Config.integer("PURCHASE_CONTINUE_DISCOUNT_PRICE")));
+    if (auto buy = control("BtnBuy")) buy->runAction(Action::getButtonStandbyAction());
+    SafeSetVisible(control("TopBuyDiamond"), false);
+}
+
+void GameFailDlg::show() {
+    if (!beginShow()) return;
+    secondsLeft_ = kDiscountSeconds;
+    setLabel("Price", std::to_string(Config.integer("PURCHASE_CONTINUE_DISCOUNT_PRICE")));
+    setLabel("DiscountTM", std::to_string(secondsLeft_));
+    SafeSetVisible(control("DiscountTM"), true);
+    SafeSetVisible(control("Clock"), true);
+    stopDiscount();
+    std::weak_ptr<GameFailDlg> weak = std::static_pointer_cast<GameFailDlg>(shared_from_this());
+    discountTimer_ = schedule([weak](float) {
+        if (auto d = weak.lock()) d->discountTick();
+    }, 1);
+    if (auto badge = control("TopBuyDiamond")) {
+        badge->stopAllActions();
+        badge->setVisible(true);
+        badge->setScale(0.8f);
+        badge->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.08f, 1.05f), engine::ScaleTo::create(0.12f, 1)}));
+    }
+    setLabel("TopDiamondNum", std::to_string(UserData.integer("Gold")));
+}
+
+void GameFailDlg::discountTick() {
+    if (secondsLeft_ > 1) {
+        setLabel("DiscountTM", std::to_string(--secondsLeft_));
+        return;
+    }
+    secondsLeft_ = 0;
+    setLabel("Price", price(GameLogicObject::ContinuePrice::Full));
+    SafeSetVisible(control("Clock"), false);
+    SafeSetVisible(control("DiscountTM"), false);
+    GameLogic.purchaseTimeout = true;
+    stopDiscount();
+}
+
+void GameFailDlg::stopDiscount() {
+    if (discountTimer_) unschedule(discountTimer_);
+    discountTimer_ = 0;
+}
+
+void GameFailDlg::vanish() {
+    if (beginHide()) endHide([] {});
+}
+
+void GameFailDlg::hide(Then then) {
+    vanish();
+    // Right after, as an action of the dialog.
+    runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create([then] {
+                                            if (then) then();
+                                        })}));
+}
+
+void GameFailDlg::reappear() { beginShow(); }
+
+void GameFailDlg::btnBuyClicked() {
+    if (!isOpen()) return;
+    vanish();
+    Analytics::recEventValue("AddMoreTenStep", 1);
+    stopDiscount();
+    GameLogic.purchaseContinue(GameLogicObject::ContinuePrice::Offer);
+}
+
+void GameFailDlg::btnCloseClicked() {
+    if (!isOpen()) return;
+    Ad::ShowInterstitial(InterstitialPlace::AddMoveDlgClose);
+    vanish();
+    if (auto h = std::dynamic_pointer_cast<GameSceneUI>(host())) h->giveUpLevel(2);
+    stopDiscount();
+    Analytics::recEventValue("AddMoreTenStep_CloseBtn", 1);
+}

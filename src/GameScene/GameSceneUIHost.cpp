@@ -1,0 +1,249 @@
+// The level's dialog host: the count, the one mask, the restore stack, the
+// show operations of the level's dialogs, the lesson mask with its
+// spotlight and the lesson hand.
+#include <algorithm>
+
+#include "Common/Analytics.h"
+#include "Common/GlobalData.h"
+#include "Common/RunGlobals.h"
+#include "Common/SceneBase.h"
+#include "Common/SceneSwitch.h"
+#include "Common/UserData.h"
+#include "Conf/Config.h"
+#include "GameScene/BoosterUnlockDlg.h"
+#include "GameScene/GameAnim.h"
+#include "GameScene/GameFailDlg.h"
+#include "GameScene/GameLogic.h"
+#include "GameScene/GameSceneUI.h"
+#include "GameScene/GameWinDlg.h"
+#include "GameScene/QuitLevelDlg.h"
+#include "GameScene/RetryDlg.h"
+#include "Lang/Language.h"
+#include "Lib/Log.h"
+#include "Lib/NodeUtil.h"
+#include "Lib/UILoader.h"
+#include "MaskLayer.h"
+#include "Widgets/InfoDlg.h"
+#include "Widgets/SettingWidget.h"
+#include "engine/core/Actions.h"
+#include "engine/core/ClippingNode.h"
+#include "engine/resources/Sprite.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LayoutNode.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+int dlgZ() { return Config.integer("DLG_Z"); }
+
+}  // namespace
+
+int GameSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
+
+void GameSceneUI::removeDlgNest() {
+    if (dlgNest <= 0) {
+        // Every lowering pairs with one raising; a stray one must not take
+        // the count below 0, where the back key would stay off for good.
+        Log::w("GameSceneUI: a dialog closed with no dialog open; the count stays 0");
+        dlgNest = 0;
+        return;
+    }
+    DlgHost::removeDlgNest();
+}
+
+void GameSceneUI::removeBlackMask() {
+    DlgHost::removeBlackMask();
+    if (!clip) return;
+    // The lesson mask lives in the clip; with the clip it leaves the slot.
+    if (maskLayer && maskLayer->getParent() == clip.get()) maskLayer.reset();
+    clip->removeFromParent();
+    clip.reset();
+}
+
+void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
+    if (nodeName.empty()) return;
+    engine::Vec2 place{0, 0};
+    engine::Size size{100, 100};
+    if (nodeName == "bubble") {
+        place = GameLogic.getTeachBubblePos();
+    } else if (auto control = bottomUI ? UILoader::seekNodeByName(bottomUI, nodeName) : nullptr) {
+        // Where the control is drawn, in the host's space (the bottom bar's
+        // slots move on tall frames).
+        place = convertToNodeSpace(control->convertToWorldSpaceAR({}));
+        size = control->getContentSize();
+        size.width *= control->getScaleX();
+        size.height *= control->getScaleY();
+    }
+    if (!maskLayer) {
+        clip = engine::ClippingNode::create();
+        clip->setInverted(true);
+        clip->setAlphaThreshold(0);
+        addChild(clip, maskZOrder());
+        maskLayer = MaskLayer::create(125, false);
+        clip->addChild(maskLayer);
+    }
+    if (!clip) {
+        // Another mask (the settings fan's) holds the slot: the lesson shows
+        // without its spotlight.
+        Log::w("GameSceneUI: a lesson spotlight was asked for while another mask is up");
+        return;
+    }
+    auto stencil = engine::Node::create();
+    auto hole = engine::Sprite::create("Masks/180x180.png");
+    // The picture is stretched to the spot: a sprite draws its picture at
+    // its own size, whatever its content size says.
+    const engine::Size natural = hole->getContentSize();
+    if (natural.width > 0 && natural.height > 0) {
+        hole->setScaleX(size.width / natural.width);
+        hole->setScaleY(size.height / natural.height);
+    }
+    stencil->addChild(hole);
+    stencil->setPosition(place);
+    clip->setStencil(stencil);
+}
+
+void GameSceneUI::showTeachHand() {
+    auto hand = engine::ui::loadLayout("GameScene/TeachOp.csb");
+    hand->setPosition(gDesignSize.width / 2, gDesignSize.height / 2);
+    addChild(hand, dlgZ() + 1);
+    hand->gotoFrameAndPlay(0, 120, true);
+    teachOpHand = hand;
+}
+
+void GameSceneUI::showTip(const std::string& text) {
+    auto tip = engine::ui::loadLayout("Common/Tip.csb");
+    SafeSetString(UILoader::seekNodeByName(tip, "Text"), text);
+    tip->setPosition(gDesignSize.width / 2, gDesignSize.height / 2 + 120);
+    tip->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.8f), engine::RemoveSelf::create()}));
+    addChild(tip, dlgZ() + 1);
+}
+
+void GameSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, dlgZ()).show(text); }
+
+bool GameSceneUI::canEnterSetting() const { return dlgNest == 0 && GameLogic.canEnterSetting(); }
+
+void GameSceneUI::onMaskTouchEnded() {
+    if (settingWidget) settingWidget->closeSettingWidget();
+}
+
+void GameSceneUI::showLevelNotLoaded(const std::string& text) {
+    leaveWhenClosed_ = true;
+    showInfoDlg(text);
+}
+
+void GameSceneUI::processDlgOut() {
+    DlgHost::processDlgOut();
+    if (leaveWhenClosed_ && dlgNest == 0) {
+        leaveWhenClosed_ = false;
+        SwitchScene("WorldScene");
+    }
+}
+
+// --- the settings fan --------------------------------------------------------------
+
+void GameSceneUI::addSettingWidget() {
+    auto s = scene();
+    if (!s || settingWidget) return;
+    settingWidget = SettingWidget::create(scene_);
+    s->addChild(settingWidget, Config.integer("UI_ZORDER") + 2);
+}
+
+void GameSceneUI::moveSettingWidgetUnderDialogs() {
+    if (!settingWidget || settingWidget->getParent() == this) return;
+    settingWidget->removeFromParent();
+    settingWidget = SettingWidget::create(scene_);
+    addChild(settingWidget, dlgZ() - 1);
+}
+
+// --- restores and the shops -------------------------------------------------------
+
+bool GameSceneUI::reopenDlg(const std::string& name) {
+    if (name == "EnterDlg") {
+        showRetryDlg();
+    } else if (name == "FailDlg") {
+        if (!gameFailDlg) return false;
+        gameFailDlg->reappear();
+    } else if (name == "BuyBoosterDlg") {
+        showBuyBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
+    } else if (name == "BuyMultiBoosterDlg") {
+        showBuyMultiBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
+    } else if (name == "BuyDiamondDlg") {
+        showBuyDiamondDlg();
+    } else {
+        return DlgHost::reopenDlg(name);
+    }
+    return true;
+}
+
+void GameSceneUI::shopNotHere() {
+    showTip(gLanguage["ShopNotAvailable"]);
+    // What the shop's show and its closing would have done to the count.
+    addDlgNest();
+    restoreDlg();
+}
+
+void GameSceneUI::showBuyDiamondDlg() { shopNotHere(); }
+void GameSceneUI::showBuyMultiBoosterDlg(const std::string&) { shopNotHere(); }
+void GameSceneUI::showBuyBoosterDlg(const std::string&) { shopNotHere(); }
+
+void GameSceneUI::setStartBoosterNum(const std::string& name) {
+    if (!retryDlg) return;
+    if (name == "Add5Ball") retryDlg->setStartBooster1(static_cast<int>(UserData.integer("Add5Ball")));
+    else if (name == "RandomFillOneSkill")
+        retryDlg->setStartBooster2(static_cast<int>(UserData.integer("RandomFillOneSkill")));
+}
+
+int GameSceneUI::videoRewardBubbles(int ballNum) { return ballNum <= 20 ? 1 : ballNum <= 40 ? 2 : 3; }
+
+void GameSceneUI::addWatchVideoMove() {
+    const int n = videoRewardBubbles(GameLogic.ballNum);
+    ++GameLogic.processingStartBoosterCount;
+    engine::Vec2 to = shootBubbleNum ? convertToNodeSpace(shootBubbleNum->convertToWorldSpaceAR({})) : engine::Vec2{};
+    GameAnim::ShowAddStreakBallEffect(to.x, to.y, n);
+}
+
+void GameSceneUI::showSuperStreakDlg(const std::string& status) {
+    Log::w("GameSceneUI: no win-streak dialog yet (\"%s\")", status.c_str());
+    if (status == "win") GameLogic.unlockBooster();
+}
+
+void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) {
+    Log::w("GameSceneUI: no give-up-the-streak dialog yet");
+    Analytics::recFailLevel(gCurrentLevel);
+    showRetryDlg();
+    GameLogic.gameFinishRecData(afterFail ? 2 : 3);
+}
+
+// --- the level's dialogs ------------------------------------------------------------
+
+void GameSceneUI::showQuitDlg() { dialog(quitLevelDlg, dlgZ()).show(); }
+
+void GameSceneUI::showGameWinDlg() {
+    moveSettingWidgetUnderDialogs();
+    dialog(gameWinDlg, dlgZ()).show(gCurrentLevel);
+}
+
+void GameSceneUI::showGameFailDlg() {
+    moveSettingWidgetUnderDialogs();
+    dialog(gameFailDlg, dlgZ()).show();
+}
+
+void GameSceneUI::hideGameFailDlg(Then then) {
+    if (gameFailDlg) gameFailDlg->hide(std::move(then));
+    else if (then) then();
+}
+
+void GameSceneUI::showRetryDlg() { dialog(retryDlg, dlgZ()).show(); }
+
+void GameSceneUI::showBoosterUnlockDlg(const std::string& name) { dialog(boosterUnlockDlg, dlgZ()).show(name); }
+
+void GameSceneUI::giveUpLevel(int result) {
+    if (UserData.integer("StreakWinCount") > 0) {
+        showSuperStreakQuitDlg(result == 2);
+        return;
+    }
+    Analytics::recFailLevel(gCurrentLevel);
+    showRetryDlg();
+    GameLogic.gameFinishRecData(result);
+}

@@ -1,0 +1,47 @@
+#include "GameScene/QuitLevelDlg.h"
+
+#include "Common/Action.h"
+#include "Common/RunGlobals.h"
+#include "GameScene/GameSceneUI.h"
+#include "Lang/Language.h"
+#include "engine/core/Actions.h"
+
+std::shared_ptr<QuitLevelDlg> QuitLevelDlg::create(std::weak_ptr<SceneBase> scene) {
+    return made<QuitLevelDlg>(std::move(scene));
+}
+
+void QuitLevelDlg::init() {
+    openLayout("GameScene/QuitLevelDlg.csb", gUpDlgPos);
+    bindButton("BtnContinue", &QuitLevelDlg::resumeLevel);
+    bindButton("BtnClose", &QuitLevelDlg::resumeLevel);
+    bindButton("BtnQuit", &QuitLevelDlg::quitLevel);
+    setLabel("Title", gLanguage["QuitLevel"]);
+    setLabel("QuitText", gLanguage["LostLife"]);
+    setLabel("LabelContinue", gLanguage["Continue"]);
+    setLabel("LabelQuit", gLanguage["Quit"]);
+    if (auto life = control("LostLife"))
+        life->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::ScaleTo::create(0.82f, 1.06f), engine::ScaleTo::create(0.82f, 1)})));
+    for (const char* name : {"BtnContinue", "BtnQuit"})
+        if (auto button = control(name)) button->runAction(Action::getButtonStandbyAction());
+}
+
+void QuitLevelDlg::show() {
+    if (!beginShow()) return;
+    runAction(Action::getUpDlgInAction());
+}
+
+void QuitLevelDlg::hide() {
+    if (!beginHide()) return;
+    runExit(Action::getUpDlgOutAction(), {});
+}
+
+void QuitLevelDlg::resumeLevel() { hide(); }
+
+void QuitLevelDlg::quitLevel() {
+    if (!beginHide()) return;
+    stopAllActions();
+    // Back above the screen at once, with the host's closing step.
+    endHide({});
+    if (auto h = std::dynamic_pointer_cast<GameSceneUI>(host())) h->giveUpLevel(3);
+}
