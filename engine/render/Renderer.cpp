@@ -160,12 +160,15 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
         if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
         if (keepsFrame_) {
-            // The software renderer places a copy on whole pixels, truncating;
-            // recorded so, a picture moving by less than a pixel a frame
-            // records the same frame until it has moved a whole pixel.
-            q.dst = {static_cast<float>(static_cast<int>(q.dst.x)), static_cast<float>(static_cast<int>(q.dst.y)),
-                     static_cast<float>(static_cast<int>(q.dst.w)), static_cast<float>(static_cast<int>(q.dst.h))};
-            if (q.dst.w <= 0 || q.dst.h <= 0) return;
+            // A copy is placed on the whole pixels whose centres it covers,
+            // so pictures side by side (the pieces of a scale-nine panel)
+            // meet without a gap; recorded so, a picture moving by less
+            // than a pixel a frame records the same frame until it has
+            // moved a whole pixel.
+            const float x0 = std::ceil(q.dst.x - 0.5f), x1 = std::ceil(q.dst.x + q.dst.w - 0.5f);
+            const float y0 = std::ceil(q.dst.y - 0.5f), y1 = std::ceil(q.dst.y + q.dst.h - 0.5f);
+            q.dst = {x0, y0, x1 - x0, y1 - y0};
+            if (!(q.dst.w > 0 && q.dst.h > 0)) return;
         }
         q.color = {color.r, color.g, color.b, color.a};
         q.drawable = t;

@@ -154,22 +154,28 @@ TEST_F(HeadlessDraw, APictureStoredTurnedShowsUprightFromItsFirstFrameAndFromIts
             EXPECT_EQ(t->pixelAt(c.flipX ? 150 : 210, 335), green);
         }
     }
-    // Two of them side by side, 49.6 pixels wide each, over black: they meet
-    // without a gap (as the pieces of a scale-nine panel must).
-    scene->removeAllChildren();
-    scene->addChild(ColorLayer::create({0, 0, 0, 255}));
-    for (float left : {101.2f, 200.4f}) {
-        auto frame = SpriteFrame::create(tex, {0, 0, 40, 20});
-        frame->rotated = true;
-        auto s = Sprite::createWithSpriteFrame(frame);
-        s->setScale(2.48f);  // 99.2 x 49.6 design units
-        s->setPosition(left + 49.6f, 640);
-        scene->addChild(s);
-    }
-    for (int drawn = 1; drawn <= 3; ++drawn) {
-        auto t = shot();
-        ASSERT_TRUE(t);
-        for (int x = 52; x < 148; ++x) EXPECT_NE(t->pixelAt(x, 320), (Color4B{0, 0, 0, 255})) << "x " << x << ", frame " << drawn;
+    // Two of them side by side, 49.6 pixels wide each, over black, stored
+    // turned or not: they meet without a gap (as the pieces of a scale-nine
+    // panel must).
+    auto plain = Texture::fromPixels(40, 20, std::vector<uint8_t>(40 * 20 * 4, 255));
+    for (bool turned : {true, false}) {
+        scene->removeAllChildren();
+        scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+        for (float left : {101.2f, 200.4f}) {
+            auto frame = SpriteFrame::create(turned ? tex : plain, {0, 0, 40, 20});
+            frame->rotated = turned;
+            auto s = Sprite::createWithSpriteFrame(frame);
+            s->setScale(2.48f);  // 99.2 x 49.6 design units
+            s->setPosition(left + 49.6f, 640);
+            scene->addChild(s);
+        }
+        for (int drawn = 1; drawn <= 3; ++drawn) {
+            auto t = shot();
+            ASSERT_TRUE(t);
+            for (int x = 52; x < 148; ++x)
+                EXPECT_NE(t->pixelAt(x, 320), (Color4B{0, 0, 0, 255}))
+                    << "x " << x << ", turned " << turned << ", frame " << drawn;
+        }
     }
 }
 
