@@ -180,6 +180,13 @@ TEST_P(MapScreenshots, LevelOneAnEpisodeLockTheTopAndTheEntryDialogs) {
     savePicture("map_entry_boosters_" + suffix());
     host()->enterDlg->cancelEnterBtnClicked();
     wait(2.5);
+    // Level 20's lesson: the spotlight on the first tray, and its text.
+    host()->doLvEnter(20);
+    wait(1.0);
+    savePicture("map_entry_lesson_" + suffix());
+    host()->enterDlg->startBoosterBtnClicked(1);
+    host()->enterDlg->cancelEnterBtnClicked();
+    wait(0.5);
     for (float y : {Map::mapYForLevel(75) + 300, mapScene()->minMapY()}) {
         map()->setPosition(0, y);
         map()->preloadMap(y);
