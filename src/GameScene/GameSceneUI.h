@@ -182,7 +182,6 @@ public:
     void addTeachBlackMask(const std::string& nodeName);
     // The lesson hand at the design centre, its timeline looping.
     void showTeachHand();
-    void showTip(const std::string& text) override;
     // The message box, at DLG_Z.
     void showInfoDlg(const std::string& text) override;
     // The leave-the-level dialog.

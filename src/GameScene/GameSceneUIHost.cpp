@@ -131,15 +131,6 @@ void GameSceneUI::showTeachHand() {
     teachOpHand = hand;
 }
 
-void GameSceneUI::showTip(const std::string& text) {
-    auto tip = engine::ui::loadLayout("Common/Tip.csb");
-    SafeSetString(UILoader::seekNodeByName(tip, "Text"), text);
-    tip->setPosition(gDesignSize.width / 2, gDesignSize.height / 2 + 120);
-    tip->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.8f), engine::RemoveSelf::create()}));
-    addChild(tip, dlgZ() + 1);
-}
-
 void GameSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, dlgZ()).show(text); }
 
 bool GameSceneUI::canEnterSetting() const { return dlgNest == 0 && GameLogic.canEnterSetting(); }
