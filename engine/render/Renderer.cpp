@@ -29,6 +29,11 @@ unsigned gLiveGeneration = 0;
 // its sheet, and larger ones read outside the picture's memory.
 constexpr float kTexturedPiece = 256;
 
+// Whether a copy of `w` x `h` pixels holds more than the part it copies.
+bool enlarges(int w, int h, const SDL_Rect& part) {
+    return static_cast<long long>(w) * h > static_cast<long long>(part.w) * part.h;
+}
+
 // Pixels a primitive may touch: its extent rounded outward, and one more
 // for the rasterisers' rounding of edges.
 // Far beyond any frame, yet the rectangle's size fits an int.
@@ -184,6 +189,11 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         // differently when clipped, so it is drawn from a copy of that size.
         int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
         bool scaled = w != q.src.w || h != q.src.h;
+        // A copy larger than its part of the picture costs more than the
+        // picture (a level's backdrop drawn at 4/3 took 6.5 MB): such a
+        // picture is mapped from its own pixels, which samples alike and
+        // redraws any part exactly.
+        if (keepsFrame_ && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
         if (keepsFrame_ && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
             if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
                 q.drawable = sized;
@@ -268,6 +278,7 @@ bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                  static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
     if (src.w <= 0 || src.h <= 0) return false;
+    if (enlarges(w, h, src)) return false;
     const int turn = kTurned | (vRightward ? 1 : 0) | (uDownward ? 2 : 0);
     void* copy = scaledCopy(tex, t, &src, w, h, turn);
     if (!copy) return false;

@@ -33,6 +33,8 @@ namespace {
 // nothing draws is kept.
 constexpr size_t kScaledBudget = 8u << 20;
 constexpr unsigned long long kScaledFrames = 30;
+// Pixels of scratch kept between draws: enough for pictures scaled on the fly every frame.
+constexpr size_t kScratchKept = 256u << 10;
 
 void mirror(uint32_t* px, int w, int h, int pitch, int flip) {
     if (flip & SDL_FLIP_HORIZONTAL)
@@ -135,7 +137,12 @@ void Renderer::dropOldScaledCopies() {
     std::stable_sort(scaled_.begin(), scaled_.end(),
                      [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
     size_t i = 0;
-    while (i < scaled_.size() && (scaled_[i].lastUsed + kScaledFrames < frameNumber_ || bytes > kScaledBudget)) {
+    // Past the budget, copies drawn in the last frame still stay: dropping
+    // one that every frame draws makes it again every frame.
+    auto old = [this](unsigned long long lastUsed, size_t bytes) {
+        return lastUsed + kScaledFrames < frameNumber_ || (bytes > kScaledBudget && lastUsed + 1 < frameNumber_);
+    };
+    while (i < scaled_.size() && old(scaled_[i].lastUsed, bytes)) {
         bytes -= static_cast<size_t>(scaled_[i].w) * scaled_[i].h * 4;
         SDL_DestroyTexture(scaled_[i].texture);
         ++i;
@@ -146,7 +153,7 @@ void Renderer::dropOldScaledCopies() {
     std::stable_sort(framed_.begin(), framed_.end(),
                      [](const FramedCopy& a, const FramedCopy& b) { return a.lastUsed < b.lastUsed; });
     i = 0;
-    while (i < framed_.size() && (framed_[i].lastUsed + kScaledFrames < frameNumber_ || bytes > kScaledBudget)) {
+    while (i < framed_.size() && old(framed_[i].lastUsed, bytes)) {
         bytes -= framed_[i].picture.bytes();
         ++i;
     }
@@ -260,6 +267,9 @@ bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
                       {c.color.r, c.color.g, c.color.b, c.color.a},
                       c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal, c.opaque);
     SDL_UnlockTexture(t);
+    // A large picture is scaled so for a frame or two, until its scaled copy
+    // exists: its scratch (a level's backdrop took 6.5 MB) is not kept.
+    if (scratch_.size() > kScratchKept) std::vector<uint32_t>().swap(scratch_);
     return true;
 }
 
