@@ -29,9 +29,13 @@ unsigned gLiveGeneration = 0;
 // its sheet, and larger ones read outside the picture's memory.
 constexpr float kTexturedPiece = 256;
 
-// Whether a copy of `w` x `h` pixels holds more than the part it copies.
+// Whether a copy of `w` x `h` pixels would be large and hold more than the
+// part it copies. Small pictures keep their copies: mapping them costs
+// more than copying, and their copies little.
 bool enlarges(int w, int h, const SDL_Rect& part) {
-    return static_cast<long long>(w) * h > static_cast<long long>(part.w) * part.h;
+    constexpr long long kLarge = 256 << 10;  // pixels
+    const long long drawn = static_cast<long long>(w) * h;
+    return drawn > kLarge && drawn > static_cast<long long>(part.w) * part.h;
 }
 
 // Pixels a primitive may touch: its extent rounded outward, and one more

@@ -82,6 +82,9 @@ public:
 
     // Draw commands the last frame recorded.
     int drawCallsLastFrame() const { return lastDrawCalls_; }
+    // Bytes held by the copies of pictures made for drawing them (scaled,
+    // turned, framed).
+    size_t copiesHeld() const;
     // Identifies this renderer for textures' drawable copies.
     unsigned generation() const { return generation_; }
     // The generation of the renderer alive now, 0 when none.

@@ -130,6 +130,13 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
     return out;
 }
 
+size_t Renderer::copiesHeld() const {
+    size_t bytes = 0;
+    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
+    for (auto& f : framed_) bytes += f.picture.bytes();
+    return bytes;
+}
+
 void Renderer::dropOldScaledCopies() {
     size_t bytes = 0;
     for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
