@@ -496,3 +496,51 @@ TEST_F(WorldSceneTest, ExitingStopsTheMapsTimersAndLeavesTheMapNodeForTheNextVis
 }
 
 }  // namespace
+
+// --- no way out is a dead end ------------------------------------------------------------
+
+TEST_F(WorldSceneTest, EachButtonOfTheSmallMapDialogsClosesItAndGivesTheMapBack) {
+    using Dlg = std::shared_ptr<engine::Node>;
+    struct Case {
+        const char* button;
+        std::function<Dlg(WorldSceneUI&)> open;
+    };
+    const Case cases[] = {
+        {"BtnNo", [](WorldSceneUI& h) { h.showHavingFunDlg(); return Dlg(h.havingFunDlg); }},
+        {"BtnClose", [](WorldSceneUI& h) { h.showHavingFunDlg(); return Dlg(h.havingFunDlg); }},
+        {"BtnOk", [](WorldSceneUI& h) { h.showNoMoreLevelDlgDlg(); return Dlg(h.noMoreLevelDlg); }},
+        {"CloseBtn", [](WorldSceneUI& h) { h.showCrossPromotionDlg(); return Dlg(h.crossPromotionDialog); }},
+        {"DownloadBtn", [](WorldSceneUI& h) { h.showCrossPromotionDlg(); return Dlg(h.crossPromotionDialog); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        SetUp();
+        asPlatform(engine::Platform::Android);
+        passLevels(4);
+        UserData["FirstEnter"] = false;
+        enterMap("GameScene", "GameQuit");
+        wait(1.0);
+        auto dlg = c.open(*host());
+        ASSERT_TRUE(dlg);
+        wait(0.6);
+        EXPECT_EQ(host()->dlgNest, 1);
+        EXPECT_FALSE(mapScene()->keyboard_enabled);
+        tap(UILoader::seekNodeByName(dlg, c.button));
+        wait(0.6);
+        EXPECT_EQ(host()->dlgNest, 0);
+        EXPECT_FALSE(host()->maskLayer);
+        EXPECT_TRUE(mapScene()->keyboard_enabled);
+        // The map answers again: a drag moves it, a tap opens a level.
+        const float y = map()->getPositionY();
+        touch(Phase::Began, {360, 600});
+        touch(Phase::Moved, {360, 300});
+        touch(Phase::Ended, {360, 300});
+        EXPECT_NE(map()->getPositionY(), y);
+        wait(1.0);
+        map()->setPositionY(Map::mapYForLevel(5));
+        map()->preloadMap(map()->getPositionY());
+        tap(map()->lvBtnList[5]);
+        wait(0.6);
+        EXPECT_TRUE(entryOpen());
+    }
+}
