@@ -17,10 +17,11 @@ using testsupport::MapTest;
 
 class WorldSceneTest : public MapTest {
 protected:
-    // A first win of level `won` (Level is then the next one, as the level
-    // rules leave it).
+    // A first win of level `won` (Level is then the next one, still locked
+    // in the list, as the level rules leave it).
     void winFirstPass(int won) {
         passLevels(won);
+        if (gLevelList.has(won + 1)) gLevelList[won + 1].locked = true;
         UserData["FirstEnter"] = false;
         GlobalData["LevelFirstPass"] = true;
         GlobalData["MoveForward"] = true;
@@ -42,12 +43,18 @@ TEST_F(WorldSceneTest, APlainFirstPassWalksTheFlagToTheNextLevelAndOpensItsEntry
     enterMap("GameScene", "GameWin");
     EXPECT_TRUE(host()->forwardMaskLayer) << "touches wait for the walk";
     EXPECT_EQ(flagPos(), map()->flagPosForLevel(7));
+    EXPECT_FALSE(map()->lvBtnList[8]->isBright()) << "the level opens when the flag gets there";
     wait(0.9);
     EXPECT_EQ(flagPos(), map()->flagPosForLevel(8));
+    EXPECT_TRUE(map()->lvBtnList[8]->labelAdded) << "its number comes with the opening sparkle";
     EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
     EXPECT_EQ(UserData.integer("LastLevel"), 8);
     EXPECT_FALSE(entryOpen()) << "the entry comes 1.2 s after arrival";
-    wait(1.4);
+    wait(0.8);
+    EXPECT_TRUE(map()->lvBtnList[8]->isBright());
+    ASSERT_TRUE(map()->currentLevelEmitter);
+    EXPECT_EQ(map()->currentLevelEmitter->getPosition(), map()->lvBtnList[8]->getPosition());
+    wait(0.6);
     ASSERT_TRUE(entryOpen());
     EXPECT_EQ(host()->enterDlg->lvToEnter, 8);
     EXPECT_FALSE(host()->forwardMaskLayer) << "the entry dialog takes the walk's mask away";
