@@ -178,3 +178,21 @@ TEST_F(Launcher, TappingTheWaitingBubbleSwapsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Launcher, ARefreshDuringASwapLeavesTheLauncherSettled) {
+    auto level = testsupport::playableLevel();
+    level["BubbleOrder"] = {1, 1, 0};
+    level["BubbleMap"] = std::vector<long long>(12, 3);
+    enterLevel(level);
+    waitUntilAimable();
+    g.switchBubble();
+    ASSERT_TRUE(g.changingBubble);
+    g.bubbleColorSet = {3};  // red left the board while the two swapped
+    g.updateShootBubbleColor();
+    wait(0.5);
+    EXPECT_FALSE(g.changingBubble) << "the launcher never settled";
+}
+
+}  // namespace
