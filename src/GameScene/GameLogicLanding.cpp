@@ -54,7 +54,7 @@ void GameLogicObject::attachShootBubble() {
     if (dragonEggUsed) {
         dragonEggUsed = false;
         addBooster_usage(4);
-        if (auto glow = engine::ParticleSystem::create("Particle/phoenix/fenghuangqiudi.plist")) {
+        if (auto glow = makeParticles("Particle/phoenix/fenghuangqiudi.plist")) {
             if (auto tex = engine::TextureCache::instance().addImage("Particle/phoenix/fenghuangdi.png"))
                 glow->setTexture(tex);
             glow->setScale(4);
