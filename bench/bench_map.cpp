@@ -1,9 +1,10 @@
 // The world map's frame while the player flings it from level 1 up to the
 // top and starts again: one iteration is one frame of the loop (input, the
 // fling, the re-centring of the background frames, their background loads
-// coming back), headless. Reports the peak resident memory of the run
-// (counter "peak_rss_mb"), the frame pictures held at the end and the
-// whole climbs made.
+// coming back), headless; with argument 1 each frame is also drawn into the
+// frame picture, as a window draws it. Reports the peak resident memory of
+// the run (counter "peak_rss_mb"), the frame pictures held at the end and
+// the whole climbs made.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -33,6 +34,7 @@ double peakRssMb() {
 }
 
 void BM_MapFlingFrame(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
     std::string dir = (std::filesystem::temp_directory_path() / "orbalon_bench_map").string();
     bench::freshHeadlessRun(dir);
     bench::startGameToTitle();
@@ -61,6 +63,7 @@ void BM_MapFlingFrame(benchmark::State& state) {
         if (t > 0 && t <= kDragFrames) input.queueTouch(Phase::Moved, {360, 1100.f - 200.f * t});
         if (t == kDragFrames + 1) input.queueTouch(Phase::Ended, {360, 1100.f - 200.f * kDragFrames});
         d.mainLoopStep();
+        if (draw) d.drawScene();
         ++frame;
         if (t == kCycle - 1 && map->getPositionY() <= scene->minMapY() + 1) {
             state.PauseTiming();
@@ -77,7 +80,7 @@ void BM_MapFlingFrame(benchmark::State& state) {
     d.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_MapFlingFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_MapFlingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace
 

@@ -77,7 +77,14 @@ void EventDispatcher::dispatchTouch(Scene* running, Phase phase, Vec2 loc) {
     }
     for (auto& w : claimed) {
         auto l = w.lock();
-        if (!l || !l->enabled) continue;
+        if (!l) continue;
+        // A claimer switched off while it holds the touch hears no more of
+        // it than its end, as a cancel: what its touch-down began (a
+        // button's press and the click lock it took) must end.
+        if (!l->enabled) {
+            if (phase != Phase::Moved && l->onTouchCancelled) l->onTouchCancelled(touch_);
+            continue;
+        }
         switch (phase) {
             case Phase::Moved: if (l->onTouchMoved) l->onTouchMoved(touch_); break;
             case Phase::Ended: if (l->onTouchEnded) l->onTouchEnded(touch_); break;

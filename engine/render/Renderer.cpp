@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
@@ -20,6 +21,12 @@ using detail::T;
 namespace {
 unsigned gGenerationCounter = 0;
 unsigned gLiveGeneration = 0;
+
+// The largest side, in frame pixels, of a piece of a textured quad drawn as
+// triangles. SDL's software rasteriser loses the texture coordinates of
+// large textured triangles: a tablet's dialog panel read from elsewhere in
+// its sheet, and larger ones read outside the picture's memory.
+constexpr float kTexturedPiece = 256;
 
 // Pixels a primitive may touch: its extent rounded outward, and one more
 // for the rasterisers' rounding of edges.
@@ -108,6 +115,29 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
 }
 
 void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
+    // An upright rectangle of one colour (a coloured layer, a dimming mask)
+    // is filled: SDL's software renderer takes several milliseconds for
+    // triangles over a whole frame.
+    if (!tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x) {
+        Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);
+        // The pixels whose centres it covers, as the triangles would.
+        float x0 = std::ceil(std::min(p0.x, p1.x) - 0.5f), x1 = std::ceil(std::max(p0.x, p1.x) - 0.5f);
+        float y0 = std::ceil(std::min(p0.y, p1.y) - 0.5f), y1 = std::ceil(std::max(p0.y, p1.y) - 0.5f);
+        if (!(x1 > x0 && y1 > y0)) return;  // empty, or not finite
+        // Far outside any frame: held to a size pixels can be counted in.
+        constexpr float kFar = 1 << 20;
+        x0 = std::clamp(x0, -kFar, kFar), x1 = std::clamp(x1, -kFar, kFar);
+        y0 = std::clamp(y0, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
+        Command q;
+        q.kind = Command::Kind::Fill;
+        q.blend = blend;
+        q.dst = {x0, y0, x1 - x0, y1 - y0};
+        q.color = {color.r, color.g, color.b, color.a};
+        q.opaque = blend == BlendMode::Normal && color.a == 255;
+        q.bounds = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        record(q);
+        return;
+    }
     // Upright rectangles take the blit path, far cheaper than triangles on
     // the software renderer; anything turned goes through the geometry.
     if (tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
@@ -130,12 +160,15 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
         if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
         if (keepsFrame_) {
-            // The software renderer places a copy on whole pixels, truncating;
-            // recorded so, a picture moving by less than a pixel a frame
-            // records the same frame until it has moved a whole pixel.
-            q.dst = {static_cast<float>(static_cast<int>(q.dst.x)), static_cast<float>(static_cast<int>(q.dst.y)),
-                     static_cast<float>(static_cast<int>(q.dst.w)), static_cast<float>(static_cast<int>(q.dst.h))};
-            if (q.dst.w <= 0 || q.dst.h <= 0) return;
+            // A copy is placed on the whole pixels whose centres it covers,
+            // so pictures side by side (the pieces of a scale-nine panel)
+            // meet without a gap; recorded so, a picture moving by less
+            // than a pixel a frame records the same frame until it has
+            // moved a whole pixel.
+            const float x0 = std::ceil(q.dst.x - 0.5f), x1 = std::ceil(q.dst.x + q.dst.w - 0.5f);
+            const float y0 = std::ceil(q.dst.y - 0.5f), y1 = std::ceil(q.dst.y + q.dst.h - 0.5f);
+            q.dst = {x0, y0, x1 - x0, y1 - y0};
+            if (!(q.dst.w > 0 && q.dst.h > 0)) return;
         }
         q.color = {color.r, color.g, color.b, color.a};
         q.drawable = t;
@@ -163,24 +196,91 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         record(q);
         return;
     }
+    // A picture stored turned in its sheet, shown upright (its texture axes
+    // swapped against the frame's): from its second frame on it is copied
+    // from a turned copy of its drawn size, as cheap as any plain copy.
+    if (tex && keepsFrame_ && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+        uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[2].y && uv[1].y == uv[3].y &&
+        drawTurnedCopy(tex, c, uv, color, blend))
+        return;
     // SDL's software renderer draws two triangles that form an upright
     // rectangle as a plain copy, which loses a picture stored turned by 90
     // degrees (its texture axes swapped against the quad's). Such quads go
     // as four triangles around the centre, which it rasterises faithfully.
+    // Large quads go in pieces small enough for its texture coordinates.
     Vec2 du = uv[1] - uv[0];
-    bool turned = std::fabs(du.y) > std::fabs(du.x);
-    if (!turned) {
-        Vertex2D v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
-        static const int idx[6] = {0, 1, 2, 2, 1, 3};
-        drawTriangles(tex, v, 4, idx, 6, blend);
-        return;
-    }
-    Vertex2D v[5];
-    for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
-    v[4] = {(c[0] + c[3]) * 0.5f, color, (uv[0] + uv[3]) * 0.5f};
+    const bool turned = std::fabs(du.y) > std::fabs(du.x);
+    Vec2 f0 = view_->designToFrame(c[0]);
+    float fw = (view_->designToFrame(c[1]) - f0).length(), fh = (view_->designToFrame(c[2]) - f0).length();
+    int cols = tex ? std::max(1, static_cast<int>(std::ceil(fw / kTexturedPiece))) : 1;
+    int rows = tex ? std::max(1, static_cast<int>(std::ceil(fh / kTexturedPiece))) : 1;
+    if (!(cols * rows <= 4096)) cols = rows = 1;  // a position out of all reason: nothing sensible to cut
+    auto at = [](const Vec2 q[4], float a, float b) { return q[0] + (q[1] - q[0]) * a + (q[2] - q[0]) * b; };
+    std::vector<Vertex2D> v;
+    std::vector<int> idx;
+    v.reserve(static_cast<size_t>(cols * rows) * (turned ? 5 : 4));
+    idx.reserve(static_cast<size_t>(cols * rows) * (turned ? 12 : 6));
     static const int fan[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
-    drawTriangles(tex, v, 5, fan, 12, blend);
+    static const int pair[6] = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const float a0 = static_cast<float>(i) / cols, a1 = static_cast<float>(i + 1) / cols;
+            const float b0 = static_cast<float>(j) / rows, b1 = static_cast<float>(j + 1) / rows;
+            const float as[4] = {a0, a1, a0, a1}, bs[4] = {b0, b0, b1, b1};
+            const int base = static_cast<int>(v.size());
+            for (int k = 0; k < 4; ++k) v.push_back({at(c, as[k], bs[k]), color, at(uv, as[k], bs[k])});
+            if (turned) {
+                v.push_back({(v[base].position + v[base + 3].position) * 0.5f, color,
+                             (v[base].texCoord + v[base + 3].texCoord) * 0.5f});
+                for (int k : fan) idx.push_back(base + k);
+            } else {
+                for (int k : pair) idx.push_back(base + k);
+            }
+        }
+    drawTriangles(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), blend);
+}
+
+bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
+    void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    if (!t) return false;
+    Vec2 f0 = view_->designToFrame(c[0]), f1 = view_->designToFrame(c[1]), f2 = view_->designToFrame(c[2]);
+    // The pixels whose centres it covers, as its triangles would: the pieces
+    // of a scale-nine picture then meet without a gap.
+    const float x0 = std::ceil(std::min(f0.x, f1.x) - 0.5f), x1 = std::ceil(std::max(f0.x, f1.x) - 0.5f);
+    const float y0 = std::ceil(std::min(f0.y, f2.y) - 0.5f), y1 = std::ceil(std::max(f0.y, f2.y) - 0.5f);
+    if (!(x1 > x0 && y1 > y0 && x1 - x0 < 65536 && y1 - y0 < 65536 && std::fabs(x0) < 1e7f && std::fabs(y0) < 1e7f))
+        return false;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    // v runs along the frame's x (c[0] to c[1]), u along its y (c[0] to c[2]).
+    const bool vRightward = (uv[1].y > uv[0].y) == (f1.x > f0.x);
+    const bool uDownward = (uv[2].x > uv[0].x) == (f2.y > f0.y);
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    const float u0 = std::min(uv[0].x, uv[2].x), u1 = std::max(uv[0].x, uv[2].x);
+    const float v0 = std::min(uv[0].y, uv[1].y), v1 = std::max(uv[0].y, uv[1].y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    const int turn = kTurned | (vRightward ? 1 : 0) | (uDownward ? 2 : 0);
+    void* copy = scaledCopy(tex, t, &src, w, h, turn);
+    if (!copy) return false;
+    Command q;
+    q.kind = Command::Kind::Copy;
+    q.blend = blend;
+    q.flip = static_cast<uint8_t>(turn);
+    q.src = src;
+    q.dst = dst;
+    q.color = {color.r, color.g, color.b, color.a};
+    q.drawable = copy;
+    q.drawnSrc = {0, 0, w, h};
+    q.drawnFlip = SDL_FLIP_NONE;
+    q.texSerial = tex->serial();
+    q.texVersion = tex->version();
+    q.opaque = tex->isOpaque() && blend == BlendMode::Normal && color.a == 255;
+    q.bounds = outward(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    q.viaCopy = true;
+    record(q);
+    return true;
 }
 
 void Renderer::pushClipRect(const Rect& d) {

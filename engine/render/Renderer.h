@@ -100,7 +100,12 @@ private:
     void* layerTexture(int depth);
     void composeMasked(void* content, void* stencil, const Command& pop, const PixelRect& area, void* target);
     void fill(const PixelRect& r, Color4B c);
+    // A part of a picture at the size it is drawn, mirrored by `flip`, or,
+    // with kTurned, turned from its storage in a sheet (flip's bit 0: v
+    // grows rightward, bit 1: u grows downward); null while it is not made.
     void* scaledCopy(const Texture* tex, void* drawable, const void* src, int w, int h, int flip);
+    static constexpr int kTurned = 4;
+    bool drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend);
     void dropOldScaledCopies();
 
     void* sdl_;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/render/Renderer.h"
@@ -40,6 +41,39 @@ void mirror(uint32_t* px, int w, int h, int pitch, int flip) {
             std::swap_ranges(px + static_cast<size_t>(y) * pitch, px + static_cast<size_t>(y) * pitch + w,
                              px + static_cast<size_t>(h - 1 - y) * pitch);
 }
+// Fills a w x h picture from the part `src` of a sheet where it is stored
+// turned: the picture's x runs along the sheet's y, its y along the sheet's
+// x (directions by `how`, see scaledCopy); sampled bilinearly within the part.
+void turn(const uint32_t* from, int fromPitch, const SDL_Rect& src, uint32_t* to, int toPitch, int w, int h, int how) {
+    auto texel = [&](int x, int y) {
+        x = std::clamp(x, src.x, src.x + src.w - 1);
+        y = std::clamp(y, src.y, src.y + src.h - 1);
+        return from[static_cast<size_t>(y) * fromPitch + x];
+    };
+    auto mix = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx, float fy) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            float top = ((a >> shift) & 255) * (1 - fx) + ((b >> shift) & 255) * fx;
+            float bottom = ((c >> shift) & 255) * (1 - fx) + ((d >> shift) & 255) * fx;
+            out |= static_cast<uint32_t>(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+        }
+        return out;
+    };
+    for (int j = 0; j < h; ++j) {
+        float b = (j + 0.5f) / h;
+        float u = src.x + src.w * ((how & 2) ? b : 1 - b) - 0.5f;
+        int ui = static_cast<int>(std::floor(u));
+        float fu = u - ui;
+        for (int i = 0; i < w; ++i) {
+            float a = (i + 0.5f) / w;
+            float v = src.y + src.h * ((how & 1) ? a : 1 - a) - 0.5f;
+            int vi = static_cast<int>(std::floor(v));
+            float fv = v - vi;
+            to[static_cast<size_t>(j) * toPitch + i] =
+                mix(texel(ui, vi), texel(ui + 1, vi), texel(ui, vi + 1), texel(ui + 1, vi + 1), fu, fv);
+        }
+    }
+}
 }  // namespace
 
 void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRect, int w, int h, int flip) {
@@ -67,7 +101,11 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
             SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tex->width(), tex->height(), 32, fromPitch,
                                                                 SDL_PIXELFORMAT_ARGB8888);
             SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
-            if (a && b) {
+            if (a && b && (flip & kTurned)) {
+                turn(static_cast<const uint32_t*>(from), fromPitch / 4, src, static_cast<uint32_t*>(to), toPitch / 4, w,
+                     h, flip);
+                ok = true;
+            } else if (a && b) {
                 SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
                 SDL_Rect whole{0, 0, w, h};
                 ok = (w == src.w && h == src.h) ? SDL_BlitSurface(a, &src, b, &whole) == 0
@@ -119,7 +157,7 @@ void Renderer::drawRegion(const PixelRect& region) {
     bool covered = false;
     for (const Command& c : current_->commands) {
         if (!c.bounds.intersects(region)) continue;
-        if (c.kind == Command::Kind::Copy && c.opaque) {
+        if ((c.kind == Command::Kind::Copy || c.kind == Command::Kind::Fill) && c.opaque) {
             // Where the software renderer puts a copy: truncated to whole pixels.
             PixelRect at{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
                          static_cast<int>(c.dst.h)};
@@ -142,6 +180,7 @@ size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void
         switch (c.kind) {
             case Command::Kind::Geometry:
             case Command::Kind::Copy:
+            case Command::Kind::Fill:
                 if (c.bounds.intersects(region)) runDraw(c, region, target);
                 ++i;
                 break;
@@ -218,6 +257,14 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) 
     // Plain copies onto the frame itself are blended here, several pixels at a time.
     if (c.kind == Command::Kind::Copy && !target && frameSurface_ && blendOntoFrame(c, clip)) return;
     setClip(R(sdl_), clip);
+    if (c.kind == Command::Kind::Fill) {
+        PixelRect at = c.bounds.intersection(clip);
+        SDL_Rect rect{at.x, at.y, at.w, at.h};
+        SDL_SetRenderDrawBlendMode(R(sdl_), c.opaque ? SDL_BLENDMODE_NONE : toSdl(c.blend));
+        SDL_SetRenderDrawColor(R(sdl_), c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRect(R(sdl_), &rect);
+        return;
+    }
     SDL_Texture* t = T(c.drawable);
     if (c.kind == Command::Kind::Copy) {
         SDL_SetTextureBlendMode(t, c.opaque ? SDL_BLENDMODE_NONE : toSdl(c.blend));

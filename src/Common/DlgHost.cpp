@@ -1,13 +1,15 @@
 #include "Common/DlgHost.h"
 
+#include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Lib/Log.h"
+#include "Lib/NodeUtil.h"
+#include "Lib/UILoader.h"
 #include "MaskLayer.h"
 #include "engine/core/Actions.h"
-#include "engine/core/Director.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/LayoutLoader.h"
 
 DlgHost::DlgHost(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
 
@@ -73,16 +75,11 @@ bool DlgHost::reopenDlg(const std::string& name) {
 }
 
 void DlgHost::showTip(const std::string& text) {
-    auto tip = engine::ui::Text::create(text, "Fonts/DejaVuSans-Bold.ttf", 34);
-    tip->setTextColor({255, 255, 255, 255});
-    tip->enableOutline({31, 58, 110, 255}, 3);
-    auto design = engine::Director::instance().getWinSize();
-    tip->setPosition(design.width / 2, design.height / 2);
-    tip->setOpacity(0);
-    tip->runAction(engine::Sequence::create({engine::FadeIn::create(0.2f), engine::DelayTime::create(1.2f),
-                                             engine::Spawn::create({engine::FadeOut::create(0.4f),
-                                                                    engine::MoveBy::create(0.4f, {0, 40})}),
-                                             engine::RemoveSelf::create()}));
+    auto tip = engine::ui::loadLayout("Common/Tip.csb");
+    SafeSetString(UILoader::seekNodeByName(tip, "Text"), text);
+    tip->setPosition(gDesignSize.width / 2, gDesignSize.height / 2 + 120);
+    tip->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.8f), engine::RemoveSelf::create()}));
     addChild(tip, Config.integer("DLG_Z") + 1);
 }
 

@@ -62,7 +62,8 @@ public:
     virtual void showInfoDlg(const std::string& text) = 0;
     // The quit dialog of the scene.
     virtual void showQuitDlg() = 0;
-    // A short text that fades out by itself; no count, no mask (map, level).
+    // A short text on a plate (layout "Common/Tip") above the screen's
+    // centre, which fades out after 1.2 s; no count, no mask (map, level).
     virtual void showTip(const std::string& text);
     // The shop and purchase operations of the map and the level. The dialogs
     // behind them come with the shop; until then a call is logged.

@@ -4,7 +4,6 @@
 #include "Common/Ad.h"
 #include "Common/Analytics.h"
 #include "Common/RunGlobals.h"
-#include "Common/SceneSwitch.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "GameScene/GameLogic.h"
@@ -26,12 +25,10 @@ std::shared_ptr<GameFailDlg> GameFailDlg::create(std::weak_ptr<SceneBase> scene)
 }
 
 void GameFailDlg::init() {
+    // Not scaled on any frame; the close button keeps to the panel's corner
+    // (on wide frames too, where the panel does not grow).
     loadLayout("GameScene/GameFailDlg.csb");
     park({gDesignSize.width / 2, gDesignSize.height / 2});
-    const double r = GetFrameAspect();
-    if (r < 16.0 / 9.0)
-        if (auto close = control("BtnClose"))
-            close->setPositionX(close->getPositionX() + static_cast<float>(75 * (16.0 / 9.0 - r) / (4.0 / 9.0)));
     bindButton("BtnBuy", &GameFailDlg::btnBuyClicked);
     bindButton("BtnClose", &GameFailDlg::btnCloseClicked);
     setLabel("Title", gLanguage["OutOfMoves"]);

@@ -302,6 +302,10 @@ public:
     // =========================================================================
 
     void removeMatchBubbles(int row, int col, int color, int minimum);
+    // Whether a bubble beside a group of that colour joins it (a lock joins
+    // but lets the search go no further). The level bot weighs its shots by
+    // the same test.
+    bool joinsColourGroup(const Bubble& b, int color) const;
     void removeChain(const BubblePtr& lock);
     int getBubbleScore(const Bubble& bubble) const;
     void showExtraScore(engine::Vec2 boardPos, int points, float delay);

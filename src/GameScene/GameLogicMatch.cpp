@@ -54,8 +54,7 @@ void GameLogicObject::removeMatchBubbles(int row, int col, int color, int minimu
         for (Neighbour n : kMatchOrder) {
             BubblePtr nb = getNeighbour({b->row, b->col}, n);
             if (!nb || nb->searched || nb->removed) continue;
-            if (!isRemoveableBubble(*nb) || nb->color != color) continue;
-            if (nb->type == BubbleType::BUBBLE && nb->lockGroup) continue;
+            if (!joinsColourGroup(*nb, color)) continue;
             nb->searched = true;
             nb->searchRound = ring + 1;
             queue.enQueue({nb, ring + 1});
@@ -87,6 +86,10 @@ void GameLogicObject::removeMatchBubbles(int row, int col, int color, int minimu
     if (colourCloud) PlayEffect(Res::CloudBubbleEffect);
     PlayEffect(Res::HitBubbleEffect1);
     showExtraScore({(minX + maxX) / 2, minY}, static_cast<int>(combo * weight), maxDelay + 0.2f);
+}
+
+bool GameLogicObject::joinsColourGroup(const Bubble& b, int color) const {
+    return isRemoveableBubble(b) && b.color == color && !(b.type == BubbleType::BUBBLE && b.lockGroup);
 }
 
 void GameLogicObject::removeChain(const BubblePtr& lock) {

@@ -55,6 +55,9 @@ void GameLogicObject::levelWin() {
     // The back key, the boosters, the bottles, the settings fan and the swap.
     disableShowGameGoalTouches();
     auto hud = ui();
+    // The board is idle while the goal's last kitten or star is on its way,
+    // so the leave dialog may be open: the level it asks about is over.
+    if (hud) hud->closeQuitDlg();
     for (int c = 1; c <= levelData.ColorNum; ++c) bubbleColorSet.insert(c);
 
     auto lay = layer();

@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/Sprite.h"
 #include "engine/sys/Clock.h"
+#include "engine/ui/LayoutNode.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
 std::weak_ptr<engine::Scene> GameScene::scene;
@@ -202,6 +203,15 @@ void GameScene::bubbleInBucket(engine::Node* falling, engine::Node* slab) {
 bool GameScene::onTouchBegan(const engine::Touch& t) {
     auto& g = GameLogic;
     if (!levelLoaded || !g.isTouchEnabled() || g.levelComplete) return true;
+    // A tap on the goal banner takes it away and starts the lesson step at
+    // once (which runs once however it is reached); the finger does not aim.
+    if (auto hud = gameUI(); g.statusShowGameGoal && hud && hud->targetDlg) {
+        hud->targetDlg->stopAllActions();
+        hud->targetDlg->setVisible(false);
+        g.statusShowGameGoal = false;
+        g.doTeach();
+        return false;
+    }
     if (g.teachText) {
         g.teachText = false;
         g.processTeach();

@@ -38,9 +38,10 @@ using engine::Vec2;
 // The red shots label's pulse, so that it is started once, not at every shot.
 constexpr int kPulseTag = 0x5055;
 constexpr int kBounceTag = 0x424F;
-// The booster slots along the bottom edge and their count badges (the
-// bottom bar's layout); on tall frames they keep to the bottom.
-constexpr double kSlotY = 30, kBadgeY = 12;
+// The booster slots along the bottom edge, under the bucket row, and their
+// count badges (the bottom bar's layout); on tall frames they keep to the
+// bottom.
+constexpr double kSlotY = 45, kBadgeY = 20;
 
 // The tall frames' factor k (0 on frames of 16:9 and wider).
 double tallK() { return IsTallFrame() ? GetTallFactor() : 0; }
@@ -309,10 +310,14 @@ void GameSceneUI::showTargetDlg(const std::string& mode) {
         targetDlg = engine::ui::loadLayout("GameScene/TargetDlg.csb");
         addChild(targetDlg, Config.integer("GAME_UI_Z"));
     }
-    // The left edge of the visible area, halfway up, in the level's space.
+    // It slides in by half the design width and stops in the middle of the
+    // visible area, halfway up (on wide tablets too, where the level layer
+    // stands right of the visible area's left edge).
     auto& dir = engine::Director::instance();
     Vec2 origin = dir.getVisibleOrigin();
-    Vec2 start = convertToNodeSpace({origin.x, origin.y + dir.getVisibleSize().height / 2});
+    engine::Size visible = dir.getVisibleSize();
+    Vec2 start = convertToNodeSpace({origin.x + visible.width / 2, origin.y + visible.height / 2}) -
+                 Vec2{gDesignSize.width / 2, 0};
     targetDlg->stopAllActions();
     targetDlg->setScale(1);
     targetDlg->setPosition(start);

@@ -15,6 +15,8 @@
 // restore stack, and is made by one of the show operations below, once per
 // level. The mask always swallows; the settings fan puts its own mask
 // under the fan, and the lesson mask lets touches through its spotlight.
+// The fan lies under the masks and dialogs (not over them): a dialog dims
+// it and takes its touches.
 // The count never goes below 0, so a stray closing cannot leave the back
 // key off for the rest of the level.
 
@@ -169,6 +171,9 @@ public:
 
     // count - 1, never below 0; the back key on again at 0.
     void removeDlgNest() override;
+    // As the contract; an open settings fan folds first and its own mask
+    // gives way to the dialog's, which lies over the fan.
+    void addBlackMask(bool swallow = false) override;
     // As the contract; also takes the lesson clip (and the lesson mask in
     // it) away every time.
     void removeBlackMask() override;
@@ -177,15 +182,14 @@ public:
     void addTeachBlackMask(const std::string& nodeName);
     // The lesson hand at the design centre, its timeline looping.
     void showTeachHand();
-    void showTip(const std::string& text) override;
     // The message box, at DLG_Z.
     void showInfoDlg(const std::string& text) override;
     // The leave-the-level dialog.
     void showQuitDlg() override;
+    // The level is decided: an open leave dialog goes at once.
+    void closeQuitDlg();
     // The settings fan's button acts while the board is idle and no dialog
-    // is open: the fan lies above the dialogs until the end of the level
-    // moves it under them, and its quit button would open the leave dialog
-    // over another dialog.
+    // is open (its quit button would open the leave dialog over another).
     bool canEnterSetting() const override;
     // A touch on the mask ended: the settings fan closes.
     void onMaskTouchEnded() override;
@@ -234,10 +238,9 @@ public:
     // The message that the level could not be read; closing it leads back
     // to the map.
     void showLevelNotLoaded(const std::string& text);
-    // Builds the settings fan (the level layer at UI_ZORDER + 2).
+    // Builds the settings fan, in the host over the bars and under every
+    // mask and dialog.
     void addSettingWidget();
-    // The settings fan under the dialogs (the host at DLG_Z - 1).
-    void moveSettingWidgetUnderDialogs();
 
     // =========================================================================
     // Fields
@@ -300,6 +303,9 @@ private:
     // The ready bubble that the rainbow or egg button armed against the
     // stock; only that one is refunded when cancelled.
     std::weak_ptr<Bubble> paidRainbow_, paidEgg_;
+
+    // Folds an open settings fan, whose own mask then goes.
+    void foldSettingFan();
 
     bool leaveWhenClosed_ = false;
     std::shared_ptr<engine::Node> readyGlow_;

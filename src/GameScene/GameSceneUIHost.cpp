@@ -36,6 +36,11 @@ namespace {
 
 int dlgZ() { return Config.integer("DLG_Z"); }
 
+// The settings fan stands in the host above the bars and its own mask
+// (UI_ZORDER + 1) and below the dimming and lesson masks, so that every
+// dialog and its mask lie over it.
+constexpr int kFanBelowMasks = 10;
+
 }  // namespace
 
 int GameSceneUI::maskZOrder() const { return Config.integer("UI_BLACK_MASK_Z"); }
@@ -49,6 +54,19 @@ void GameSceneUI::removeDlgNest() {
         return;
     }
     DlgHost::removeDlgNest();
+}
+
+void GameSceneUI::foldSettingFan() {
+    // Only the open fan's mask stands below the dialogs' place.
+    if (settingWidget && maskLayer && !clip && maskLayer->getLocalZOrder() != maskZOrder())
+        settingWidget->closeSettingWidget();
+}
+
+void GameSceneUI::addBlackMask(bool swallow) {
+    // The open fan's mask lies under the fan: a dialog folds the fan and puts
+    // its own mask over it.
+    foldSettingFan();
+    DlgHost::addBlackMask(swallow);
 }
 
 void GameSceneUI::removeBlackMask() {
@@ -74,6 +92,9 @@ void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
         size.width *= control->getScaleX();
         size.height *= control->getScaleY();
     }
+    // A lesson that starts while the settings fan is open (a falling bubble
+    // filling a bottle) folds the fan and lights its own spot.
+    foldSettingFan();
     if (!maskLayer) {
         clip = engine::ClippingNode::create();
         clip->setInverted(true);
@@ -83,9 +104,9 @@ void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
         clip->addChild(maskLayer);
     }
     if (!clip) {
-        // Another mask (the settings fan's) holds the slot: the lesson shows
-        // without its spotlight.
-        Log::w("GameSceneUI: a lesson spotlight was asked for while another mask is up");
+        // A dialog's mask holds the slot: the lesson shows without its
+        // spotlight.
+        Log::w("GameSceneUI: a lesson spotlight was asked for while a dialog's mask is up");
         return;
     }
     auto stencil = engine::Node::create();
@@ -108,15 +129,6 @@ void GameSceneUI::showTeachHand() {
     addChild(hand, dlgZ() + 1);
     hand->gotoFrameAndPlay(0, 120, true);
     teachOpHand = hand;
-}
-
-void GameSceneUI::showTip(const std::string& text) {
-    auto tip = engine::ui::loadLayout("Common/Tip.csb");
-    SafeSetString(UILoader::seekNodeByName(tip, "Text"), text);
-    tip->setPosition(gDesignSize.width / 2, gDesignSize.height / 2 + 120);
-    tip->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.8f), engine::RemoveSelf::create()}));
-    addChild(tip, dlgZ() + 1);
 }
 
 void GameSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, dlgZ()).show(text); }
@@ -143,17 +155,9 @@ void GameSceneUI::processDlgOut() {
 // --- the settings fan --------------------------------------------------------------
 
 void GameSceneUI::addSettingWidget() {
-    auto s = scene();
-    if (!s || settingWidget) return;
+    if (settingWidget) return;
     settingWidget = SettingWidget::create(scene_);
-    s->addChild(settingWidget, Config.integer("UI_ZORDER") + 2);
-}
-
-void GameSceneUI::moveSettingWidgetUnderDialogs() {
-    if (!settingWidget || settingWidget->getParent() == this) return;
-    settingWidget->removeFromParent();
-    settingWidget = SettingWidget::create(scene_);
-    addChild(settingWidget, dlgZ() - 1);
+    addChild(settingWidget, maskZOrder() - kFanBelowMasks);
 }
 
 // --- restores and the shops -------------------------------------------------------
@@ -219,15 +223,13 @@ void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) {
 
 void GameSceneUI::showQuitDlg() { dialog(quitLevelDlg, dlgZ()).show(); }
 
-void GameSceneUI::showGameWinDlg() {
-    moveSettingWidgetUnderDialogs();
-    dialog(gameWinDlg, dlgZ()).show(gCurrentLevel);
+void GameSceneUI::closeQuitDlg() {
+    if (quitLevelDlg) quitLevelDlg->vanish();
 }
 
-void GameSceneUI::showGameFailDlg() {
-    moveSettingWidgetUnderDialogs();
-    dialog(gameFailDlg, dlgZ()).show();
-}
+void GameSceneUI::showGameWinDlg() { dialog(gameWinDlg, dlgZ()).show(gCurrentLevel); }
+
+void GameSceneUI::showGameFailDlg() { dialog(gameFailDlg, dlgZ()).show(); }
 
 void GameSceneUI::hideGameFailDlg(Then then) {
     if (gameFailDlg) gameFailDlg->hide(std::move(then));

@@ -2,6 +2,7 @@
 
 #include "Common/Action.h"
 #include "Common/RunGlobals.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "engine/core/Actions.h"
@@ -38,10 +39,15 @@ void QuitLevelDlg::hide() {
 
 void QuitLevelDlg::resumeLevel() { hide(); }
 
-void QuitLevelDlg::quitLevel() {
+void QuitLevelDlg::vanish() {
     if (!beginHide()) return;
     stopAllActions();
-    // Back above the screen at once, with the host's closing step.
     endHide({});
+}
+
+void QuitLevelDlg::quitLevel() {
+    if (!isOpen()) return;
+    vanish();
+    if (GameLogic.levelComplete) return;
     if (auto h = std::dynamic_pointer_cast<GameSceneUI>(host())) h->giveUpLevel(3);
 }

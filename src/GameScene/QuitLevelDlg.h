@@ -14,7 +14,11 @@ public:
     void show();
     // Moves out upward, then the host's closing step.
     void hide();
+    // Back above the screen at once, with the host's closing step.
+    void vanish();
     void resumeLevel();
+    // Leaves a running level; on a level already decided (a kitten or star
+    // still on its way when the dialog opened won it) it only closes.
     void quitLevel();
 
 private:

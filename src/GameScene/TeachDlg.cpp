@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kPanelZ = 100;
 constexpr float kMapTextDrop = 250;
+// The least room on the map between the strip and the screen's bottom.
+constexpr float kMapTextMargin = 20;
 
 }  // namespace
 
@@ -69,7 +71,15 @@ void TeachDlg::init() {
     // On the map the strip sits below the level-entry dialog, whose trays
     // it speaks of; in the level it stands between the board and the
     // launcher.
-    if (!inLevel) y -= kMapTextDrop;
+    if (!inLevel) {
+        y -= kMapTextDrop;
+        // Where the fit cuts the design's bottom off (a 4:3 tablet) it rises
+        // to stay whole on screen.
+        if (auto bg = UILoader::seekNodeByName(textTeachDlg, "Bg")) {
+            const float bottom = bg->getPositionY() - bg->getContentSize().height * bg->getScaleY() / 2;
+            y = std::max(y, gVisibleOrigin.y + kMapTextMargin - bottom);
+        }
+    }
     textTeachDlg->setPositionY(y);
     setVisible(false);
 }

@@ -10,6 +10,10 @@
 #include "Common/UserDataLoader.h"
 #include "Conf/Config.h"
 #include "Lib/TableUtil.h"
+#include "LoadingScene/LoadingLists.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "engine/sys/Clock.h"
 
 namespace {
@@ -135,5 +139,17 @@ void calculateAttendence() {
     if (now - UserData.num("FirstLoginTM") >= 86400 && UserData.get("FirstDayPassLevelSend").isFalse()) {
         Analytics::recEventValue("FirstDayPassLevelNum", UserData.integer("Level"));
         UserData.saveBool("FirstDayPassLevelSend", "FirstDayPassLevelSend", true, NO_UPLOAD, NO_FLUSH);
+    }
+}
+
+void loadLevelArt() {
+    auto& frames = engine::SpriteFrameCache::instance();
+    for (const auto& s : LoadingLists::sheets())
+        if (!frames.isSheetLoaded(s.plist)) frames.addSpriteFramesWithFile(s.plist, s.image);
+    for (const auto& row : LoadingLists::animations()) {
+        if (!frames.isSheetLoaded(row.plist)) frames.addSpriteFramesWithFile(row.plist, row.image);
+        if (!engine::AnimationCache::instance().getAnimation(row.name))
+            if (auto anim = engine::Animation::createWithPattern(row.pattern, row.first, row.last, row.delay))
+                engine::AnimationCache::instance().addAnimation(anim, row.name);
     }
 }

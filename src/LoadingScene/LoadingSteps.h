@@ -27,3 +27,8 @@ void applyDeveloperSwitches(int& currentLevel);
 void updateNewFeatureUForOldVersionUsers();
 // Counts consecutive login days (Attendence) by local calendar dates.
 void calculateAttendence();
+
+// The sprite sheets and frame animations of steps 8 to 13, those not loaded
+// yet, at once: for a level entered without the loading screen (the level
+// bot, the tests of the level scene).
+void loadLevelArt();

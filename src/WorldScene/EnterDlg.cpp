@@ -109,9 +109,7 @@ void EnterDlg::init() {
     if (receiveBtn_) bindButton("ReceiveBtn", &EnterDlg::onGemTaskReciveBtnClick);
 }
 
-void EnterDlg::show(int level) {
-    if (!beginShow(true)) return;
-    arrived_ = false;
+void EnterDlg::fill(int level) {
     lvToEnter = level;
     SafeSetVisible(control("EnterGame"), true);
     const std::string& mode = GameModes.mode(level);
@@ -173,12 +171,19 @@ void EnterDlg::show(int level) {
     for (int k = 1; k <= 3; ++k) SafeSetVisible(control("EnterDlgStar" + std::to_string(k)), stars >= k);
 
     RefreshVideoBooster();
+}
+
+void EnterDlg::show(int level) {
+    if (!beginShow(true)) return;
+    arrived_ = false;
+    detour_ = false;
+    fill(level);
+    std::weak_ptr<EnterDlg> weak = std::static_pointer_cast<EnterDlg>(shared_from_this());
 
     // Start waits for the first stop of the entry motion, at every opening.
     if (btnEnter_) btnEnter_->setTouchEnabled(false);
     const float w = gVisibleSize.width, h = gVisibleSize.height;
     const float y = h / 2 + gVisibleOrigin.y + 58;
-    auto self = std::static_pointer_cast<engine::Node>(shared_from_this());
     runAction(engine::Sequence::create(
         {engine::EaseIn::create(engine::MoveTo::create(0.16f, {w / 2 + 36, y}), 1.02f),
          engine::CallFunc::create([weak] {
@@ -198,6 +203,19 @@ void EnterDlg::show(int level) {
          })}));
     Ad::showNativeAd();
     setGemTaskUI();
+}
+
+void EnterDlg::showLevel(int level) {
+    if (!isOpen() || level == lvToEnter) return;
+    // The boosters chosen for the level shown go back first, as at a close.
+    giveBackSelected(lvToEnter);
+    if (auto h = std::dynamic_pointer_cast<WorldSceneUI>(host()); h && h->teachShowing()) {
+        h->removeTeach();
+        enableTouchForTeachStartBooster();
+    }
+    fill(level);
+    setGemTaskUI();
+    if (arrived_) startTeach();
 }
 
 void EnterDlg::firstStop() {
@@ -373,6 +391,7 @@ void EnterDlg::cancelEnterBtnClicked() {
 
 void EnterDlg::hide(Then then) {
     if (!beginHide()) return;
+    detour_ = static_cast<bool>(then);
     stopAllActions();
     if (layout_) layout_->stopAllActions();
     for (auto& b : {btnEnter_, btnWatchAd_, btnEnter1_})
@@ -381,16 +400,20 @@ void EnterDlg::hide(Then then) {
     runExit(engine::EaseOut::create(engine::MoveTo::create(0.12f, {-w, h / 2 + gVisibleOrigin.y + 88}), 1.06f),
             std::move(then));
     Ad::closeNativeAd();
-    for (auto& t : trays_) {
-        if (!isSelected(t.type)) continue;
-        setSelected(t.type, false);
-        if (gCurrentLevel != teachLevel(t.type))
-            UserData.saveInt(t.type, t.type, stock(t.type) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-        showStock(t);
-    }
+    giveBackSelected(gCurrentLevel);
     if (auto host = std::dynamic_pointer_cast<WorldSceneUI>(this->host()); host && host->teachShowing()) {
         host->removeTeach();
         enableTouchForTeachStartBooster();
+    }
+}
+
+void EnterDlg::giveBackSelected(int level) {
+    for (auto& t : trays_) {
+        if (!isSelected(t.type)) continue;
+        setSelected(t.type, false);
+        if (level != teachLevel(t.type))
+            UserData.saveInt(t.type, t.type, stock(t.type) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        showStock(t);
     }
 }
 

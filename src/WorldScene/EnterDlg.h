@@ -30,6 +30,11 @@ public:
     // The exit; with `then` the dialog hands its count over instead of
     // closing. Selected boosters go back to the stock at once.
     void hide(Then then = {});
+    // An open dialog shows another level (a walk ended under it): the
+    // boosters chosen go back, then it is filled anew; nothing is counted.
+    void showLevel(int level);
+    // On its way out to hand its count over (the booster-pack detour).
+    bool handingOver() const { return state_ == State::Closing && detour_; }
 
     // After a booster-pack purchase: the tray shows the new stock.
     void setStartBooster1(int count);
@@ -60,6 +65,11 @@ public:
 
 private:
     void init();
+    // The contents for a level (every step of show but the motion).
+    void fill(int level);
+    // Selected boosters unselected and, but on their teaching level, back
+    // in the saved stock.
+    void giveBackSelected(int level);
     void RefreshVideoBooster();
     void giveBooster(const std::string& id);
     void setGemTaskUI();
@@ -78,6 +88,7 @@ private:
     std::array<Tray, 2> trays_;
     std::shared_ptr<engine::ui::Widget> btnEnter_, btnEnter1_, btnWatchAd_, btnCancel_, receiveBtn_;
     bool arrived_ = false;
+    bool detour_ = false;
     int gemTask_ = -1, gemReward_ = 0;
 };
 

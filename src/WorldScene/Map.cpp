@@ -36,6 +36,10 @@ constexpr int kHeldAround = 3;
 constexpr float kShowBelow = 1000, kShowAbove = 2200;
 // The flag stands this far above a button.
 constexpr float kFlagRise = 80;
+// Where a passed level's stars stand from its button's centre, and where
+// the developer's opening of every level puts them.
+constexpr Map::StarPlaces kStars{{{-22, 42, 0.8f, -35}, {0, 50, 0.85f, 0}, {22, 42, 0.8f, 35}}};
+constexpr Map::StarPlaces kOpenAllStars{{{-25, 40, 0.95f, -35}, {0, 50, 1, 0}, {25, 40, 0.95f, 35}}};
 
 int frameCount() { return static_cast<int>(Config.integer("MAP_FRAME")); }
 
@@ -143,7 +147,7 @@ void Map::refreshButtons(bool building) {
             continue;
         }
         setButtonOpen(*btn, true);
-        if (row.passed) addStars(*btn, row.star);
+        if (row.passed) addStars(*btn, row.star, kStars);
         if (!building) {
             addLabelToButton(*btn);
         } else if (!btn->labelAdded) {
@@ -161,18 +165,18 @@ void Map::setButtonOpen(LvBtn& btn, bool open) {
     btn.setTouchEnabled(open);
 }
 
-void Map::addStars(LvBtn& btn, int stars) {
-    auto add = [&](std::shared_ptr<engine::Sprite>& slot, float dx, float dy, float scale, float rotation) {
-        if (slot) return;
+void Map::addStars(LvBtn& btn, int stars, const StarPlaces& places) {
+    std::shared_ptr<engine::Sprite>* slots[3] = {&btn.star1, &btn.star2, &btn.star3};
+    for (int k = 0; k < 3 && k < stars; ++k) {
+        auto& slot = *slots[k];
+        if (slot) continue;
+        const auto& p = places[static_cast<size_t>(k)];
         slot = engine::Sprite::createWithSpriteFrameName("dtgk_xing_zhong.png");
-        slot->setPosition(fromCentre(btn, dx, dy));
-        slot->setScale(scale);
-        slot->setRotation(rotation);
+        slot->setPosition(fromCentre(btn, p.dx, p.dy));
+        slot->setScale(p.scale);
+        slot->setRotation(p.rotation);
         btn.addChild(slot);
-    };
-    if (stars >= 1) add(btn.star1, -22, 42, 0.8f, -35);
-    if (stars >= 2) add(btn.star2, 0, 50, 0.85f, 0);
-    if (stars >= 3) add(btn.star3, 22, 42, 0.8f, 35);
+    }
 }
 
 void Map::addLabelToButton(LvBtn& btn) {
@@ -273,6 +277,32 @@ engine::Vec2 Map::flagPosForLevel(int level) const {
 engine::Vec2 Map::flagPosForLock(int lock) const {
     if (lock < 1 || lock >= static_cast<int>(GlobalData.MapLock.size()) || !GlobalData.MapLock[lock].lock) return {};
     return GlobalData.MapLock[lock].lock->getPosition() + engine::Vec2{0, kFlagRise};
+}
+
+void Map::openAllLevels() {
+    const int current = static_cast<int>(UserData.integer("Level", 1));
+    for (auto& [lv, btn] : lvBtnList) {
+        btn->removeAllChildren();
+        btn->star1 = btn->star2 = btn->star3 = nullptr;
+        // A number made with the map belongs to the map; the button's own
+        // comes below.
+        if (btn->label && btn->label->getParent() == this) btn->label->removeFromParent();
+        btn->label = nullptr;
+        btn->labelAdded = false;
+        const bool hard = Config.isHardLevel(lv);
+        auto mode = engine::Sprite::createWithSpriteFrameName(GameModes.mode(lv) == "Pet" ? "dtgk_jiaoyin.png"
+                                                                                         : "dtgk_xingxing.png");
+        mode->setPosition(hard ? fromCentre(*btn, 2, 6) : fromCentre(*btn, 0, 12));
+        btn->addChild(mode);
+        setButtonOpen(*btn, true);
+        if (lv == current) btn->setSwallowTouches(false);
+        if (gLevelList.has(lv) && gLevelList[lv].passed) addStars(*btn, gLevelList[lv].star, kOpenAllStars);
+        addLabelToButton(*btn);
+    }
+}
+
+void Map::hideLevelBtns() {
+    for (auto& [lv, btn] : lvBtnList) btn->setVisible(false);
 }
 
 void Map::onLvBtnReleased(int level) {

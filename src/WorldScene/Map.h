@@ -13,6 +13,7 @@
 // 3 of the one under the view are held: they load in the background and are
 // freed as the view moves on, so at most 7 frame pictures are held.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,6 +98,10 @@ public:
     void openFirstLevel();
     // Puts the player's social picture on the flag (logged-in players).
     void getUserProfileImage();
+    // Developer: every button open, with its mode, stars and number
+    // (gLevelList unchanged).
+    void openAllLevels();
+    void hideLevelBtns();
     // The flag's place above a level's button, and above a lock.
     engine::Vec2 flagPosForLevel(int level) const;
     engine::Vec2 flagPosForLock(int lock) const;
@@ -106,12 +111,19 @@ public:
     // How many frame pictures are held now (loaded or on their way).
     int framesHeld() const;
 
+    // A star's place on a button: offset from its centre, scale, rotation.
+    struct StarPlace {
+        float dx, dy, scale, rotation;
+    };
+    using StarPlaces = std::array<StarPlace, 3>;
+
 private:
     // Brightness, stars and numbers by gLevelList; while `building` the
     // numbers become children of the map.
     void refreshButtons(bool building);
     void setButtonOpen(LvBtn& btn, bool open);
-    void addStars(LvBtn& btn, int stars);
+    // The stars of a passed level it does not show yet.
+    void addStars(LvBtn& btn, int stars, const StarPlaces& places);
     void addLabelToButton(LvBtn& btn);
     void loadFrameAsync(int id);
     bool loadFrameNow(int id);

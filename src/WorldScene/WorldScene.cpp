@@ -153,6 +153,11 @@ void WorldScene::ProcessFirstStartGameEnter() {
     UserData.saveBool("FirstEnter", "FirstEnter", false, JF::UPLOAD_DATA, JF::FLUSH_DATA);
     mapNode->setPosition(static_cast<float>(Config.num("INIT_MAP_X")),
                          static_cast<float>(Config.num("INIT_MAP_Y")) + gVisibleOrigin.y);
+    // Remembered as placed, so that Start and the next visit show the map
+    // where the player saw it (on a tablet the visible part starts above
+    // the design's bottom).
+    UserData["MapX"] = mapNode->getPositionX();
+    UserData["MapY"] = mapNode->getPositionY();
     StartFirstGame();
     if (auto host = mapUI()) host->doLvEnter(static_cast<int>(UserData.integer("Level", 1)));
 }
@@ -350,9 +355,16 @@ void WorldScene::followFlag(float rise) {
     mapNode->preloadMap(static_cast<float>(UserData.num("MapY")) - rise - 50);
     mapNode->stopAllActions();
     mapNode->setPosition(static_cast<float>(UserData.num("MapX")), static_cast<float>(UserData.num("MapY")));
-    if (GlobalData.UserFlag)
-        mapNode->runAction(
-            engine::Follow::create(GlobalData.UserFlag, engine::Rect{{0, 1}, {mapNode->mapWidth, mapNode->mapHeight + 80}}));
+    if (!GlobalData.UserFlag) return;
+    // The follow keeps the map within (0, 1) and (mapWidth, mapHeight + 80)
+    // of the visible part of the screen: where the fit shows less than the
+    // whole design (a 4:3 tablet), the bounds widen by what is cut off, so
+    // the map's bottom still meets the visible bottom.
+    const auto win = engine::Director::instance().getWinSize();
+    const engine::Rect bounds{{-gVisibleOrigin.x, 1 - gVisibleOrigin.y},
+                              {mapNode->mapWidth + (win.width - gVisibleSize.width),
+                               mapNode->mapHeight + 80 + (win.height - gVisibleSize.height)}};
+    mapNode->runAction(engine::Follow::create(GlobalData.UserFlag, bounds));
 }
 
 void WorldScene::doMoveForward() {
@@ -402,6 +414,9 @@ void WorldScene::mapFollowCallback() {
 void WorldScene::mapFollowEnterLevel() {
     mapFollowEnterLevelEntry = 0;
     keyboard_enabled = true;
+    // The walk's end is no tap: a drag left over from before the walk must
+    // not keep the entry from opening (and the walk's mask from going).
+    touchMoved = false;
     if (auto host = mapUI()) host->doLvEnter(lvToEnter);
 }
 
@@ -435,7 +450,10 @@ void WorldScene::moveToLock(int lock) {
 // --- back key and exit ---------------------------------------------------------
 
 void WorldScene::onBackKey() {
-    if (!keyboard_enabled || (ui && ui->dlgNest > 0)) return;
+    // Nor while the flag walks: leaving then would leave the walk pending
+    // for the next visit.
+    auto host = mapUI();
+    if (!keyboard_enabled || (ui && ui->dlgNest > 0) || (host && host->forwardMaskLayer)) return;
     GameSaver::saveFloat("MapX", mapNode->getPositionX(), JF::NO_UPLOAD_DATA);
     GameSaver::saveFloat("MapY", mapNode->getPositionY(), JF::NO_UPLOAD_DATA);
     SwitchScene("MainScene");

@@ -204,6 +204,9 @@ void WorldSceneUI::buildBottomBar() {
     auto self = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
     bindHud(lotteryBtn, self, &WorldSceneUI::lotteryBtnClicked);
     bindHud(crossPromotionBtn, self, &WorldSceneUI::crossPromotionBtnClicked);
+    bindHud(find<engine::ui::Widget>(bottomUI, "BtnOpenAll"), self, &WorldSceneUI::openAllBtnClicked);
+    bindHud(find<engine::ui::Widget>(bottomUI, "BtnAddDiamond"), self, &WorldSceneUI::addDiamondBtnClicked);
+    bindHud(find<engine::ui::Widget>(bottomUI, "BtnClearDIamond"), self, &WorldSceneUI::clearDiamondBtnClicked);
 }
 
 // --- the HUD -----------------------------------------------------------------
@@ -335,6 +338,22 @@ void WorldSceneUI::lotteryBtnClicked() {
 
 void WorldSceneUI::crossPromotionBtnClicked() { showCrossPromotionDlg(); }
 
+void WorldSceneUI::openAllBtnClicked() {
+    if (auto map = Map::instance()) map->openAllLevels();
+}
+
+void WorldSceneUI::addDiamondBtnClicked() {
+    UserData["Gold"] = UserData.integer("Gold") + 500;
+    GameSaver::saveInt("Gold", UserData.get("Gold"));
+    setGold(UserData.get("Gold").toInt());
+}
+
+void WorldSceneUI::clearDiamondBtnClicked() {
+    UserData["Gold"] = 0;
+    GameSaver::saveInt("Gold", 0);
+    setGold(0);
+}
+
 // --- the host ----------------------------------------------------------------
 
 void WorldSceneUI::processDlgOut() {
@@ -346,10 +365,12 @@ void WorldSceneUI::processDlgOut() {
 }
 
 void WorldSceneUI::openNextOrWalk() {
-    if (!GlobalData.OpenDlgList.isEmpty()) {
+    // A name no dialog answers to is passed over, so the queue drains and the
+    // pending walk still comes.
+    while (!GlobalData.OpenDlgList.isEmpty()) {
         auto next = GlobalData.OpenDlgList.deQueue();
-        if (next && !showDialog(*next)) Log::w("WorldSceneUI: no dialog \"%s\" to open from the queue", next->c_str());
-        return;
+        if (next && showDialog(*next)) return;
+        Log::w("WorldSceneUI: no dialog \"%s\" to open from the queue", next ? next->c_str() : "");
     }
     if (GlobalData.get("MoveForward").isTrue()) {
         GlobalData["MoveForward"] = false;
@@ -403,7 +424,15 @@ void WorldSceneUI::onMaskTouchEnded() {
 
 void WorldSceneUI::hideMessageDlg() {}
 
-void WorldSceneUI::addTeachBlackMask() { addBlackMaskWithZOrder(maskZOrder(), false); }
+void WorldSceneUI::addTeachBlackMask() {
+    // Invisible, and touches pass: the lesson's spotlight does the dimming.
+    if (maskLayer) return;
+    std::weak_ptr<WorldSceneUI> weak = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    maskLayer = MaskLayer::create(0, false, [weak] {
+        if (auto self = weak.lock()) self->onMaskTouchEnded();
+    });
+    addChild(maskLayer, maskZOrder());
+}
 
 void WorldSceneUI::showTextTeachDlg(const std::string& lesson) {
     addTeachBlackMask();
@@ -480,7 +509,16 @@ void WorldSceneUI::doLvEnter(int level) {
 
 void WorldSceneUI::showEnterDlg(int level) {
     if (enterDlg && enterDlg->isOpen()) {
-        // Already up (a walk ended under it): it stays, counted once.
+        // Already up (a walk ended under it): it stays, counted once, and
+        // shows the level the flag has reached.
+        enterDlg->showLevel(level);
+        removeForwardMask();
+        return;
+    }
+    if (enterDlg && enterDlg->handingOver()) {
+        // On its way to the booster-pack shop: taken back now, the shop's
+        // restore entry would never be popped. The restore brings it back
+        // for lvToEnter.
         removeForwardMask();
         return;
     }

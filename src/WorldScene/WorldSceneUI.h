@@ -169,6 +169,11 @@ private:
     void mineBtnClicked();
     void lotteryBtnClicked();
     void crossPromotionBtnClicked();
+    // The developer buttons of the bottom bar, hidden unless SHOW_TEST_LEVEL
+    // or TEST_DIAMOND is on.
+    void openAllBtnClicked();
+    void addDiamondBtnClicked();
+    void clearDiamondBtnClicked();
 
     bool teachShowing_ = false;
     Subscription unlimitedLifeEnded_;

@@ -3,31 +3,13 @@
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
 #include "Common/UserDataLoader.h"
-#include "LoadingScene/LoadingLists.h"
+#include "LoadingScene/LoadingSteps.h"
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/resources/Animation.h"
-#include "engine/resources/AnimationCache.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 
 namespace boardtest {
-
-namespace {
-
-void loadLevelArt() {
-    auto& frames = engine::SpriteFrameCache::instance();
-    for (const auto& s : LoadingLists::sheets())
-        if (!frames.isSheetLoaded(s.plist)) frames.addSpriteFramesWithFile(s.plist, s.image);
-    for (const auto& row : LoadingLists::animations()) {
-        if (!frames.isSheetLoaded(row.plist)) frames.addSpriteFramesWithFile(row.plist, row.image);
-        if (!engine::AnimationCache::instance().getAnimation(row.name))
-            if (auto anim = engine::Animation::createWithPattern(row.pattern, row.first, row.last, row.delay))
-                engine::AnimationCache::instance().addAnimation(anim, row.name);
-    }
-}
-
-}  // namespace
 
 std::vector<long long> mapOf(int rows, const std::function<long long(int, int)>& code) {
     std::vector<long long> map;

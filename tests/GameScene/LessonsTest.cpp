@@ -161,6 +161,44 @@ TEST_F(LessonPhase, TheLessonPhaseBeginsOnce) {
     EXPECT_EQ(g.startBoosterQueue.size(), 1);
 }
 
+TEST_F(LessonPhase, ATapOnTheGoalBannerTakesItAwayAndBeginsTheLessonPhaseOnceWithoutAiming) {
+    GlobalData["StreakRewardType"] = 1;  // the lesson phase queues one rainbow
+    enterPlainLevel();
+    run1(1);
+    auto banner = hud()->targetDlg;
+    ASSERT_TRUE(banner && banner->isVisible());
+    ASSERT_TRUE(g.statusShowGameGoal);
+    const engine::Vec2 at = onScreen(g.readyBubblePos + engine::Vec2{0, 300});
+    touch(Phase::Began, at);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(g.statusShowGameGoal);
+    EXPECT_TRUE(g.doTeachDone);
+    EXPECT_EQ(g.processingStartBoosterCount, 1);
+    EXPECT_FALSE(g.guideLineOk) << "the finger that took the banner away does not aim";
+    step();
+    touch(Phase::Ended, at);
+    EXPECT_FALSE(g.bubbleShot);
+    run1(4);
+    EXPECT_FALSE(banner->isVisible()) << "the rest of the banner's steps are gone";
+    EXPECT_EQ(g.processingStartBoosterCount, 0);
+    EXPECT_TRUE(inputOpen());
+
+    // A tap in the moment after the banner began the lesson phase itself
+    // (with input open, nothing to hand out) only ends the banner's steps
+    // and does not aim.
+    GlobalData["StreakRewardType"] = 0;
+    enterPlainLevel();
+    untilLessonPhase();
+    ASSERT_TRUE(g.statusShowGameGoal);
+    ASSERT_TRUE(inputOpen());
+    touch(Phase::Began, at);
+    EXPECT_FALSE(g.statusShowGameGoal);
+    EXPECT_FALSE(g.guideLineOk);
+    step();
+    touch(Phase::Ended, at);
+    EXPECT_FALSE(g.bubbleShot);
+}
+
 TEST_F(LessonPhase, TheTwoRandomSkillFillsGoToDifferentBottles) {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
         engine::clock::set(1773144000 + static_cast<double>(seed));
@@ -265,6 +303,7 @@ TEST_F(LessonPhase, Level7PointsAtTheFirstBottleAndLeavesOnlyTheBottlesOn) {
 TEST_F(LessonPhase, Level1ShowsTheHandInsteadOfTheTextAndTheNextTouchEndsIt) {
     enterGameLevel(1);
     untilLessonPhase();
+    run1(0.5);  // the goal banner's last step
     hud()->teachDlg->graphTeachOkBtnClicked();
     ASSERT_TRUE(hud()->teachOpHand);
     EXPECT_TRUE(hud()->teachOpHand->isVisible());

@@ -3,10 +3,12 @@
 // win dialog's count-up, stars and way out, the out-of-moves offer and its
 // discount, the leave-level dialog, and the retry dialog's boosters and
 // its two ways out.
+#include "Common/Action.h"
 #include "Common/GlobalData.h"
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
+#include "Conf/Config.h"
 #include "GameScene/BoosterUnlockDlg.h"
 #include "GameScene/GameFailDlg.h"
 #include "GameScene/GameWinDlg.h"
@@ -70,6 +72,52 @@ TEST_F(LevelEndTest, TheCountNeverFallsBelowZeroSoTheBackKeyComesBack) {
     EXPECT_FALSE(h->maskLayer);
 }
 
+TEST_F(LevelEndTest, AControlSwitchedOffDuringItsPressStillFreesTheClickLock) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
+    auto h = hud();
+    // The swap button (the still kind of press) and a booster button (the
+    // bouncing kind), each switched off while held, as the end of a level
+    // switches them off.
+    const std::vector<std::pair<std::shared_ptr<engine::Node>, std::function<void()>>> controls = {
+        {h->btnSwitchBubble, [&] { h->disableLauncherTouch(); }},
+        {h->boosterButton(2), [&] { h->disableBoosterTouch(); }},
+    };
+    for (const auto& [control, switchOff] : controls) {
+        ASSERT_TRUE(control);
+        touch(Phase::Began, centreOf(control));
+        ASSERT_FALSE(gButtonTouchable) << "the press holds the click lock";
+        switchOff();
+        touch(Phase::Ended, centreOf(control));
+        wait(0.5);
+        EXPECT_TRUE(gButtonTouchable) << control->getName();
+    }
+    EXPECT_FALSE(g.guideLineUsed) << "a press switched off does not act";
+    // The dialogs' buttons still answer.
+    h->showQuitDlg();
+    wait(0.5);
+    tapControl(h->quitLevelDlg, "BtnContinue");
+    wait(0.6);
+    EXPECT_FALSE(h->quitLevelDlg->isOpen());
+    EXPECT_EQ(h->dlgNest, 0);
+}
+
+TEST_F(LevelEndTest, AWinWhileTheLeaveDialogIsOpenTakesTheDialogAway) {
+    enterLevel(oneShotWin(3));
+    waitUntilAimable();
+    auto h = hud();
+    // The board is idle while a kitten or star flies to the goal; the back
+    // key opens the leave dialog, and the arrival wins the level.
+    backKey();
+    ASSERT_TRUE(h->quitLevelDlg && h->quitLevelDlg->isOpen());
+    g.levelWin();
+    EXPECT_FALSE(h->quitLevelDlg->isOpen());
+    EXPECT_EQ(h->dlgNest, 0);
+    ASSERT_TRUE(stepUntil([&] { return h->gameWinDlg && h->gameWinDlg->isOpen(); }));
+    EXPECT_EQ(h->dlgNest, 1);
+    EXPECT_FALSE(h->retryDlg) << "nothing gave the level up";
+}
+
 TEST_F(LevelEndTest, TheRetryDialogGoesToABoosterPackAndComesBackWithItsCount) {
     enterLevel(testsupport::playableLevel());
     UserData["Add5Ball"] = 2;
@@ -119,22 +167,54 @@ TEST_F(LevelEndTest, ALessonMaskDarkensAllButItsSpotAndGoesWithTheLessonsEnd) {
     EXPECT_FALSE(h->maskLayer);
 }
 
-TEST_F(LevelEndTest, TheSettingsFanMovesUnderTheEndOfLevelDialogsOnce) {
-    enterLevel(noKittenLevel(1));
+TEST_F(LevelEndTest, TheSettingsFanLiesUnderEveryDialogAndGivesItsMaskToIt) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
     auto h = hud();
-    auto count = [&] {
-        size_t fans = 0;
-        for (const auto& parent :
-             {std::static_pointer_cast<engine::Node>(levelLayer()), std::static_pointer_cast<engine::Node>(h)})
-            for (const auto& c : parent->getChildren()) fans += std::dynamic_pointer_cast<SettingWidget>(c) != nullptr;
-        return fans;
-    };
-    EXPECT_EQ(h->settingWidget->getParent(), levelLayer().get());
+    auto fan = h->settingWidget;
+    ASSERT_EQ(fan->getParent(), h.get());
+    EXPECT_GT(fan->getLocalZOrder(), h->topUI->getLocalZOrder()) << "over the bars";
+    EXPECT_LT(fan->getLocalZOrder(), Config.integer("UI_BLACK_MASK_Z")) << "under the dialogs' mask";
+    auto button = [&](const char* name) { return UILoader::seekNodeByName(fan->layout(), name); };
+    auto quit = [&] { return h->quitLevelDlg; };
+
+    // Open, then each way to the leave dialog: the back key, the fan's own
+    // leave button. The fan folds, the dialog's own mask covers it, and
+    // Play On leaves neither mask nor count behind.
+    for (bool byBackKey : {true, false}) {
+        tap(button("BtnSetting"));
+        wait(0.6);
+        ASSERT_TRUE(fan->settingEnable);
+        if (byBackKey) backKey();
+        else tap(button("BtnQuit"));
+        wait(0.5);
+        ASSERT_TRUE(quit() && quit()->isOpen()) << byBackKey;
+        EXPECT_FALSE(fan->settingEnable);
+        ASSERT_TRUE(h->maskLayer);
+        EXPECT_EQ(h->maskLayer->getLocalZOrder(), Config.integer("UI_BLACK_MASK_Z"));
+        EXPECT_EQ(h->dlgNest, 1);
+        tapControl(quit(), "BtnContinue");
+        wait(0.6);
+        EXPECT_FALSE(h->maskLayer) << byBackKey;
+        EXPECT_EQ(h->dlgNest, 0);
+        EXPECT_TRUE(levelLayer()->keyboard_enabled);
+    }
+    // A lesson that starts while the fan is open (a falling bubble filling
+    // a bottle) folds it and lights its own spot.
+    tap(button("BtnSetting"));
+    wait(0.6);
+    ASSERT_TRUE(fan->settingEnable);
+    h->addTeachBlackMask("Skill1");
+    EXPECT_FALSE(fan->settingEnable);
+    ASSERT_TRUE(h->clip);
+    ASSERT_TRUE(h->maskLayer);
+    EXPECT_EQ(h->maskLayer->getMaskAlpha(), 125);
+    h->removeBlackMask();
+    EXPECT_FALSE(h->maskLayer);
+    // The end of the level leaves the one fan where it is.
     h->showGameFailDlg();
-    EXPECT_EQ(h->settingWidget->getParent(), h.get());
-    EXPECT_EQ(h->settingWidget->getLocalZOrder(), 199) << "under the dialogs, above the bars";
-    h->showGameWinDlg();
-    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(h->settingWidget, fan);
+    EXPECT_EQ(fan->getParent(), h.get());
 }
 
 // --- the win dialog -------------------------------------------------------------------

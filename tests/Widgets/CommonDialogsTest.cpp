@@ -107,7 +107,10 @@ protected:
 
 TEST_F(SettingsFan, OpensOverItsOwnMaskShowingTheStoredSwitches) {
     ASSERT_TRUE(fan);
-    EXPECT_EQ(fan->getLocalZOrder(), 102);
+    // In the level's host over its own mask, under the dialogs' mask.
+    EXPECT_EQ(fan->getParent(), ui.get());
+    EXPECT_GT(fan->getLocalZOrder(), 101);
+    EXPECT_LT(fan->getLocalZOrder(), Config.integer("UI_BLACK_MASK_Z"));
     EXPECT_FALSE(fan->arch()->isVisible());
     tapAndSettle("BtnSetting");
     EXPECT_TRUE(fan->settingEnable);
@@ -155,7 +158,7 @@ TEST_F(SettingsFan, SwitchesSetTheVolumesAndAreSaved) {
     EXPECT_FALSE(UserData.get("Sound").flag(true));
 }
 
-TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
+TEST_F(SettingsFan, QuitOpensTheLeaveDialogWithItsOwnMaskOverTheFanAndOnlyOnce) {
     tapAndSettle("BtnSetting");
     auto fansMask = ui->maskLayer;
     tapAndSettle("BtnQuit");
@@ -163,9 +166,11 @@ TEST_F(SettingsFan, QuitOpensTheLeaveDialogOverTheFansMaskAndOnlyOnce) {
     ASSERT_TRUE(leave);
     EXPECT_TRUE(leave->isOpen());
     EXPECT_FALSE(fan->settingEnable);
-    EXPECT_EQ(ui->maskLayer, fansMask) << "the leave dialog takes the fan's mask over";
+    ASSERT_TRUE(ui->maskLayer);
+    EXPECT_NE(ui->maskLayer, fansMask) << "the fan's mask lies under the fan; the dialog's covers it";
+    EXPECT_EQ(ui->maskLayer->getLocalZOrder(), Config.integer("UI_BLACK_MASK_Z"));
     EXPECT_EQ(ui->dlgNest, 1);
-    // The settings button lies above the dialog but takes no touch while it is open.
+    // The settings button lies under the dialog's mask: it takes no touch.
     tapAndSettle("BtnSetting");
     EXPECT_FALSE(fan->settingEnable);
     tapAndSettle("BtnQuit");

@@ -84,6 +84,14 @@ const Screen kScreens[] = {
     {"leave-level dialog", "GameScene", [](SceneBase& s) { s.ui->showQuitDlg(); }},
     {"retry dialog", "GameScene", [](SceneBase& s) { level(s).showRetryDlg(); }},
     {"tip in a level", "GameScene", [](SceneBase& s) { s.ui->showTip(gLanguage["ShopNotAvailable"]); }},
+    {"combo banner at its most and the moves-left banner", "GameScene",
+     [](SceneBase& s) {
+         level(s).showCombo(6);
+         level(s).warnMoveLeft(5);
+     }},
+    {"speed-up hint", "GameScene", [](SceneBase& s) { level(s).showSpeedUp(); }},
+    {"message box: level not loaded", "GameScene",
+     [](SceneBase& s) { level(s).showInfoDlg(gLanguage["LevelNotLoaded"]); }},
     {"picture lesson with the longest text", "GameScene",
      [](SceneBase& s) {
          gTeachConfig = TeachConfig::create();

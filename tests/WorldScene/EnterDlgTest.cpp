@@ -154,7 +154,7 @@ protected:
     }
 };
 
-TEST_P(MapScreenshots, LevelOneAnEpisodeLockTheTopAndTheEntryDialog) {
+TEST_P(MapScreenshots, LevelOneAnEpisodeLockTheTopAndTheEntryDialogs) {
     UserData["FirstEnter"] = false;
     passLevels(0);
     enterMap("GameScene", "GameQuit");
@@ -166,6 +166,27 @@ TEST_P(MapScreenshots, LevelOneAnEpisodeLockTheTopAndTheEntryDialog) {
     savePicture("map_entry_dialog_" + suffix());
     host()->enterDlg->cancelEnterBtnClicked();
     wait(0.5);
+    // Both trays open, one chosen, the other empty, two stars, and a tip.
+    passLevels(30, 2);
+    UserData["Add5BallUnlocked"] = true;
+    UserData["RandomFillOneSkillUnlocked"] = true;
+    UserData["Add5Ball"] = 3;
+    UserData["RandomFillOneSkill"] = 0;
+    host()->doLvEnter(30);
+    wait(1.0);
+    host()->enterDlg->startBoosterBtnClicked(1);
+    host()->showTip("Unlock at level 20");
+    step(1);
+    savePicture("map_entry_boosters_" + suffix());
+    host()->enterDlg->cancelEnterBtnClicked();
+    wait(2.5);
+    // Level 20's lesson: the spotlight on the first tray, and its text.
+    host()->doLvEnter(20);
+    wait(1.0);
+    savePicture("map_entry_lesson_" + suffix());
+    host()->enterDlg->startBoosterBtnClicked(1);
+    host()->enterDlg->cancelEnterBtnClicked();
+    wait(0.5);
     for (float y : {Map::mapYForLevel(75) + 300, mapScene()->minMapY()}) {
         map()->setPosition(0, y);
         map()->preloadMap(y);
@@ -175,7 +196,8 @@ TEST_P(MapScreenshots, LevelOneAnEpisodeLockTheTopAndTheEntryDialog) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, MapScreenshots, ::testing::Values(engine::Size{720, 1280}, engine::Size{1080, 2340}),
+INSTANTIATE_TEST_SUITE_P(Frames, MapScreenshots, ::testing::Values(engine::Size{720, 1280}, engine::Size{1080, 2340},
+                                                           engine::Size{1536, 2048}),
                          [](const auto& info) {
                              return "f" + std::to_string(static_cast<int>(info.param.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.height));

@@ -156,4 +156,23 @@ TEST_F(MapTest, EveryLockHasItsSlotAndTheFlagIsMadeOnceForTheRun) {
     EXPECT_EQ(flag->getParent(), map().get()) << "the new map adopts the same flag";
 }
 
+TEST_F(MapTest, OpeningEveryLevelForTheDeveloperShowsModeStarsAndNumberWithoutChangingProgress) {
+    passLevels(3, 2);
+    buildMap();
+    map()->openAllLevels();
+    for (int lv : {1, 18, 400}) {
+        auto& btn = map()->lvBtnList[lv];
+        EXPECT_TRUE(btn->isBright() && btn->isTouchEnabled()) << lv;
+        ASSERT_TRUE(btn->label) << lv;
+        EXPECT_EQ(btn->label->getParent(), btn.get()) << "one number, on its button";
+    }
+    EXPECT_TRUE(map()->lvBtnList[1]->star2 && !map()->lvBtnList[1]->star3);
+    EXPECT_FALSE(map()->lvBtnList[400]->star1);
+    EXPECT_TRUE(gLevelList[400].locked) << "progress stays as it was";
+    int numbersOnTheMap = 0;
+    for (auto& c : map()->getChildren())
+        if (std::dynamic_pointer_cast<engine::Label>(c)) ++numbersOnTheMap;
+    EXPECT_EQ(numbersOnTheMap, 0);
+}
+
 }  // namespace

@@ -185,16 +185,124 @@ TEST_F(WorldSceneTest, FromTheTitleTheQueuedDialogOpensOverTheEntryAndTheCountSt
     ASSERT_TRUE(host()->newEpisodeStartDlg->isOpen());
     ASSERT_TRUE(entryOpen());
     EXPECT_EQ(host()->dlgNest, 2);
+    // A booster chosen for level 60 meanwhile.
+    UserData["Add5BallUnlocked"] = true;
+    UserData["Add5Ball"] = 2;
+    host()->enterDlg->startBoosterBtnClicked(1);
+    ASSERT_EQ(UserData.integer("Add5Ball"), 1);
     tap(UILoader::seekNodeByName(host()->newEpisodeStartDlg, "BtnStart"));
     wait(3.5);
-    // The walk ends in the entry that is still up: it is not counted again.
+    // The walk ends in the entry that is still up: it is not counted again,
+    // and it shows the level reached, the booster back in the stock.
     EXPECT_EQ(host()->dlgNest, 1);
     EXPECT_FALSE(host()->forwardMaskLayer);
+    EXPECT_EQ(host()->enterDlg->lvToEnter, 61);
+    EXPECT_EQ(UserData.integer("Add5Ball"), 2);
+    EXPECT_FALSE(UserData.on("Add5BallSelected"));
     host()->enterDlg->hide();
     wait(0.5);
     EXPECT_EQ(host()->dlgNest, 0);
     EXPECT_FALSE(host()->maskLayer);
     EXPECT_TRUE(mapScene()->keyboard_enabled) << "the map is free again";
+}
+
+TEST_F(WorldSceneTest, AWalkThatEndsWhileTheEntryLeavesForTheBoosterShopLeavesNoCountOrRestoreBehind) {
+    passLevels(29);
+    UserData["FirstEnter"] = false;
+    UserData["Add5BallUnlocked"] = true;
+    UserData["Add5Ball"] = 0;
+    enterMap("GameScene", "GameQuit");
+    wait(0.5);
+    host()->doLvEnter(30);
+    wait(0.6);
+    auto dlg = host()->enterDlg;
+    dlg->startBoosterBtnClicked(1);  // no stock: off to the booster packs
+    ASSERT_TRUE(dlg->handingOver());
+    host()->showEnterDlg(30);        // a walk's end during the exit motion
+    wait(1.0);
+    EXPECT_EQ(host()->restoreCount, 0);
+    ASSERT_TRUE(dlg->isOpen()) << "back from the shop";
+    EXPECT_EQ(host()->dlgNest, 1);
+    dlg->cancelEnterBtnClicked();
+    wait(0.5);
+    EXPECT_EQ(host()->dlgNest, 0);
+    EXPECT_FALSE(host()->maskLayer);
+    EXPECT_TRUE(mapScene()->keyboard_enabled);
+}
+
+TEST_F(WorldSceneTest, TheWalkEndsInTheEntryWhateverTouchCameBeforeAndTheBackKeyWaitsForIt) {
+    winFirstPass(7);
+    enterMap("GameScene", "GameWin");
+    mapScene()->touchMoved = true;  // a drag's leftover
+    backKey();
+    wait(0.2);
+    EXPECT_EQ(engine::Director::instance().getRunningScene()->getName(), "WorldScene") << "not while the flag walks";
+    wait(2.5);
+    ASSERT_TRUE(entryOpen());
+    EXPECT_FALSE(host()->forwardMaskLayer);
+    EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
+}
+
+TEST_F(WorldSceneTest, ANameNoDialogAnswersToIsPassedOverAndThePendingWalkStillComes) {
+    passLevels(7);
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    wait(1.0);
+    host()->showNoMoreLevelDlgDlg();
+    wait(0.6);
+    GlobalData.OpenDlgList.enQueue("NoSuchDlg");
+    GlobalData["MoveForward"] = true;
+    host()->noMoreLevelDlg->closeDialogCallback();
+    wait(0.5);
+    EXPECT_TRUE(GlobalData.OpenDlgList.isEmpty());
+    EXPECT_TRUE(GlobalData["MoveForward"].isFalse()) << "the walk started";
+    wait(2.5);
+    EXPECT_TRUE(entryOpen());
+}
+
+TEST_F(WorldSceneTest, TipsAndTheLessonsMaskOfTheMap) {
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    wait(0.5);
+    host()->showTip("Unlock at level 20");
+    std::shared_ptr<engine::Node> tip;
+    for (auto& c : host()->getChildren())
+        if (c->getName() == "Tip") tip = c;
+    ASSERT_TRUE(tip);
+    auto text = std::dynamic_pointer_cast<engine::ui::Text>(UILoader::seekNodeByName(tip, "Text"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->getString(), "Unlock at level 20");
+    EXPECT_FLOAT_EQ(tip->getPositionY(), 640 + 120);
+    wait(1.9);
+    EXPECT_TRUE(tip->getParent()) << "still fading";
+    wait(0.3);
+    EXPECT_FALSE(tip->getParent());
+    EXPECT_EQ(host()->dlgNest, 0);
+    // A text lesson with no dialog's mask up puts an invisible one that lets touches through.
+    host()->showTextTeachDlg("lesson");
+    ASSERT_TRUE(host()->maskLayer);
+    EXPECT_EQ(host()->maskLayer->getMaskAlpha(), 0);
+    EXPECT_FALSE(host()->maskLayer->isSwallowing());
+}
+
+TEST_F(WorldSceneTest, OnATabletTheMapsBottomStaysAtTheVisibleBottomFromTheFirstStartThroughAWalk) {
+    // 4:3 shows design y 160 to 1120: the map's bottom edge meets the
+    // visible bottom at map y 160.
+    startScenes({1536, 2048});
+    prepareWorld();
+    ASSERT_FLOAT_EQ(gVisibleOrigin.y, 160);
+    enterMap("MainScene");
+    EXPECT_FLOAT_EQ(map()->getPositionY(), 160);
+    EXPECT_FLOAT_EQ(UserData.num("MapY"), 160) << "remembered as shown";
+    // Level 1 won: the flag walks to level 2, the lowest button of all.
+    run(engine::Scene::create());
+    winFirstPass(1);
+    enterMap("GameScene", "GameWin");
+    wait(3.0);
+    ASSERT_TRUE(entryOpen());
+    const float bottom = map()->lvBtnList[2]->getPositionY() - 36 + map()->getPositionY();
+    EXPECT_GE(bottom, gVisibleOrigin.y) << "level 2's button stands inside the view";
+    EXPECT_GE(map()->getPositionY(), gVisibleOrigin.y - 1);
 }
 
 TEST_F(WorldSceneTest, AFirstStartOpensLevelOneAndItsEntry) {

@@ -17,6 +17,7 @@ namespace {
 
 const fs::path kTool = fs::path(ORBALON_TEST_BINARY_DIR) / "tools/levelgen/levelgen";
 const fs::path kDesign = fs::path(ORBALON_SOURCE_DIR) / "assets/levels/design.json";
+const fs::path kPlays = fs::path(ORBALON_SOURCE_DIR) / "assets/levels/plays.json";
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -42,10 +43,11 @@ class LevelgenRun : public ::testing::Test {
   void TearDown() override { fs::remove_all(work); }
 
   // Runs the tool; answers its exit status, its error output in `err`.
-  int run(const fs::path& design, const fs::path& out, std::string& err) {
+  // As the build runs it, with the bot's plays.
+  int run(const fs::path& design, const fs::path& out, std::string& err, const fs::path& plays = kPlays) {
     fs::path errFile = work / "stderr.txt";
-    std::string cmd = "\"" + kTool.string() + "\" \"" + design.string() + "\" \"" + out.string() + "\" 2>\"" +
-                      errFile.string() + "\"";
+    std::string cmd = "\"" + kTool.string() + "\" \"" + design.string() + "\" \"" + out.string() + "\" --plays \"" +
+                      plays.string() + "\" 2>\"" + errFile.string() + "\"";
     int rc = std::system(cmd.c_str());
     err = readFile(errFile);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -99,6 +101,12 @@ TEST_F(LevelgenRun, ADesignThatBreaksItsRulesIsRefusedWithItsFault) {
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(out) && !fs::is_empty(out)) << "levels written from a broken design";
   }
+  // A damaged file of the bot's plays stops it too, naming the file.
+  fs::path plays = work / "plays.json";
+  std::ofstream(plays) << "{\"seeds\": [1], \"levels\": {\"7\": {\"key\": \"ab\", \"plays\": [[1, 2]]}}}";
+  std::string err;
+  EXPECT_NE(run(kDesign, work / "out", err, plays), 0);
+  EXPECT_NE(err.find("plays.json: level 7: a play is not [won, shots, score]"), std::string::npos) << err;
 }
 
 }  // namespace

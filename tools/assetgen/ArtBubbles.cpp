@@ -590,7 +590,9 @@ void drawBucketRow(Canvas& c, const Params& p) {
                          {276, -35, "100", palette::bubble(3).base}};
   for (const auto& s : slots) {
     double x = ox + s.x, top = oy - (s.y + 28);  // slab top is 28 above the slot node (y up)
-    double w = 124, h = 62;
+    // Shallow cups: the booster slots and the settings button stand below
+    // the row at the bottom edge of a 16:9 screen.
+    double w = 124, h = 36;
     softShadow(c, [&](cairo_t* d) { roundedRect(d, x - w / 2, top, w, h, 14); }, 5, 0, 4, 0.35);
     cairo_move_to(cr, x - w / 2, top);
     cairo_line_to(cr, x + w / 2, top);
@@ -608,7 +610,7 @@ void drawBucketRow(Canvas& c, const Params& p) {
     t.fill = palette::white;
     t.outline = 2.5;
     t.outlineColour = darker(s.tone, 0.45);
-    drawText(cr, s.pts, x, top + 32, t);
+    drawText(cr, s.pts, x, top + 21, t);
   }
   const double pegs[6][2] = {{-340, -5}, {-205, -15}, {-68, -25}, {74, -25}, {205, -15}, {340, -5}};
   for (const auto& pg : pegs) {

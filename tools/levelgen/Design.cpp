@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "Rng.h"
@@ -268,6 +269,23 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
     if (kind(name)->first > level)
       fail("level " + std::to_string(level), "\"" + name + "\" is taught only at level " + std::to_string(kind(name)->first));
   return p;
+}
+
+std::vector<int> levelList(const std::string& text) {
+  std::vector<int> out;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');) {
+    int a = 0, b = 0;
+    char dash = 0;
+    std::stringstream p(part);
+    if (!(p >> a)) return {};
+    b = a;
+    if (p >> dash && (dash != '-' || !(p >> b))) return {};
+    for (int n = a; n <= b; ++n) out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 }  // namespace levelgen

@@ -43,7 +43,7 @@ struct LevelPlan {
   double noise = 0;
   int goal = 3;        // kittens, or stars in row 1
   double depth = 0.8;  // where the kittens sit: 0 the top of the figure, 1 its bottom
-  double slack = 1.5;  // shots granted per shot the estimate needs
+  double slack = 1.5;  // shots granted per shot the plays need
   int favour = 0;      // a colour the board holds more of (a skill lesson's colour)
   std::map<std::string, int> kinds;  // kind name -> how many
   std::vector<FixedCell> cells;
@@ -92,5 +92,9 @@ class Design {
 Kind kindOf(const std::string& name);
 // The skill index of "fire", "flash", "ice", "wind"; 0 otherwise.
 int skillIndex(const std::string& name);
+
+// The levels of a list such as "1-45" or "6,10,21-25", ascending, each
+// once; empty when the list is malformed.
+std::vector<int> levelList(const std::string& text);
 
 }  // namespace levelgen

@@ -327,6 +327,7 @@ Estimate summarise(std::vector<Sample> samples) {
     if (!s.won) continue;
     total += s.shots;
     worst = std::max(worst, double(s.shots));
+    e.best = e.best ? std::min(e.best, s.shots) : s.shots;
     points += s.score;
   }
   if (int wins = e.wins(); wins > 0) {
@@ -349,8 +350,9 @@ long long bonusPoints(int left) {
 
 std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& rule) {
   double spare = std::max(0.0, ballNum - e.shots);
+  long three = std::min(std::lround(rule.threeLeft * spare), static_cast<long>(std::max(0, ballNum - e.best)));
   return ordered({rule.one * e.score, e.score + double(bonusPoints(static_cast<int>(std::lround(rule.twoLeft * spare)))),
-                  e.score + double(bonusPoints(static_cast<int>(std::lround(rule.threeLeft * spare))))},
+                  e.score + double(bonusPoints(static_cast<int>(three)))},
                  rule.round);
 }
 

@@ -28,6 +28,7 @@ struct Sample {
 struct Estimate {
   std::vector<Sample> samples;
   double shots = 0;  // what the level is sized by: between the mean and the worst of the won plays
+  int best = 0;      // the fewest shots a won play needed
   double score = 0;  // mean points of the won plays before the bonus shots
   bool solved() const { return !samples.empty() && wins() == static_cast<int>(samples.size()); }
   int wins() const;
@@ -43,8 +44,9 @@ Estimate estimate(const Board& board, bool star, int colours, int runs, Rng& rng
 // Points of the bonus shots of a win with `left` bubbles in the launcher.
 long long bonusPoints(int left);
 
-// Star1Score < Star2Score < Star3Score from the estimate: the first star
+// Star1Score < Star2Score < Star3Score from the plays: the first star
 // marks a share of a plain win's points, the second and third the points of
-// a win that keeps a share of its spare shots for the bonus.
+// a win that keeps a share of its spare shots for the bonus; the third
+// never asks for more than the best play kept.
 std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& rule);
 }  // namespace levelgen

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Conf/BoosterConfig.h"
+#include "Conf/Config.h"
+#include "Conf/GameModes.h"
 #include "Rng.h"
 #include "Shapes.h"
 
@@ -334,6 +337,13 @@ std::vector<std::int64_t> exposedOrder(const Board& board, int shots) {
   return order;
 }
 
+// BallNum: the plays' shots times the range's slack plus the spare shots,
+// never below minShots; or what the level's entry fixes.
+int ballsFor(const Estimate& e, const LevelPlan& plan, const Design& design) {
+  if (plan.balls > 0) return plan.balls;
+  return std::clamp(static_cast<int>(std::ceil(e.shots * plan.slack)) + design.spareShots, design.minShots, 99);
+}
+
 }  // namespace
 
 Level generate(const Design& design, const LevelPlan& plan) {
@@ -413,9 +423,7 @@ Level generate(const Design& design, const LevelPlan& plan) {
       why = level.goalNum == 0 ? "no goal could be placed" : "the estimate could not win it";
       continue;
     }
-    level.ballNum = plan.balls > 0 ? plan.balls
-                                   : std::clamp(static_cast<int>(std::ceil(level.estimate.shots * plan.slack)) + design.spareShots,
-                                                                design.minShots, 99);
+    level.ballNum = ballsFor(level.estimate, plan, design);
     level.stars = starScores(level.estimate, level.ballNum, design.stars);
     if (plan.order == "exposed") level.order = exposedOrder(board, 6);
     for (int c : plan.orderColours) level.order.push_back(c);
@@ -458,6 +466,31 @@ std::string levelJson(const Level& level) {
   out << (codes.empty() ? "]\n" : "\n  ]\n");
   out << "}\n";
   return out.str();
+}
+
+LevelPlan planFor(const Design& design, int level) {
+  const auto& starLevels = GameModesTable::starLevels();
+  // A skill's bottle is in every level after the one whose win unlocks it.
+  std::array<int, 4> skillFirst{};
+  for (int s = 1; s <= 4; ++s) skillFirst[s - 1] = BoosterConfig::unlockLevel(kSkillIds[s]) + 1;
+  bool star = std::binary_search(starLevels.begin(), starLevels.end(), level);
+  return design.plan(level, star, Config.isHardLevel(level), skillFirst);
+}
+
+bool applyPlays(Level& level, const Plays& plays, const Design& design) {
+  const auto* samples = plays.samplesFor(level.plan.level, playKey(nlohmann::json::parse(levelJson(level))));
+  if (!samples) return false;
+  Estimate measured = summarise(*samples);
+  if (measured.wins() == 0) return false;
+  level.estimate = measured;
+  level.ballNum = ballsFor(measured, level.plan, design);
+  // The play of the first seed, which CI replays, wins with a shot to
+  // spare: at its last shots the launcher no longer deals a waiting bubble,
+  // so a play that needs every shot can end otherwise than measured.
+  const Sample& first = samples->front();
+  if (first.won && level.plan.balls == 0) level.ballNum = std::max(level.ballNum, first.shots + 1);
+  level.stars = starScores(measured, level.ballNum, design.stars);
+  return true;
 }
 
 }  // namespace levelgen

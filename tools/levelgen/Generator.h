@@ -9,6 +9,7 @@
 #include "Board.h"
 #include "Design.h"
 #include "Estimate.h"
+#include "Plays.h"
 
 namespace levelgen {
 
@@ -27,5 +28,14 @@ Level generate(const Design& design, const LevelPlan& plan);
 
 // The level file's text: every field, one board row per line.
 std::string levelJson(const Level& level);
+
+// The plan of level n: the mode, the hard levels and the skills' unlock
+// levels from the game's tables, the rest from the design.
+LevelPlan planFor(const Design& design, int level);
+
+// The shots granted and the star scores from the bot's plays of this very
+// board, in place of the estimate's, when any of them won; answers whether
+// they were used.
+bool applyPlays(Level& level, const Plays& plays, const Design& design);
 
 }  // namespace levelgen

@@ -5,6 +5,8 @@
 //     --preview DIR                         also a picture of each board, DIR/Level_<n>.png
 //     --sheets DIR                          also one picture per 15 levels, DIR/Levels_<a>-<b>.png
 //     --summary                             print the levels' sizes and shots by range of 15
+//     --plays FILE                          the level bot's plays: shots and star scores from
+//                                           them where they were made on the board as it is
 //
 // The modes, the hard levels and the skills' unlock levels come from the
 // game's own tables; everything else from the design. The same design gives
@@ -22,9 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
-#include "Conf/GameModes.h"
 #include "Design.h"
 #include "Generator.h"
 #include "Preview.h"
@@ -36,7 +36,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: levelgen DESIGN.json OUT_DIR [--levels LIST] [--preview DIR] [--sheets DIR] [--summary]\n");
+               "usage: levelgen DESIGN.json OUT_DIR [--levels LIST] [--preview DIR] [--sheets DIR] [--summary] [--plays FILE]\n");
   return 2;
 }
 
@@ -50,24 +50,6 @@ void writeIfChanged(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) throw std::runtime_error("cannot write " + p.string());
-}
-
-// "1-45" or "6,10,21-25"; empty on a malformed list.
-std::vector<int> levelList(const std::string& text) {
-  std::vector<int> out;
-  std::stringstream in(text);
-  for (std::string part; std::getline(in, part, ',');) {
-    int a = 0, b = 0;
-    char dash = 0;
-    std::stringstream p(part);
-    if (!(p >> a)) return {};
-    b = a;
-    if (p >> dash && (dash != '-' || !(p >> b))) return {};
-    for (int n = a; n <= b; ++n) out.push_back(n);
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 void summary(const std::vector<Level>& levels) {
@@ -94,7 +76,7 @@ int main(int argc, char** argv) {
   std::string designPath = argv[1];
   fs::path out = argv[2];
   std::string only;
-  std::string preview, sheets;
+  std::string preview, sheets, playsPath;
   bool printSummary = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
@@ -104,6 +86,8 @@ int main(int argc, char** argv) {
       preview = argv[++i];
     } else if (a == "--sheets" && i + 1 < argc) {
       sheets = argv[++i];
+    } else if (a == "--plays" && i + 1 < argc) {
+      playsPath = argv[++i];
     } else if (a == "--summary") {
       printSummary = true;
     } else {
@@ -112,6 +96,7 @@ int main(int argc, char** argv) {
   }
   try {
     Design design = Design::load(designPath);
+    Plays plays = playsPath.empty() ? Plays{} : Plays::load(playsPath);
     Config.reset();
     std::vector<int> wanted;
     if (only.empty()) {
@@ -121,10 +106,6 @@ int main(int argc, char** argv) {
       if (wanted.empty() || wanted.front() < 1 || wanted.back() > design.levels)
         throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " + std::to_string(design.levels));
     }
-    const auto& starLevels = GameModesTable::starLevels();
-    // A skill's bottle is in every level after the one whose win unlocks it.
-    std::array<int, 4> skillFirst{};
-    for (int s = 1; s <= 4; ++s) skillFirst[s - 1] = BoosterConfig::unlockLevel(kSkillIds[s]) + 1;
 
     int count = static_cast<int>(wanted.size());
     std::vector<Level> levels(static_cast<size_t>(count));
@@ -135,8 +116,9 @@ int main(int argc, char** argv) {
       for (int i; (i = next++) < count;) {
         int n = wanted[static_cast<size_t>(i)];
         try {
-          bool star = std::binary_search(starLevels.begin(), starLevels.end(), n);
-          levels[static_cast<size_t>(i)] = generate(design, design.plan(n, star, Config.isHardLevel(n), skillFirst));
+          Level& level = levels[static_cast<size_t>(i)];
+          level = generate(design, planFor(design, n));
+          applyPlays(level, plays, design);
         } catch (const std::exception& e) {
           std::lock_guard lock(errorMutex);
           errors.push_back(e.what());

@@ -11,7 +11,7 @@
 namespace engine {
 
 struct Renderer::Command {
-    enum class Kind : uint8_t { Geometry, Copy, PushLayer, Stencil, PopLayer };
+    enum class Kind : uint8_t { Geometry, Copy, Fill, PushLayer, Stencil, PopLayer };
     Kind kind = Kind::Geometry;
     BlendMode blend = BlendMode::Normal;
     uint8_t flip = SDL_FLIP_NONE;
@@ -25,14 +25,14 @@ struct Renderer::Command {
     PixelRect clip;
     int vertexBegin = 0, vertexCount = 0, indexBegin = 0, indexCount = 0;  // Geometry
     SDL_Rect src{};                                                         // Copy
-    SDL_FRect dst{};
+    SDL_FRect dst{};                                                        // Copy, Fill
     SDL_Color color{};
     // Derived, not compared: what the command may touch, whether drawing it
     // clipped gives the same pixels as drawing it whole, where its layer ends.
     PixelRect bounds;
     bool exact = true;
     size_t layerEnd = 0;
-    bool opaque = false;  // a plain copy suffices: nothing shows through
+    bool opaque = false;  // a plain copy (or fill) suffices: nothing shows through
     bool viaCopy = false; // drawn from a scaled copy
     void* drawable = nullptr;
     SDL_Rect drawnSrc{};  // what of the drawable is drawn, when it is a scaled copy
@@ -70,6 +70,8 @@ struct Renderer::Recording {
             case Command::Kind::Copy:
                 return std::memcmp(&a.src, &b.src, sizeof a.src) == 0 && std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 &&
                        std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
+            case Command::Kind::Fill:
+                return std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 && std::memcmp(&a.color, &b.color, sizeof a.color) == 0;
             default: return true;
         }
     }

@@ -16,6 +16,7 @@ protected:
         l->onTouchBegan = [=, this](const Touch&) { log.push_back(name + " began"); return claim; };
         l->onTouchMoved = [=, this](const Touch&) { log.push_back(name + " moved"); };
         l->onTouchEnded = [=, this](const Touch&) { log.push_back(name + " ended"); };
+        l->onTouchCancelled = [=, this](const Touch&) { log.push_back(name + " cancelled"); };
         n->addTouchListener(l);
         return l;
     }
@@ -76,6 +77,22 @@ TEST_F(Input, ListenerRemovedWithItsNodeMidTouchIsSkipped) {
     n.reset();
     touch(Phase::Ended);
     EXPECT_EQ(log, (std::vector<std::string>{"n began"}));
+}
+
+TEST_F(Input, AClaimerSwitchedOffBeforeTheTouchEndsHearsItsEndAsACancel) {
+    auto n = Node::create(), m = Node::create();
+    scene->addChild(n);
+    scene->addChild(m);
+    auto l = listen(n, "n", true, false);
+    listen(m, "m", true, false);
+    touch(Phase::Began);
+    l->enabled = false;
+    touch(Phase::Moved);
+    touch(Phase::Ended);
+    EXPECT_EQ(log, (std::vector<std::string>{"m began", "n began", "m moved", "m ended", "n cancelled"}));
+    log.clear();
+    touch(Phase::Began);
+    EXPECT_EQ(log, (std::vector<std::string>{"m began"})) << "switched off, it claims no new touch";
 }
 
 TEST_F(Input, ACancelledTouchEndsWhereItLastWas) {

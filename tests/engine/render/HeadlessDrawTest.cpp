@@ -31,6 +31,35 @@ TEST_F(HeadlessDraw, ScreenshotShowsTheDrawnScene) {
     EXPECT_EQ(t->pixelAt(160, 540), (Color4B{0, 0, 255, 255}));
 }
 
+TEST_F(HeadlessDraw, AColouredLayerCoversThePixelsWhoseCentresItCoversAndBlendsByItsAlpha) {
+    scene->addChild(ColorLayer::create({0, 0, 255, 255}));
+    // Design 101..301 is frame 50.5..150.5 across and 489.5..589.5 down:
+    // pixels 50 to 149 and 489 to 588.
+    auto red = ColorLayer::create({255, 0, 0, 255}, 200, 200);
+    red->setPosition(101, 101);
+    scene->addChild(red);
+    auto veil = ColorLayer::create({255, 0, 0, 128}, 100, 100);
+    veil->setPosition(500, 700);  // frame pixels 250..299 across, 240..289 down
+    scene->addChild(veil);
+    auto t = shot();
+    ASSERT_TRUE(t);
+    const Color4B blue{0, 0, 255, 255}, red4{255, 0, 0, 255};
+    EXPECT_EQ(t->pixelAt(49, 540), blue);
+    EXPECT_EQ(t->pixelAt(50, 540), red4);
+    EXPECT_EQ(t->pixelAt(149, 540), red4);
+    EXPECT_EQ(t->pixelAt(150, 540), blue);
+    EXPECT_EQ(t->pixelAt(100, 488), blue);
+    EXPECT_EQ(t->pixelAt(100, 489), red4);
+    EXPECT_EQ(t->pixelAt(100, 588), red4);
+    EXPECT_EQ(t->pixelAt(100, 589), blue);
+    Color4B mixed = t->pixelAt(270, 260);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_EQ(mixed.g, 0);
+    EXPECT_NEAR(mixed.b, 127, 2);
+    EXPECT_EQ(t->pixelAt(249, 260), blue);
+    EXPECT_EQ(t->pixelAt(300, 260), blue);
+}
+
 TEST_F(HeadlessDraw, SpriteOpacityAndTintReachThePixels) {
     scene->addChild(ColorLayer::create({0, 0, 0, 255}));
     auto tex = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 255));
@@ -91,6 +120,65 @@ TEST_F(HeadlessDraw, MirroringATrimmedFrameMovesItsPictureToTheOtherSide) {
     }
 }
 
+TEST_F(HeadlessDraw, APictureStoredTurnedShowsUprightFromItsFirstFrameAndFromItsCopy) {
+    // A 40 x 20 picture: its left half red above blue, its right half green;
+    // stored turned clockwise, texel (x, y) holds the picture's point (y, x)
+    // (y up). From its second frame it is drawn from a copy.
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    std::vector<uint8_t> px;
+    for (int ty = 0; ty < 40; ++ty)
+        for (int tx = 0; tx < 20; ++tx) {
+            Color4B c = ty >= 20 ? green : tx >= 10 ? red : blue;
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+    auto tex = Texture::fromPixels(20, 40, std::move(px));
+    struct Case { bool flipX, flipY; };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        scene->removeAllChildren();
+        auto frame = SpriteFrame::create(tex, {0, 0, 40, 20});  // the picture's own size
+        frame->rotated = true;
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setScale(4);  // 160 x 80 design units: frame pixels 140..220 across, 300..340 down
+        s->setPosition(360, 640);
+        scene->addChild(s);
+        const Color4B upperLeft = c.flipY ? blue : red, lowerLeft = c.flipY ? red : blue;
+        for (int drawn = 1; drawn <= 3; ++drawn) {
+            SCOPED_TRACE(testing::Message() << "flipped " << c.flipX << c.flipY << ", frame " << drawn);
+            auto t = shot();
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 210 : 150, 305), upperLeft);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 210 : 150, 335), lowerLeft);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 150 : 210, 305), green);
+            EXPECT_EQ(t->pixelAt(c.flipX ? 150 : 210, 335), green);
+        }
+    }
+    // Two of them side by side, 49.6 pixels wide each, over black, stored
+    // turned or not: they meet without a gap (as the pieces of a scale-nine
+    // panel must).
+    auto plain = Texture::fromPixels(40, 20, std::vector<uint8_t>(40 * 20 * 4, 255));
+    for (bool turned : {true, false}) {
+        scene->removeAllChildren();
+        scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+        for (float left : {101.2f, 200.4f}) {
+            auto frame = SpriteFrame::create(turned ? tex : plain, {0, 0, 40, 20});
+            frame->rotated = turned;
+            auto s = Sprite::createWithSpriteFrame(frame);
+            s->setScale(2.48f);  // 99.2 x 49.6 design units
+            s->setPosition(left + 49.6f, 640);
+            scene->addChild(s);
+        }
+        for (int drawn = 1; drawn <= 3; ++drawn) {
+            auto t = shot();
+            ASSERT_TRUE(t);
+            for (int x = 52; x < 148; ++x)
+                EXPECT_NE(t->pixelAt(x, 320), (Color4B{0, 0, 0, 255}))
+                    << "x " << x << ", turned " << turned << ", frame " << drawn;
+        }
+    }
+}
+
 TEST_F(HeadlessDraw, InvertedClipCutsAHoleWhereTheStencilIs) {
     auto stencil = DrawNode::create();
     stencil->drawSolidRect({300, 600}, {420, 680}, {1, 1, 1, 1});
@@ -104,4 +192,42 @@ TEST_F(HeadlessDraw, InvertedClipCutsAHoleWhereTheStencilIs) {
     EXPECT_EQ(t->pixelAt(180, 320), (Color4B{255, 255, 255, 255}));  // the hole
     Color4B dim = t->pixelAt(20, 20);
     EXPECT_LT(dim.r, 80);  // dimmed elsewhere
+}
+
+TEST_F(HeadlessDraw, ALargePictureKeepsItsPixelsStoredTurnedOrDrawnAtAnAngle) {
+    // A picture stored turned, or drawn at an angle, covering all of a
+    // tablet's frame: every frame pixel must come from the picture, however
+    // large its triangles (SDL's software rasteriser reads from elsewhere in
+    // the sheet, or outside it, for large ones). The sheet is 1536 x 1920,
+    // red but for the 710 x 594 stored picture.
+    startEngine({1536, 2048});
+    const int tw = 1536, th = 1920;
+    std::vector<uint8_t> px(static_cast<size_t>(tw) * th * 4);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const bool inFrame = x >= 724 && x < 724 + 710 && y >= 2 && y < 2 + 594;
+            uint8_t* p = &px[(static_cast<size_t>(y) * tw + x) * 4];
+            p[0] = inFrame ? 0 : 255, p[1] = inFrame ? 200 : 0, p[2] = 0, p[3] = 255;
+        }
+    auto sheet = Texture::fromPixels(tw, th, std::move(px));
+    struct Case { bool rotated; float scale, angle; };
+    for (const Case& c : {Case{true, 1.7f, 0}, Case{false, 2.2f, 30}}) {
+        SCOPED_TRACE(testing::Message() << "stored turned " << c.rotated << ", at " << c.angle << " degrees");
+        scene->removeAllChildren();
+        auto frame = SpriteFrame::create(sheet, c.rotated ? Rect{724, 2, 594, 710} : Rect{724, 2, 710, 594});
+        frame->rotated = c.rotated;
+        auto s = Sprite::createWithSpriteFrame(frame);
+        s->setScale(c.scale);  // some 1000 to 1600 design units across, 2100 to 3300 frame pixels
+        s->setRotation(c.angle);
+        s->setPosition(360, 640);
+        scene->addChild(ColorLayer::create({0, 0, 0, 255}));
+        scene->addChild(s);
+        auto t = shot();
+        ASSERT_TRUE(t);
+        int wrong = 0;
+        for (int y = 0; y < 2048; y += 16)
+            for (int x = 0; x < 1536; x += 16)
+                if (t->pixelAt(x, y) != (Color4B{0, 200, 0, 255})) ++wrong;
+        EXPECT_EQ(wrong, 0) << "frame pixels read from outside the picture";
+    }
 }

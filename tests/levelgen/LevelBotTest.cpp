@@ -1,0 +1,170 @@
+// The level bot through the real level scene: what it weighs on a board of
+// our own, that a play reports what happened (a loss as a loss), the proof
+// that every level file is won from the first seed within its shots, that
+// the shots and star scores come from the bot's plays of the boards as they
+// are, and a picture of one level of each episode range and of each lesson
+// level's board, for a person to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Conf/Config.h"
+#include "Conf/TeachConfig.h"
+#include "GameScene/GameLogic.h"
+#include "LevelBot.h"
+#include "LevelFiles.h"
+#include "Plays.h"
+#include "SceneTest.h"
+#include "ShotChoice.h"
+#include "engine/sys/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLevels = 615;
+
+nlohmann::json levelFile(int n) {
+    std::ifstream in(fs::path(ORBALON_RES_DIR) / "Levels" / ("Level_" + std::to_string(n) + ".json"));
+    return nlohmann::json::parse(in);
+}
+
+class Bot : public testsupport::SceneTest {
+protected:
+    void SetUp() override {
+        startScenes({720, 1280});
+        // "res/Levels/..." names resolve from the resource tree's parent, as
+        // the program's start sets it.
+        engine::files::addSearchPath(fs::path(ORBALON_RES_DIR).parent_path().string() + "/");
+        levelbot::prepareGame();
+    }
+    void TearDown() override {
+        GameLogic = GameLogicObject();
+        SceneTest::TearDown();
+    }
+};
+
+// Three rows: row 1 red, a blue pair under its left end, a death bubble
+// under its middle with red around it, two kittens to free.
+nlohmann::json boardWithADeathBubble() {
+    auto level = testsupport::playableLevel();
+    std::vector<long long> map(12, 1);
+    std::vector<long long> row2 = {3, 3, 0, 0, 1, 5004, 1, 0, 0, 0, 0};
+    map.insert(map.end(), row2.begin(), row2.end());
+    std::vector<long long> row3 = {0, 101, 0, 0, 0, 0, 0, 0, 0, 0, 101, 0};
+    map.insert(map.end(), row3.begin(), row3.end());
+    level["BubbleMap"] = map;
+    level["BubbleOrder"] = {1, 1, 1, 0};
+    return level;
+}
+
+TEST_F(Bot, WeighsBurstsAboveStrayShotsAndNeverShootsBesideADeathBubble) {
+    testsupport::writeLevel(9101, boardWithADeathBubble());
+    ASSERT_TRUE(levelbot::enterLevel(9101, 1));
+    ASSERT_TRUE(levelbot::reachAim());
+    auto& g = GameLogic;
+    const levelbot::Load red{levelbot::Load::Plain, 1, 0};
+    // Beside the death bubble (row 2, column 6): the level would end.
+    EXPECT_EQ(levelbot::weigh(g, {3, 6}, red), levelbot::kFatal);
+    EXPECT_EQ(levelbot::weigh(g, {3, 7}, red), levelbot::kFatal);
+    // Red under row 1's red bursts with it; blue there bursts nothing.
+    const double burst = levelbot::weigh(g, {2, 9}, red);
+    EXPECT_GT(burst, levelbot::weigh(g, {2, 9}, {levelbot::Load::Plain, 3, 0}));
+    EXPECT_GT(burst, 0);
+    // The ready bubble is red: the chosen shot bursts and keeps away from
+    // the death bubble.
+    auto shot = levelbot::chooseShot(g);
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shot->value, 0);
+    for (Neighbour n : kHazardOrder) {
+        BubblePtr b = g.getNeighbour(shot->aim.attach, n);
+        EXPECT_FALSE(b && b->type == BubbleType::DEATH_BUBBLE)
+            << "the shot lands beside the death bubble at (" << shot->aim.attach.row << ", " << shot->aim.attach.col
+            << ")";
+    }
+    levelbot::leaveLevel();
+}
+
+TEST_F(Bot, APlayReportsAWinAndALossAsTheyHappenedAndReplaysAlike) {
+    testsupport::writeLevel(9102, boardWithADeathBubble());
+    levelbot::Result won = levelbot::play(9102, 3);
+    EXPECT_TRUE(won.won) << won.end;
+    EXPECT_EQ(won.end, "");
+    EXPECT_GE(won.shots, 1);
+    EXPECT_LE(won.shots, won.ballNum);
+    EXPECT_EQ(won.ballNum, 30);
+    EXPECT_GT(won.score, 0);
+    // The bonus shots of the bubbles left come on top of the win's points.
+    EXPECT_GT(won.finalScore, won.score);
+    EXPECT_GE(won.stars, 1);
+
+    levelbot::Result again = levelbot::play(9102, 3);
+    EXPECT_EQ(again.shots, won.shots);
+    EXPECT_EQ(again.score, won.score);
+    EXPECT_EQ(again.finalScore, won.finalScore);
+
+    // A board where no shot bursts anything, one shot to free two kittens
+    // it does not hold: out of shots, lost.
+    auto hopeless = testsupport::playableLevel();
+    hopeless["BallNum"] = 1;
+    testsupport::writeLevel(9103, hopeless);
+    levelbot::Result lost = levelbot::play(9103, 3);
+    EXPECT_FALSE(lost.won);
+    EXPECT_EQ(lost.fired, 1);
+    EXPECT_EQ(lost.end, "out of shots");
+    EXPECT_EQ(lost.stars, 0);
+}
+
+// The proof, by range of 15 levels so that the ranges play in parallel.
+class EveryLevel : public Bot, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevel, IsWonFromTheFirstSeedWithinItsShots) {
+    const int first = GetParam();
+    for (int n = first; n < first + 15 && n <= kLevels; ++n) {
+        levelbot::Result r = levelbot::play(n, 1);
+        EXPECT_TRUE(r.won) << "level " << n << ": " << r.end << " after " << r.fired << " shots of " << r.ballNum;
+        EXPECT_LE(r.shots, r.ballNum) << "level " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, EveryLevel, ::testing::Range(1, kLevels + 1, 15),
+                         [](const auto& info) { return "Levels" + std::to_string(info.param); });
+
+TEST(BotPlays, EveryLevelsShotsAndStarsComeFromThePlaysOfItsBoardAsItIs) {
+    auto plays = levelgen::Plays::load(std::string(ORBALON_SOURCE_DIR) + "/assets/levels/plays.json");
+    ASSERT_FALSE(plays.seeds.empty());
+    EXPECT_EQ(plays.seeds.front(), 1u) << "CI replays the first seed";
+    std::vector<int> stale;
+    for (int n = 1; n <= kLevels; ++n) {
+        const auto* samples = plays.samplesFor(n, levelgen::playKey(levelFile(n)));
+        if (!samples) {
+            stale.push_back(n);
+            continue;
+        }
+        EXPECT_EQ(samples->size(), plays.seeds.size()) << "level " << n;
+        EXPECT_TRUE(!samples->empty() && samples->front().won) << "level " << n << ": the first seed's play lost";
+    }
+    EXPECT_TRUE(stale.empty()) << stale.size() << " levels changed since the bot played them, the first "
+                               << stale.front() << ": run tools/levelbot/play-all.sh";
+}
+
+// Pictures of the boards as the player meets them, once the lessons are
+// passed: <build>/screenshots/levels/.
+TEST_F(Bot, PicturesOfOneLevelOfEachEpisodeRangeAndOfEachLessonLevel) {
+    std::set<int> levels;
+    for (int n = 1; n <= kLevels; n += 15) levels.insert(n);
+    for (int n = 1; n <= kLevels; ++n)
+        if (gTeachConfig.graphTeach(std::to_string(n)) || gTeachConfig.textTeach(std::to_string(n))) levels.insert(n);
+    EXPECT_GT(levels.size(), 41u) << "no lesson level";
+    fs::create_directories(fs::path(ORBALON_TEST_BINARY_DIR) / "screenshots/levels");
+    for (int n : levels) {
+        ASSERT_TRUE(levelbot::enterLevel(n, 1)) << n;
+        EXPECT_TRUE(levelbot::reachAim()) << "level " << n << " never took an aim";
+        savePicture("levels/Level_" + std::to_string(n));
+        levelbot::leaveLevel();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The level bot: plays a level through the game's own level scene, headless
+// and as fast as frames can be stepped (nothing is drawn), aiming as a
+// player aims and firing with the finger's touches. It plays without the
+// boosters and skills a player buys; it uses what the level gives: the
+// launcher's swap, skill bubbles on the board and in the launcher, and the
+// skill bottles once they are charged.
+//
+// The level's random draws come from the clock at the level's start, so a
+// play is fixed by its level and seed (playClock).
+
+#include <cstdint>
+#include <string>
+
+namespace levelbot {
+
+struct Result {
+    int level = 0;
+    std::uint64_t seed = 0;
+    bool won = false;
+    int ballNum = 0;         // BallNum of the level file
+    int fired = 0;           // shots fired before the level was decided
+    int shots = 0;           // the most bubbles the play needed at once (plus and minus bubbles counted)
+    long long score = 0;     // points of the win before its bonus shots (or of the play, lost)
+    long long finalScore = 0;  // with the bonus shots
+    int stars = 0;           // stars the game gave the win; 0 for a loss
+    int skillsUsed = 0;      // skill bottles fired
+    long frames = 0;         // game frames the play took
+    std::string end;         // how a play that was not won ended
+};
+
+// The game's data as the loading screen leaves it for a level entered
+// directly (configuration tables, sheets and animations, a player record
+// with unlimited lives), on an engine that is up (director, view, store,
+// search paths). Once per process, after the engine's set-up.
+void prepareGame();
+
+// The device time a play of (level, seed) starts at.
+double playClock(int level, std::uint64_t seed);
+
+// The steps of a play, for a look at a level on the way: enters the level
+// scene at the play's clock (false, with the reason, when the level does
+// not load), then steps, passing the lessons, until the board takes an aim
+// (false after `maxFrames`). Leave the level with leaveLevel.
+bool enterLevel(int level, std::uint64_t seed, std::string* why = nullptr);
+bool reachAim(long maxFrames = 60L * 60);
+void leaveLevel();
+
+// Plays level `level` from `seed`: enters the level scene, passes its
+// lessons, fires until the level is decided and, for a win, until the win
+// is recorded (or, with `untilRecorded` false, until the board's last
+// bubble has landed); leaves the scene again.
+Result play(int level, std::uint64_t seed, bool untilRecorded = true);
+
+}  // namespace levelbot

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Plays every level with the level bot, sets the levels' shots and star
+# scores from its plays and writes the results table:
+#   1. the bot plays each board with five seeds, with shots to spare
+#      (assets/levels/plays.json);
+#   2. the build writes the levels again from those plays (levelgen);
+#   3. the bot plays the levels as written and writes the table
+#      (tools/levelgen/BotResults.md); it fails when a level is not won
+#      within its shots from the first seed.
+# Run it after a change of the design or of the rules; then commit the two
+# files.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${ORBALON_BUILD_DIR:-build}"
+seeds="${LEVELBOT_SEEDS:-5}"
+. tools/setup.sh
+build_orbalon levelbot resources
+"$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" --plays assets/levels/plays.json >/dev/null
+build_orbalon resources
+"$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" --table tools/levelgen/BotResults.md | tail -n 50
