@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -268,6 +269,8 @@ protected:
         }
         EXPECT_EQ(inGrid.count(g.readyBubble.get()), 0u) << where();
         EXPECT_GE(g.bubbleNode->getPositionY(), -0.01f) << "the board below its home position, " << where();
+        const float rows = g.bubbleNode->getPositionY() / GameConfig::RowPitch;
+        EXPECT_NEAR(rows, std::round(rows), 0.01f) << "the board came to rest between two rows, " << where();
     }
 };
 
