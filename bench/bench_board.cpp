@@ -3,9 +3,15 @@
 // level's update (physics step, score ticker, flight, dots, bottles) and
 // the frame's actions and timers, headless. One iteration is one frame of
 // the loop; the shot is put back on its way before it would land.
+//
+// Then one shot resolved on a full board, from its landing to rest: a
+// group of every bubble bursting, and a top row bursting under which the
+// whole board falls into the buckets.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -25,17 +31,22 @@ constexpr int kLevel = 9500;
 // Frames of one flight: short enough that the shot never reaches its cell.
 constexpr int kFlightFrames = 8;
 
-std::string writeFullBoard(const std::string& dir) {
+// A level of 24 full rows whose cell (r, c) holds code(r, c), as level n.
+std::string writeBoard(const std::string& dir, int n, const std::function<long long(int, int)>& code) {
     std::vector<long long> map;
     for (int r = 1; r <= 24; ++r)
-        for (int c = 1; c <= Board::getColNum(r); ++c) map.push_back(1 + (r * 3 + c) % 5);
+        for (int c = 1; c <= Board::getColNum(r); ++c) map.push_back(code(r, c));
     nlohmann::json level = {{"BallNum", 99},         {"ColorNum", 5},       {"Skill", {1, 1, 1, 1}},
                             {"SkillChargeNum", {9, 9, 9, 9}}, {"BubbleMap", map}, {"BubbleOrder", {0}},
                             {"GameMode", "Pet"},     {"GoalNum", 3},        {"Star1Score", 1000},
                             {"Star2Score", 2000},    {"Star3Score", 3000}};
     std::filesystem::create_directories(dir + "/res/Levels");
-    std::ofstream(dir + "/res/Levels/Level_" + std::to_string(kLevel) + ".json") << level.dump();
+    std::ofstream(dir + "/res/Levels/Level_" + std::to_string(n) + ".json") << level.dump();
     return dir + "/";
+}
+
+std::string writeFullBoard(const std::string& dir) {
+    return writeBoard(dir, kLevel, [](int r, int c) { return 1 + (r * 3 + c) % 5; });
 }
 
 // Starts the game headless, enters the full board and lays the long aim up
@@ -112,6 +123,102 @@ void BM_BoardUpdateGameLogic(benchmark::State& state) {
     finish(dir);
 }
 BENCHMARK(BM_BoardUpdateGameLogic)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// --- resolving a shot on a full board ------------------------------------------------
+
+constexpr int kBurstLevel = 9501, kFallLevel = 9502;
+
+// Enters the level and steps until it takes a shot; false when it did not.
+bool enterUntilAimable(int n) {
+    auto& d = Director::instance();
+    auto& g = GameLogic;
+    gCurrentLevel = n;
+    d.replaceScene(GameScene::createScene());
+    for (int i = 0; i < 1200 && (g.initMoving || g.teaching || !g.canShootBubble || g.statusShowGameGoal); ++i)
+        d.mainLoopStep();
+    return gGameSceneHandler.lock() && !g.initMoving && g.readyBubble;
+}
+
+// A shot of `colour` arriving in `cell`, as the flight hands it over.
+void landShot(int colour, Cell cell) {
+    auto& g = GameLogic;
+    BubblePtr shot = g.readyBubble;
+    shot->setColor(colour);
+    g.readyBubble.reset();
+    g.shootingBubble = shot;
+    g.bubbleShot = false;
+    g.canShootBubble = false;
+    g.skillUsed = false;
+    g.bubbleHitMoveCount = 0;
+    g.prevGuideLinePointRow = cell.row;
+    g.prevGuideLinePointCol = cell.col;
+    g.attachShootBubble();
+}
+
+bool atRest() {
+    const auto& g = GameLogic;
+    return g.removeCount == 0 && g.bubbleHitMoveCount == 0 && g.droppingBubbleCount == 0 && !g.bubblesMoving &&
+           !g.bubblesMovingUp && g.fallingBubbles.empty();
+}
+
+// One shot resolved from its landing to rest: the landing's own call, then
+// every frame until the board is at rest, timed apart. The board is entered
+// anew for each iteration, untimed.
+void resolveShot(benchmark::State& state, int level, const std::function<long long(int, int)>& code, int colour,
+                 Cell cell) {
+    using Clock = std::chrono::steady_clock;
+    std::string dir = (std::filesystem::temp_directory_path() / ("orbalon_bench_resolve_" + std::to_string(level))).string();
+    bench::freshHeadlessRun(dir);
+    bench::startGameToTitle();
+    files::addSearchPath(writeBoard(dir, level, code));
+    auto& d = Director::instance();
+    double landing = 0, worstFrame = 0, frames = 0, fell = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!enterUntilAimable(level)) {
+            state.SkipWithError("the level did not start");
+            break;
+        }
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        landShot(colour, cell);
+        landing += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        int falling = 0;
+        for (int f = 0; f < 60 * 30 && !atRest(); ++f) {
+            auto f0 = Clock::now();
+            d.mainLoopStep();
+            worstFrame = std::max(worstFrame, std::chrono::duration<double, std::micro>(Clock::now() - f0).count());
+            falling = std::max(falling, GameLogic.droppingBubbleCount);
+            ++frames;
+        }
+        fell += falling;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["landing_us"] = landing / n;
+    state.counters["worst_frame_us"] = worstFrame;
+    state.counters["frames"] = frames / n;
+    state.counters["fell"] = fell / n;
+    finish(dir);
+}
+
+// The whole board of one colour: one group of every bubble bursts.
+void BM_ShotBurstsAFullBoard(benchmark::State& state) {
+    resolveShot(state, kBurstLevel, [](int r, int c) { return r == 24 && c == 1 ? 0 : 1; }, 1, {24, 1});
+}
+BENCHMARK(BM_ShotBurstsAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The top row bursts and the 23 full rows under it fall into the buckets.
+void BM_ShotDropsAFullBoard(benchmark::State& state) {
+    resolveShot(
+        state, kFallLevel,
+        [](int r, int c) {
+            if (r == 1) return 1LL;
+            if (r == 2 && c == 1) return 0LL;
+            return static_cast<long long>(2 + (r + c) % 4);
+        },
+        1, {2, 1});
+}
+BENCHMARK(BM_ShotDropsAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

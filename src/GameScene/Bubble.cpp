@@ -313,7 +313,7 @@ void Bubble::setColorBubble() {
     color = NO_COLOR;
     setSpriteFrame("caisezhadan60.png");
     if (!colorBubbleEmitter) {
-        colorBubbleEmitter = ParticleSystem::create("Particle/shine_wucai.plist");
+        colorBubbleEmitter = makeParticles("Particle/shine_wucai.plist");
         if (auto tex = TextureCache::instance().addImage("Particle/shine_wucai.png")) colorBubbleEmitter->setTexture(tex);
         Size s = getContentSize();
         colorBubbleEmitter->setPosition(s.width / 2, s.height / 2);

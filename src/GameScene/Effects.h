@@ -1,8 +1,9 @@
 #pragma once
-// Small effects shared by the board rules: a particle burst named by its
-// description file, whose picture is the texture of the same path with
-// ".png" in place of ".plist", all its particles out at once (emission rate
-// ten times its particle count), removed when it has played.
+// Small effects shared by the board rules: particle systems made from their
+// description files, and a particle burst named by its description file,
+// whose picture is the texture of the same path with ".png" in place of
+// ".plist", all its particles out at once (emission rate ten times its
+// particle count), removed when it has played.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,12 @@ namespace engine {
 class Node;
 class ParticleSystem;
 }  // namespace engine
+
+// A particle system from its description file, as ParticleSystem::create
+// makes it. Each file is read once: a board that bursts or drops a few
+// hundred bubbles makes a system for each, and reading and parsing the file
+// every time would cost the frame more than everything else together.
+std::shared_ptr<engine::ParticleSystem> makeParticles(const std::string& plist);
 
 std::shared_ptr<engine::ParticleSystem> playParticleBurst(const std::shared_ptr<engine::Node>& parent,
                                                           const std::string& plist, engine::Vec2 pos, int z,

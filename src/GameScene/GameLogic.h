@@ -585,8 +585,8 @@ private:
     void stopHitMove(Bubble& b, bool scroll);
     // Removes every neighbour of that kind (the hazards beside a shot).
     bool removeHazardsBeside(int row, int col, BubbleType kind);
-    // The rainbow's burst; answers whether any neighbour burst.
-    bool rainbowBurst(int row, int col);
+    // The rainbow's burst, without the drop that follows it.
+    void rainbowBurst(int row, int col);
     void meltIce(const BubblePtr& bubble, bool lowerCount);
     void takeTwoBubbles();
     void slideIntoNearestSlot(FallingBubble& falling);

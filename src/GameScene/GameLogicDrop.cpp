@@ -249,7 +249,7 @@ void GameLogicObject::showBucketScore(engine::Vec2 pos, int points, int slotTag)
                           : (slotTag == BUCKET_TAG + 2 || slotTag == BUCKET_TAG + 4) ? "Particle/tong_baoxing2.png"
                                                                                      : "Particle/tong_baoxing3.png";
     // The sparkles take the picture of their slot's worth.
-    auto stars = engine::ParticleSystem::create("Particle/tong_baoxing.plist");
+    auto stars = makeParticles("Particle/tong_baoxing.plist");
     if (auto tex = engine::TextureCache::instance().addImage(sparkle)) stars->setTexture(tex);
     stars->setEmissionRate(2.f * static_cast<float>(stars->getTotalParticles()));
     stars->setStartSize(36);

@@ -24,6 +24,7 @@ void GameLogicObject::shootBubble(engine::Vec2) {
         teachBoosterUsed = true;
         readyBubble->clearColorBubbleEffect();
     }
+    resetHighLightBubbles();
     readyBubble->alive = true;
     crystalEffectPlayed = false;
     iceBreakEffectPlayed = false;

@@ -54,7 +54,7 @@ void GameLogicObject::attachShootBubble() {
     if (dragonEggUsed) {
         dragonEggUsed = false;
         addBooster_usage(4);
-        if (auto glow = engine::ParticleSystem::create("Particle/phoenix/fenghuangqiudi.plist")) {
+        if (auto glow = makeParticles("Particle/phoenix/fenghuangqiudi.plist")) {
             if (auto tex = engine::TextureCache::instance().addImage("Particle/phoenix/fenghuangdi.png"))
                 glow->setTexture(tex);
             glow->setScale(4);
@@ -91,12 +91,13 @@ void GameLogicObject::attachShootBubble() {
         findHitSmokeBubble(R, C);
         findHitCloudBubble(R, C);
         bool skills = findHitSkillBubble(R, C);
-        bool burst = rainbowBurst(R, C);
+        rainbowBurst(R, C);
         if (skills) explodeSkillBubbles();
-        // When nothing of the rainbow's burst or the skills' is pending, the
-        // turn ends here, once: the drop runs after the skills have counted
-        // their steps, never before them as well.
-        if (!burst) dropUnconnectedBubbles();
+        // When nothing of the rainbow's burst, the hazards' or the skills' is
+        // pending, the turn ends here, once: the drop waits while any removal
+        // runs, and runs after the skills have counted their steps, never
+        // before them as well.
+        dropUnconnectedBubbles();
         addCombo();
         return;
     }
@@ -249,22 +250,22 @@ void GameLogicObject::processSkillBubble(int row, int col) {
     }
 }
 
-void GameLogicObject::processColorBubble(int row, int col) { rainbowBurst(row, col); }
+void GameLogicObject::processColorBubble(int row, int col) {
+    rainbowBurst(row, col);
+    dropUnconnectedBubbles();
+}
 
-bool GameLogicObject::rainbowBurst(int row, int col) {
+void GameLogicObject::rainbowBurst(int row, int col) {
     directRemove(getBubble(row, col));
     colorBallUsed = false;
-    bool any = false;
     for (Neighbour n : kHazardOrder) {
         BubblePtr b = getNeighbour({row, col}, n);
         if (!b || !isRemoveableBubble(*b) || b->color == NO_COLOR) continue;
-        any = true;
         // A neighbour that an earlier group of this rainbow took starts no
         // search of its own (removeMatchBubbles stops at it).
         removeMatchBubbles(b->row, b->col, b->color, 1);
     }
     PlayEffect(Res::ColorBubbleEffect);
-    return any;
 }
 
 void GameLogicObject::bubblesUp() {

@@ -56,12 +56,13 @@ void GameLogicObject::moveLauncherBubble(const BubblePtr& b, engine::Vec2 to, fl
                                          std::function<void()> done) {
     if (!b) return;
     b->stopActionByTag(kLauncherMoveTag);
-    std::vector<engine::FiniteActionPtr> steps = {
-        engine::Spawn::create({engine::MoveTo::create(seconds, to), engine::ScaleTo::create(seconds, scale)})};
-    if (done) steps.push_back(engine::CallFunc::create(std::move(done)));
-    auto move = engine::Sequence::create(std::move(steps));
+    auto move = engine::Spawn::create({engine::MoveTo::create(seconds, to), engine::ScaleTo::create(seconds, scale)});
     move->setTag(kLauncherMoveTag);
     b->runAction(move);
+    // The move's end is the level layer's, not the bubble's: a bubble taken
+    // off the launcher on its way (its colour gone from the board, two
+    // bubbles taken away) must not leave the launcher busy for good.
+    if (done) after(seconds, std::move(done));
 }
 
 void GameLogicObject::createShootBubble() {
@@ -116,9 +117,9 @@ void GameLogicObject::launchNormal(float seconds, bool withGlow) {
         createWaitBubble();
         shootBubbleList[0]->setVisible(false);
     }
-    std::weak_ptr<Bubble> next = shootBubbleList[0];
-    moveLauncherBubble(waiting, readyBubblePos, 1, seconds, [next, withGlow] {
-        if (auto b = next.lock()) b->setVisible(true);
+    moveLauncherBubble(waiting, readyBubblePos, 1, seconds, [withGlow] {
+        // Whichever bubble waits by now: the one dealt may have been replaced.
+        if (auto& b = GameLogic.shootBubbleList[0]) b->setVisible(true);
         settleLauncher(withGlow);
     });
 }

@@ -243,7 +243,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
             if (!deathBubbleEmitter && bubbleNode) {
                 // The death smoke stays for the rest of the level (a continue
                 // takes it away, and the next hit makes it again).
-                auto smoke = engine::ParticleSystem::create("Particle/siwangyan.plist");
+                auto smoke = makeParticles("Particle/siwangyan.plist");
                 if (auto tex = engine::TextureCache::instance().addImage("Particle/siwangyan.png")) smoke->setTexture(tex);
                 smoke->setPosition(at);
                 bubbleNode->addChild(smoke, BubbleZOrder + 10);

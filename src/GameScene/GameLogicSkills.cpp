@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "Common/Res.h"
+#include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
@@ -322,7 +323,7 @@ void GameLogicObject::dragonEggRemove(int row, int col) {
         phoenix->setPosition(360, startY);
         lay->addChild(phoenix, kSkillPictureZ);
         for (const char* trail : {"Particle/phoenix/fenghuangtuowei.plist", "Particle/phoenix/fenghuangtuowei2.plist"}) {
-            if (auto p = engine::ParticleSystem::create(trail)) {
+            if (auto p = makeParticles(trail)) {
                 std::string png = std::string(trail).substr(0, std::string(trail).size() - 6) + ".png";
                 if (auto tex = engine::TextureCache::instance().addImage(png)) p->setTexture(tex);
                 engine::Size s = phoenix->getContentSize();

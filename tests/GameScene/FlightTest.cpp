@@ -5,6 +5,7 @@
 
 #include "BoardScene.h"
 #include "GameScene/GameSceneUI.h"
+#include "Lib/OpenGL.h"
 #include "engine/sys/Random.h"
 
 namespace {
@@ -76,6 +77,21 @@ TEST_F(Flight, ALiftAfterARefusedAimFiresNothing) {
     touch(Phase::Ended, onScreen(g.readyBubblePos + engine::Vec2{0, 200}));
     EXPECT_FALSE(g.bubbleShot);
     EXPECT_EQ(g.ballNum, 29);
+}
+
+TEST_F(Flight, AShotGivesTheDarkenedBubblesOfTheBoardTheirLookBack) {
+    enterLevel(testsupport::playableLevel());
+    waitUntilAimable();
+    std::vector<BubblePtr> darkened;
+    for (int r = 1; r <= g.currentRowTotal; ++r)
+        if (auto b = g.getBubble(r, 2)) {
+            OpenGL::setDark(b);
+            darkened.push_back(b);
+        }
+    ASSERT_FALSE(darkened.empty());
+    aimAndShoot(g.readyBubblePos + engine::Vec2{0, 200});
+    ASSERT_TRUE(g.bubbleShot);
+    for (const auto& b : darkened) EXPECT_EQ(b->getEffect(), engine::SpriteEffect::Normal);
 }
 
 TEST_F(Flight, RandomAimsLandInTheirPredictedFreeHeldCell) {

@@ -19,6 +19,15 @@ protected:
         aimAndShoot(g.readyBubblePos + engine::Vec2{0, 200});
         ASSERT_TRUE(waitForLanding());
     }
+    // Red in the launcher, blue alone on the board: the colour refresh
+    // has red to replace.
+    void enterRedLauncherOverABlueBoard() {
+        auto level = testsupport::playableLevel();
+        level["BubbleOrder"] = {1, 1, 0};
+        level["BubbleMap"] = std::vector<long long>(12, 3);
+        enterLevel(level);
+        waitUntilAimable();
+    }
     int queued() const {
         return (g.readyBubble ? 1 : 0) + (g.shootBubbleList[0] ? 1 : 0) + (g.shootBubbleList[1] ? 1 : 0);
     }
@@ -132,11 +141,7 @@ TEST_F(Launcher, ThreeBallModeWithTwoLeftMakesNoThird) {
 }
 
 TEST_F(Launcher, TheColourRefreshReplacesColoursGoneFromTheBoard) {
-    auto level = testsupport::playableLevel();
-    level["BubbleOrder"] = {1, 1, 0};
-    level["BubbleMap"] = std::vector<long long>(12, 3);
-    enterLevel(level);
-    waitUntilAimable();
+    enterRedLauncherOverABlueBoard();
     ASSERT_EQ(g.readyBubble->color, 1);
     g.bubbleColorSet = {3};  // red has left the board
     g.updateShootBubbleColor();
@@ -175,6 +180,16 @@ TEST_F(Launcher, TappingTheWaitingBubbleSwapsIt) {
     EXPECT_EQ(g.shootBubbleList[0], ready);
     EXPECT_FALSE(g.bubbleShot) << "the tap did not also fire";
     EXPECT_EQ(g.ballNum, 30);
+}
+
+TEST_F(Launcher, ARefreshDuringASwapLeavesTheLauncherSettled) {
+    enterRedLauncherOverABlueBoard();
+    g.switchBubble();
+    ASSERT_TRUE(g.changingBubble);
+    g.bubbleColorSet = {3};  // red left the board while the two swapped
+    g.updateShootBubbleColor();
+    wait(0.5);
+    EXPECT_FALSE(g.changingBubble) << "the launcher never settled";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "BoardRulesFixture.h"
 #include "Common/GlobalData.h"
 #include "Common/UserData.h"
+#include "GameScene/GameFailDlg.h"
 #include "GameScene/GameSceneUI.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/sys/Clock.h"
@@ -138,7 +141,9 @@ constexpr int kLongestFallFrames = 12 * 60 + 20;
 
 class Soak : public BoardRulesTest {
 protected:
-    std::mt19937 rng{20261227};
+    // ORBALON_SOAK_SEED plays other boards, to look for a fault further.
+    std::mt19937 rng{std::getenv("ORBALON_SOAK_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("ORBALON_SOAK_SEED")))
+                                                      : 20261227u};
     int shots = 0, levels = 0, longestFall = 0;
 
     nlohmann::json randomLevel() {
@@ -201,7 +206,11 @@ protected:
         s << "shot " << shots << " on level " << levels << ": removeCount " << g.removeCount << ", ripple "
           << g.bubbleHitMoveCount << ", falling " << g.droppingBubbleCount << "/" << g.fallingBubbles.size()
           << ", collecting " << g.collectingCount << ", canShoot " << g.canShootBubble << ", moving "
-          << g.bubblesMoving << g.bubblesMovingUp << ", complete " << g.levelComplete;
+          << g.bubblesMoving << g.bubblesMovingUp << ", complete " << g.levelComplete << " (won " << g.gameWin
+          << "), changing " << g.changingBubble << g.changingColor << g.changingSkillBubble << ", shots "
+          << g.ballNum << (g.readyBubble ? "" : " none ready") << ", goal " << g.goalNum << "/" << g.levelData.GoalNum
+          << " " << g.levelData.GameMode << (g.hasBubble() ? "" : " cleared") << (g.hitDeathBubble ? " death" : "")
+          << (g.isTouchEnabled() ? "" : " touch off");
         return s.str();
     }
 
@@ -260,8 +269,125 @@ protected:
         }
         EXPECT_EQ(inGrid.count(g.readyBubble.get()), 0u) << where();
         EXPECT_GE(g.bubbleNode->getPositionY(), -0.01f) << "the board below its home position, " << where();
+        const float rows = g.bubbleNode->getPositionY() / GameConfig::RowPitch;
+        EXPECT_NEAR(rows, std::round(rows), 0.01f) << "the board came to rest between two rows, " << where();
     }
 };
+
+// The same boards played in haste: the next shot leaves as soon as the
+// board takes it (bubbles still falling, kittens still on their way), the
+// launcher is swapped and charged bottles and boosters are tapped while a
+// turn resolves, a lost level is now and then continued for diamonds, and
+// a won level records its win. After every shot the board must take a
+// shot again within a bounded time, unless the level is decided.
+class HastySoak : public Soak {
+protected:
+    // What a player may tap while a turn resolves, each through its gate.
+    void fidget() {
+        auto hud = g.ui();
+        if (!hud || g.levelComplete) return;
+        switch (rng() % 60) {
+            case 0:
+                if (!g.changingBubble) {
+                    if (g.threeBallUsed) g.switchThreeBubble();
+                    else g.switchBubble();
+                }
+                break;
+            case 1:
+                for (int skill = 1; skill <= 4; ++skill)
+                    if (hud->skillBtnTable[static_cast<size_t>(skill - 1)].charged && g.canUseSkill()) {
+                        hud->skillBtnClicked(skill);
+                        break;
+                    }
+                break;
+            case 2:
+                if (g.canUseBooster()) tapBooster(g, rng() % 2 ? "ColorBall" : "DragonEgg");
+                break;
+            default: break;
+        }
+    }
+
+    // Everything the aim asks of the board but the touch itself.
+    bool takesAShot() const {
+        const bool goalIn = g.levelData.GoalNum > 0 && g.collectingCount + g.goalNum >= g.levelData.GoalNum;
+        return !g.levelComplete && !g.bubbleShot && !g.initMoving && !g.bubblesMoving && !g.bubblesMovingUp && !g.changingBubble &&
+               !g.changingColor && !g.changingSkillBubble && g.canShootBubble && g.ballNum > 0 && !g.hitDeathBubble &&
+               g.removeCount == 0 && !goalIn && g.isTouchEnabled() && g.readyBubble;
+    }
+
+    // Frames run, with the player fidgeting, until the board takes a shot
+    // or the level is decided; false when neither comes.
+    bool untilTheNextShot(int maxFrames = 60 * 30) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (g.levelComplete || takesAShot()) return true;
+            step();
+            fidget();
+            for (const auto& f : g.fallingBubbles) longestFall = std::max(longestFall, f.frames);
+        }
+        return false;
+    }
+
+    // A decided level: a win must be recorded once everything has landed; a
+    // loss is sometimes bought back. True when the level goes on.
+    bool decided() {
+        if (g.gameWin) {
+            for (int frame = 0; frame < 60 * 30 && !g.winRecorded; ++frame) step();
+            EXPECT_TRUE(g.winRecorded) << "a won level never recorded its win, " << where();
+            EXPECT_EQ(g.droppingBubbleCount, 0) << where();
+            EXPECT_TRUE(g.fallingBubbles.empty()) << where();
+            ++wins;
+            return false;
+        }
+        auto hud = g.ui();
+        for (int frame = 0; frame < 60 * 3 && hud && !(hud->gameFailDlg && hud->gameFailDlg->isVisible()); ++frame)
+            step();
+        if (!hud || !hud->gameFailDlg || !hud->gameFailDlg->isVisible() || rng() % 2 || continuesHere >= 3)
+            return false;
+        UserData["Gold"] = 100;
+        hud->gameFailDlg->btnBuyClicked();
+        step();
+        // A loss by a death bubble on a level whose goal was in is won at
+        // once; any other continue plays on.
+        EXPECT_TRUE(!g.levelComplete || g.gameWin) << "a bought continue was lost again at once, " << where();
+        ++continues;
+        ++continuesHere;
+        return true;
+    }
+
+    void newLevel() {
+        continuesHere = 0;
+        Soak::newLevel();
+    }
+
+    int continuesHere = 0;
+
+    int wins = 0, continues = 0;
+};
+
+TEST_F(HastySoak, AThousandHastyShotsNeverFreezeTheBoard) {
+    newLevel();
+    while (shots < 1000 && !HasFailure()) {
+        if (g.levelComplete) {
+            if (!decided()) newLevel();
+            continue;
+        }
+        if (!g.readyBubble || !shoot()) {
+            ASSERT_FALSE(takesAShot()) << "the board takes a shot but no aim is allowed, " << where();
+            newLevel();
+            continue;
+        }
+        ASSERT_TRUE(untilTheNextShot()) << "the board froze: " << where();
+        // Now and then the player waits for the board to settle.
+        if (!g.levelComplete && rng() % 4 == 0) {
+            ASSERT_TRUE(runTurn()) << "the board never came to rest: " << where();
+            step(25);
+            checkBoard();
+        }
+    }
+    EXPECT_LE(longestFall, kLongestFallFrames);
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(continues, 0);
+}
 
 TEST_F(Soak, AThousandRandomShotsAlwaysComeBackToRest) {
     newLevel();

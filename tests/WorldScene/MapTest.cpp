@@ -100,6 +100,11 @@ TEST_F(MapTest, LockedLevelsAreDimAndUntouchableAndPassedOnesShowTheirStarsAndNu
     EXPECT_TRUE(btn[1]->isBright());
     EXPECT_TRUE(btn[1]->star1 && btn[1]->star2 && !btn[1]->star3);
     EXPECT_FALSE(btn[2]->star1) << "passed with no star";
+    // The stars are a crown on the button a player reads at a glance, not
+    // specks: the picture drawn is a good quarter of the button's width.
+    const auto& starPicture = btn[1]->star1->getSpriteFrame();
+    ASSERT_TRUE(starPicture);
+    EXPECT_GE(starPicture->rect.size.width * btn[1]->star1->getScale(), 0.25f * btn[1]->getContentSize().width);
     ASSERT_TRUE(btn[1]->label);
     EXPECT_EQ(btn[1]->label->getParent(), map().get()) << "numbers made with the map belong to the map";
     EXPECT_EQ(btn[1]->label->getString(), "1");

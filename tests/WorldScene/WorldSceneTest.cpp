@@ -17,10 +17,11 @@ using testsupport::MapTest;
 
 class WorldSceneTest : public MapTest {
 protected:
-    // A first win of level `won` (Level is then the next one, as the level
-    // rules leave it).
+    // A first win of level `won` (Level is then the next one, still locked
+    // in the list, as the level rules leave it).
     void winFirstPass(int won) {
         passLevels(won);
+        if (gLevelList.has(won + 1)) gLevelList[won + 1].locked = true;
         UserData["FirstEnter"] = false;
         GlobalData["LevelFirstPass"] = true;
         GlobalData["MoveForward"] = true;
@@ -42,12 +43,18 @@ TEST_F(WorldSceneTest, APlainFirstPassWalksTheFlagToTheNextLevelAndOpensItsEntry
     enterMap("GameScene", "GameWin");
     EXPECT_TRUE(host()->forwardMaskLayer) << "touches wait for the walk";
     EXPECT_EQ(flagPos(), map()->flagPosForLevel(7));
+    EXPECT_FALSE(map()->lvBtnList[8]->isBright()) << "the level opens when the flag gets there";
     wait(0.9);
     EXPECT_EQ(flagPos(), map()->flagPosForLevel(8));
+    EXPECT_TRUE(map()->lvBtnList[8]->labelAdded) << "its number comes with the opening sparkle";
     EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
     EXPECT_EQ(UserData.integer("LastLevel"), 8);
     EXPECT_FALSE(entryOpen()) << "the entry comes 1.2 s after arrival";
-    wait(1.4);
+    wait(0.8);
+    EXPECT_TRUE(map()->lvBtnList[8]->isBright());
+    ASSERT_TRUE(map()->currentLevelEmitter);
+    EXPECT_EQ(map()->currentLevelEmitter->getPosition(), map()->lvBtnList[8]->getPosition());
+    wait(0.6);
     ASSERT_TRUE(entryOpen());
     EXPECT_EQ(host()->enterDlg->lvToEnter, 8);
     EXPECT_FALSE(host()->forwardMaskLayer) << "the entry dialog takes the walk's mask away";
@@ -496,3 +503,51 @@ TEST_F(WorldSceneTest, ExitingStopsTheMapsTimersAndLeavesTheMapNodeForTheNextVis
 }
 
 }  // namespace
+
+// --- no way out is a dead end ------------------------------------------------------------
+
+TEST_F(WorldSceneTest, EachButtonOfTheSmallMapDialogsClosesItAndGivesTheMapBack) {
+    using Dlg = std::shared_ptr<engine::Node>;
+    struct Case {
+        const char* button;
+        std::function<Dlg(WorldSceneUI&)> open;
+    };
+    const Case cases[] = {
+        {"BtnNo", [](WorldSceneUI& h) { h.showHavingFunDlg(); return Dlg(h.havingFunDlg); }},
+        {"BtnClose", [](WorldSceneUI& h) { h.showHavingFunDlg(); return Dlg(h.havingFunDlg); }},
+        {"BtnOk", [](WorldSceneUI& h) { h.showNoMoreLevelDlgDlg(); return Dlg(h.noMoreLevelDlg); }},
+        {"CloseBtn", [](WorldSceneUI& h) { h.showCrossPromotionDlg(); return Dlg(h.crossPromotionDialog); }},
+        {"DownloadBtn", [](WorldSceneUI& h) { h.showCrossPromotionDlg(); return Dlg(h.crossPromotionDialog); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        SetUp();
+        asPlatform(engine::Platform::Android);
+        passLevels(4);
+        UserData["FirstEnter"] = false;
+        enterMap("GameScene", "GameQuit");
+        wait(1.0);
+        auto dlg = c.open(*host());
+        ASSERT_TRUE(dlg);
+        wait(0.6);
+        EXPECT_EQ(host()->dlgNest, 1);
+        EXPECT_FALSE(mapScene()->keyboard_enabled);
+        tap(UILoader::seekNodeByName(dlg, c.button));
+        wait(0.6);
+        EXPECT_EQ(host()->dlgNest, 0);
+        EXPECT_FALSE(host()->maskLayer);
+        EXPECT_TRUE(mapScene()->keyboard_enabled);
+        // The map answers again: a drag moves it, a tap opens a level.
+        const float y = map()->getPositionY();
+        touch(Phase::Began, {360, 600});
+        touch(Phase::Moved, {360, 300});
+        touch(Phase::Ended, {360, 300});
+        EXPECT_NE(map()->getPositionY(), y);
+        wait(1.0);
+        map()->setPositionY(Map::mapYForLevel(5));
+        map()->preloadMap(map()->getPositionY());
+        tap(map()->lvBtnList[5]);
+        wait(0.6);
+        EXPECT_TRUE(entryOpen());
+    }
+}
