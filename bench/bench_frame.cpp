@@ -13,7 +13,10 @@ using namespace engine;
 
 namespace {
 
-void buildBusyScene(bool turning) {
+// How the sprites' actions turn them between their moves.
+enum class Turn { None, QuarterTurns, AnyAngle };
+
+void buildBusyScene(Turn turn) {
     auto& d = Director::instance();
     d.reset();
     d.configureDisplay({true, {720, 1280}});
@@ -24,7 +27,9 @@ void buildBusyScene(bool turning) {
     for (int i = 0; i < 2000; ++i) {
         auto s = Sprite::createWithTexture(tex);
         s->setPosition(static_cast<float>(i % 40) * 18, static_cast<float>(i / 40) * 25);
-        FiniteActionPtr middle = turning ? FiniteActionPtr(RotateBy::create(0.5f, 90)) : FiniteActionPtr(ScaleTo::create(0.5f, 1.2f));
+        FiniteActionPtr middle = turn == Turn::None          ? FiniteActionPtr(ScaleTo::create(0.5f, 1.2f))
+                                 : turn == Turn::QuarterTurns ? FiniteActionPtr(RotateBy::create(0.5f, 90))
+                                                              : FiniteActionPtr(RotateBy::create(0.5f, 77));
         s->runAction(RepeatForever::create(
             Sequence::create({MoveBy::create(0.5f, {10, 0}), middle, MoveBy::create(0.5f, {-10, 0})})));
         scene->addChild(s);
@@ -34,22 +39,24 @@ void buildBusyScene(bool turning) {
 }
 
 void BM_FrameUpdate(benchmark::State& state) {
-    buildBusyScene(true);
+    buildBusyScene(Turn::QuarterTurns);
     for (auto _ : state) Director::instance().mainLoopStep();
     Director::instance().reset();
 }
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
 
-// Arg 1: the sprites turn (drawn as triangles); 0: they stay upright (blits).
+// Arg 0: the sprites stay upright (copies); 1: they turn by quarter turns,
+// resting upright or on their side between moves; 2: they turn by 77
+// degrees, so that they are drawn turned at any angle all the time.
 void BM_FrameUpdateAndDraw(benchmark::State& state) {
-    buildBusyScene(state.range(0) != 0);
+    buildBusyScene(static_cast<Turn>(state.range(0)));
     for (auto _ : state) {
         Director::instance().mainLoopStep();
         Director::instance().drawScene();
     }
     Director::instance().reset();
 }
-BENCHMARK(BM_FrameUpdateAndDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdateAndDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -129,7 +129,12 @@ std::unique_ptr<AudioBackend> openMixerBackend() {
         log::warn("SDL audio cannot start: %s", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Opened in the format our sounds are made in (16-bit mono at 22,050 Hz),
+    // with SDL converting for the device as it plays: a sound is then held
+    // as it is stored, a quarter of what 44.1 kHz stereo took (tens of MB
+    // for the preloaded effects), and the same to the ear. 512 samples keep
+    // the latency of 1,024 at the doubled rate.
+    if (Mix_OpenAudioDevice(22050, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
         log::warn("cannot open an audio device: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/AffineBlit.h"
 #include "engine/render/detail/Recording.h"
 #include "engine/sys/Log.h"
 
@@ -28,11 +29,22 @@ unsigned gLiveGeneration = 0;
 // its sheet, and larger ones read outside the picture's memory.
 constexpr float kTexturedPiece = 256;
 
+// Whether a copy of `w` x `h` pixels would be large and hold more than the
+// part it copies. Small pictures keep their copies: mapping them costs
+// more than copying, and their copies little.
+bool enlarges(int w, int h, const SDL_Rect& part) {
+    constexpr long long kLarge = 256 << 10;  // pixels
+    const long long drawn = static_cast<long long>(w) * h;
+    return drawn > kLarge && drawn > static_cast<long long>(part.w) * part.h;
+}
+
 // Pixels a primitive may touch: its extent rounded outward, and one more
 // for the rasterisers' rounding of edges.
+// Far beyond any frame, yet the rectangle's size fits an int.
 PixelRect outward(float x0, float y0, float x1, float y1) {
-    int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
-    int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    int l = whole(std::floor(x0)) - 1, t = whole(std::floor(y0)) - 1;
+    int r = whole(std::ceil(x1)) + 1, b = whole(std::ceil(y1)) + 1;
     return {l, t, r - l, b - t};
 }
 
@@ -181,6 +193,11 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         // differently when clipped, so it is drawn from a copy of that size.
         int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
         bool scaled = w != q.src.w || h != q.src.h;
+        // A copy larger than its part of the picture costs more than the
+        // picture (a level's backdrop drawn at 4/3 took 6.5 MB): such a
+        // picture is mapped from its own pixels, which samples alike and
+        // redraws any part exactly.
+        if (keepsFrame_ && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
         if (keepsFrame_ && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
             if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
                 q.drawable = sized;
@@ -203,6 +220,10 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[2].y && uv[1].y == uv[3].y &&
         drawTurnedCopy(tex, c, uv, color, blend))
         return;
+    // Turned pictures on the software frame are mapped by our own drawing:
+    // SDL's triangles cost many times as much, sample without filtering and
+    // draw garbage where a large one reaches far past the frame's edges.
+    if (tex && frameSurface_ && recordTurned(tex, c, uv, color, blend)) return;
     // SDL's software renderer draws two triangles that form an upright
     // rectangle as a plain copy, which loses a picture stored turned by 90
     // degrees (its texture axes swapped against the quad's). Such quads go
@@ -261,6 +282,7 @@ bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
                  static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
     if (src.w <= 0 || src.h <= 0) return false;
+    if (enlarges(w, h, src)) return false;
     const int turn = kTurned | (vRightward ? 1 : 0) | (uDownward ? 2 : 0);
     void* copy = scaledCopy(tex, t, &src, w, h, turn);
     if (!copy) return false;
@@ -280,6 +302,52 @@ bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv
     q.bounds = outward(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     q.viaCopy = true;
     record(q);
+    return true;
+}
+
+bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
+    detail::TexturedQuad q;
+    float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = view_->designToFrame(c[i]);
+        q.x[i] = p.x, q.y[i] = p.y, q.u[i] = uv[i].x * tw, q.v[i] = uv[i].y * th;
+    }
+    if (!detail::isAffine(q)) return false;
+    auto [x0, x1] = std::minmax({q.x[0], q.x[1], q.x[2], q.x[3]});
+    auto [y0, y1] = std::minmax({q.y[0], q.y[1], q.y[2], q.y[3]});
+    // A picture turned by quarter turns (or stored so in its sheet) covers
+    // an upright rectangle: placed on the whole pixels whose centres it
+    // covers, as an upright copy is, it shows the same pixels, as sharp, and
+    // meets its neighbours without a gap.
+    auto along = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    bool level = along(q.y[0], q.y[1]) && along(q.y[2], q.y[3]) && along(q.x[0], q.x[2]) && along(q.x[1], q.x[3]);
+    bool onSide = along(q.x[0], q.x[1]) && along(q.x[2], q.x[3]) && along(q.y[0], q.y[2]) && along(q.y[1], q.y[3]);
+    if (level || onSide) {
+        const float left = std::ceil(x0 - 0.5f), top = std::ceil(y0 - 0.5f);
+        const float w = std::ceil(x1 - 0.5f) - left, h = std::ceil(y1 - 0.5f) - top;
+        if (!(w > 0 && h > 0)) return true;
+        for (int i = 0; i < 4; ++i) {
+            q.x[i] = q.x[i] - x0 < (x1 - x0) / 2 ? left : left + w;
+            q.y[i] = q.y[i] - y0 < (y1 - y0) / 2 ? top : top + h;
+        }
+        x0 = left, x1 = left + w, y0 = top, y1 = top + h;
+    }
+    Command cmd;
+    cmd.kind = Command::Kind::Quad;
+    cmd.blend = blend;
+    cmd.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    if (!cmd.drawable) return true;
+    cmd.texSerial = tex->serial();
+    cmd.texVersion = tex->version();
+    PixelRect part = detail::sampledPart(q, tex->width(), tex->height());
+    cmd.src = {part.x, part.y, part.w, part.h};
+    cmd.color = {color.r, color.g, color.b, color.a};
+    auto& verts = current_->vertices;
+    cmd.vertexBegin = static_cast<int>(verts.size());
+    cmd.vertexCount = 4;
+    for (int i = 0; i < 4; ++i) verts.push_back({{q.x[i], q.y[i]}, cmd.color, {q.u[i], q.v[i]}});
+    cmd.bounds = outward(x0, y0, x1, y1);
+    record(cmd);
     return true;
 }
 

@@ -82,6 +82,9 @@ public:
 
     // Draw commands the last frame recorded.
     int drawCallsLastFrame() const { return lastDrawCalls_; }
+    // Bytes held by the copies of pictures made for drawing them (scaled,
+    // turned, framed).
+    size_t copiesHeld() const;
     // Identifies this renderer for textures' drawable copies.
     unsigned generation() const { return generation_; }
     // The generation of the renderer alive now, 0 when none.
@@ -91,12 +94,14 @@ private:
     struct Command;
     struct Recording;
     void record(Command c);
+    bool recordTurned(const Texture* tex, const Vec2 corners[4], const Vec2 uv[4], Color4B color, BlendMode blend);
     PixelRect currentClip(bool& clipped) const;
     Damage findDamage();
     void drawRegion(const PixelRect& region);
     size_t runLayer(size_t begin, const PixelRect& region, int depth, void* target);
     void runDraw(const Command& c, const PixelRect& region, void* target);
     bool blendOntoFrame(const Command& c, const PixelRect& clip);
+    void drawTurned(const Command& c, const PixelRect& clip, void* target);
     void* layerTexture(int depth);
     void composeMasked(void* content, void* stencil, const Command& pop, const PixelRect& area, void* target);
     void fill(const PixelRect& r, Color4B c);
@@ -132,6 +137,12 @@ private:
         bool operator==(const ScaledKey&) const = default;
     };
     std::vector<ScaledKey> seenNow_, seenBefore_;  // sizes asked for, this frame and the last
+    // Parts of pictures drawn turned, each framed by its edge pixels once
+    // (see detail/AffineBlit.h), kept while recent frames use them.
+    struct FramedCopy;
+    std::vector<FramedCopy> framed_;
+    size_t lastFramed_ = 0;
+    const FramedCopy* framedCopy(const Command& c, const void* pixels, int width, int height, int pitch);
     unsigned long long frameNumber_ = 0;
     std::vector<uint32_t> scratch_;  // a picture scaled for one draw
 };

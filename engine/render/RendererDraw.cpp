@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/AffineBlit.h"
 #include "engine/render/detail/Blend.h"
 #include "engine/render/detail/Recording.h"
 #include "engine/sys/Log.h"
@@ -32,6 +33,8 @@ namespace {
 // nothing draws is kept.
 constexpr size_t kScaledBudget = 8u << 20;
 constexpr unsigned long long kScaledFrames = 30;
+// Pixels of scratch kept between draws: enough for pictures scaled on the fly every frame.
+constexpr size_t kScratchKept = 256u << 10;
 
 void mirror(uint32_t* px, int w, int h, int pitch, int flip) {
     if (flip & SDL_FLIP_HORIZONTAL)
@@ -127,6 +130,13 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
     return out;
 }
 
+size_t Renderer::copiesHeld() const {
+    size_t bytes = 0;
+    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
+    for (auto& f : framed_) bytes += f.picture.bytes();
+    return bytes;
+}
+
 void Renderer::dropOldScaledCopies() {
     size_t bytes = 0;
     for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
@@ -134,12 +144,27 @@ void Renderer::dropOldScaledCopies() {
     std::stable_sort(scaled_.begin(), scaled_.end(),
                      [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
     size_t i = 0;
-    while (i < scaled_.size() && (scaled_[i].lastUsed + kScaledFrames < frameNumber_ || bytes > kScaledBudget)) {
+    // Past the budget, copies drawn in the last frame still stay: dropping
+    // one that every frame draws makes it again every frame.
+    auto old = [this](unsigned long long lastUsed, size_t bytes) {
+        return lastUsed + kScaledFrames < frameNumber_ || (bytes > kScaledBudget && lastUsed + 1 < frameNumber_);
+    };
+    while (i < scaled_.size() && old(scaled_[i].lastUsed, bytes)) {
         bytes -= static_cast<size_t>(scaled_[i].w) * scaled_[i].h * 4;
         SDL_DestroyTexture(scaled_[i].texture);
         ++i;
     }
     scaled_.erase(scaled_.begin(), scaled_.begin() + static_cast<long>(i));
+    bytes = 0;
+    for (auto& f : framed_) bytes += f.picture.bytes();
+    std::stable_sort(framed_.begin(), framed_.end(),
+                     [](const FramedCopy& a, const FramedCopy& b) { return a.lastUsed < b.lastUsed; });
+    i = 0;
+    while (i < framed_.size() && old(framed_[i].lastUsed, bytes)) {
+        bytes -= framed_[i].picture.bytes();
+        ++i;
+    }
+    framed_.erase(framed_.begin(), framed_.begin() + static_cast<long>(i));
 }
 
 void Renderer::fill(const PixelRect& r, Color4B c) {
@@ -181,6 +206,7 @@ size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void
             case Command::Kind::Geometry:
             case Command::Kind::Copy:
             case Command::Kind::Fill:
+            case Command::Kind::Quad:
                 if (c.bounds.intersects(region)) runDraw(c, region, target);
                 ++i;
                 break;
@@ -248,7 +274,79 @@ bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
                       {c.color.r, c.color.g, c.color.b, c.color.a},
                       c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal, c.opaque);
     SDL_UnlockTexture(t);
+    // A large picture is scaled so for a frame or two, until its scaled copy
+    // exists: its scratch (a level's backdrop took 6.5 MB) is not kept.
+    if (scratch_.size() > kScratchKept) std::vector<uint32_t>().swap(scratch_);
     return true;
+}
+
+const Renderer::FramedCopy* Renderer::framedCopy(const Command& c, const void* pixels, int w, int h, int pitch) {
+    PixelRect part{c.src.x, c.src.y, c.src.w, c.src.h};
+    auto matches = [&](const FramedCopy& f) {
+        return f.serial == c.texSerial && f.version == c.texVersion && f.part == part;
+    };
+    // Many quads in a row draw the same picture (particles, a board's bubbles).
+    if (lastFramed_ >= framed_.size() || !matches(framed_[lastFramed_])) {
+        auto found = std::find_if(framed_.begin(), framed_.end(), matches);
+        if (found == framed_.end()) {
+            if (part.empty() || !PixelRect{0, 0, w, h}.contains(part)) return nullptr;
+            FramedCopy copy;
+            copy.serial = c.texSerial, copy.version = c.texVersion, copy.part = part;
+            copy.picture.frame({static_cast<uint32_t*>(const_cast<void*>(pixels)), w, h, pitch}, part);
+            framed_.push_back(std::move(copy));
+            found = framed_.end() - 1;
+        }
+        lastFramed_ = static_cast<size_t>(found - framed_.begin());
+    }
+    framed_[lastFramed_].lastUsed = frameNumber_;
+    return &framed_[lastFramed_];
+}
+
+void Renderer::drawTurned(const Command& c, const PixelRect& clip, void* target) {
+    SDL_Texture* t = T(c.drawable);
+    void* px = nullptr;
+    int pitch = 0, tw = 0, th = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return;
+    if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) return;
+    const FramedCopy* framed = framedCopy(c, px, tw, th, pitch / 4);
+    SDL_UnlockTexture(t);
+    if (!framed) return;
+    detail::TexturedQuad q;
+    const SDL_Vertex* v = &current_->vertices[c.vertexBegin];
+    for (int i = 0; i < 4; ++i) {
+        q.x[i] = v[i].position.x, q.y[i] = v[i].position.y;
+        q.u[i] = v[i].tex_coord.x - static_cast<float>(c.src.x), q.v[i] = v[i].tex_coord.y - static_cast<float>(c.src.y);
+    }
+    detail::Tint tint{c.color.r, c.color.g, c.color.b, c.color.a};
+    auto op = c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal;
+    if (!target) {
+        SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
+        auto* frame = static_cast<SDL_Surface*>(frameSurface_);
+        detail::PixelBuffer to{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
+        detail::blendQuad(framed->picture, q, to, 0, 0, clip, tint, op);
+        return;
+    }
+    // An offscreen layer's pixels cannot be reached: the picture is drawn
+    // alone onto transparent pixels, which are then blended onto the layer
+    // as the picture itself would be.
+    PixelRect area = clip.intersection(c.bounds);
+    if (area.empty()) return;
+    SDL_Texture* alone =
+        SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+    void* to = nullptr;
+    int toPitch = 0;
+    if (alone && SDL_LockTexture(alone, nullptr, &to, &toPitch) == 0) {
+        for (int y = 0; y < area.h; ++y) std::memset(static_cast<uint8_t*>(to) + y * toPitch, 0, area.w * 4u);
+        detail::PixelBuffer buf{static_cast<uint32_t*>(to), area.w, area.h, toPitch / 4};
+        detail::blendQuad(framed->picture, q, buf, area.x, area.y, area, tint, detail::BlendOp::Replace);
+        SDL_UnlockTexture(alone);
+        SDL_SetTextureBlendMode(alone, toSdl(c.blend));
+        SDL_Rect rect{area.x, area.y, area.w, area.h};
+        setClip(R(sdl_), area);
+        SDL_RenderCopy(R(sdl_), alone, nullptr, &rect);
+    }
+    if (alone) SDL_DestroyTexture(alone);
 }
 
 void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) {
@@ -256,6 +354,10 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) 
     if (clip.empty()) return;
     // Plain copies onto the frame itself are blended here, several pixels at a time.
     if (c.kind == Command::Kind::Copy && !target && frameSurface_ && blendOntoFrame(c, clip)) return;
+    if (c.kind == Command::Kind::Quad) {
+        drawTurned(c, clip, target);
+        return;
+    }
     setClip(R(sdl_), clip);
     if (c.kind == Command::Kind::Fill) {
         PixelRect at = c.bounds.intersection(clip);

@@ -21,7 +21,6 @@ using boardtest::LevelEndTest;
 struct Frame {
     const char* name;
     engine::Size size;
-    bool tablet;
 };
 
 struct Dialog {
@@ -29,7 +28,6 @@ struct Dialog {
     std::function<std::shared_ptr<DlgBase>(GameSceneUI&)> open;
     const char* close;  // the close button, on the panel's corner
     std::vector<const char*> buttons;
-    bool onTablets = true;
 };
 
 const Dialog kDialogs[] = {
@@ -42,11 +40,7 @@ const Dialog kDialogs[] = {
      {"BoosterUnlockOk"}},
     {"video_offer", [](GameSceneUI& h) { h.showWatchVideoDlg(); return h.watchVideoDlg; }, "BtnCloseWatchAd",
      {"BtnWatchAd"}},
-    // The win dialog's turning light grows past what the software renderer
-    // draws of a turned picture on a tablet's frame; its tablet picture
-    // waits for that renderer.
-    {"win", [](GameSceneUI& h) { h.showGameWinDlg(); return h.gameWinDlg; }, "BtnCloseWinDlg", {"BtnGameWinNext"},
-     false},
+    {"win", [](GameSceneUI& h) { h.showGameWinDlg(); return h.gameWinDlg; }, "BtnCloseWinDlg", {"BtnGameWinNext"}},
 };
 
 class LevelDialogPictures : public LevelEndTest, public ::testing::WithParamInterface<Frame> {
@@ -71,7 +65,6 @@ protected:
 
 TEST_P(LevelDialogPictures, EachDialogLiesInsideTheScreenWithItsButtons) {
     for (const Dialog& d : kDialogs) {
-        if (GetParam().tablet && !d.onTablets) continue;
         startLevelEnd(GetParam().size);
         enterLevel(testsupport::playableLevel());
         waitUntilAimable();
@@ -110,9 +103,9 @@ TEST_P(LevelDialogPictures, TheGoalBannerStopsInTheMiddleOfTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, LevelDialogPictures,
-                         ::testing::Values(Frame{"720x1280", {720, 1280}, false},
-                                           Frame{"1080x2340", {1080, 2340}, false},
-                                           Frame{"1536x2048", {1536, 2048}, true}),
+                         ::testing::Values(Frame{"720x1280", {720, 1280}},
+                                           Frame{"1080x2340", {1080, 2340}},
+                                           Frame{"1536x2048", {1536, 2048}}),
                          [](const auto& info) { return std::string("f") + info.param.name; });
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 namespace engine::detail {
 
-enum class BlendOp { Normal, Add };
+// Replace writes the tinted source as it is (onto a transparent layer that
+// is blended later).
+enum class BlendOp { Normal, Add, Replace };
 
 struct Tint {
     uint8_t r = 255, g = 255, b = 255, a = 255;  // multiplies the picture's colour and alpha

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/detail/AffineBlit.h"
 
 namespace engine {
 
 struct Renderer::Command {
-    enum class Kind : uint8_t { Geometry, Copy, Fill, PushLayer, Stencil, PopLayer };
+    // Quad: a turned picture drawn by our own mapping onto the software
+    // frame; its four corners are vertices (frame pixels, picture pixels).
+    enum class Kind : uint8_t { Geometry, Copy, Fill, Quad, PushLayer, Stencil, PopLayer };
     Kind kind = Kind::Geometry;
     BlendMode blend = BlendMode::Normal;
     uint8_t flip = SDL_FLIP_NONE;
@@ -24,8 +27,8 @@ struct Renderer::Command {
     unsigned texVersion = 0;
     PixelRect clip;
     int vertexBegin = 0, vertexCount = 0, indexBegin = 0, indexCount = 0;  // Geometry
-    SDL_Rect src{};                                                         // Copy
-    SDL_FRect dst{};                                                        // Copy, Fill
+    SDL_Rect src{};   // Copy; for a Quad, the part of the picture it samples
+    SDL_FRect dst{};  // Copy, Fill
     SDL_Color color{};
     // Derived, not compared: what the command may touch, whether drawing it
     // clipped gives the same pixels as drawing it whole, where its layer ends.
@@ -62,6 +65,7 @@ struct Renderer::Recording {
             return false;
         switch (a.kind) {
             case Command::Kind::Geometry:
+            case Command::Kind::Quad:
                 return a.vertexCount == b.vertexCount && a.indexCount == b.indexCount &&
                        std::memcmp(&vertices[a.vertexBegin], &o.vertices[b.vertexBegin],
                                    sizeof(SDL_Vertex) * a.vertexCount) == 0 &&
@@ -84,6 +88,15 @@ struct Renderer::ScaledCopy {
     SDL_Rect src{};
     int w = 0, h = 0, flip = 0;
     SDL_Texture* texture = nullptr;
+    unsigned long long lastUsed = 0;
+};
+
+// A part of a picture framed for turned drawing (see AffineBlit).
+struct Renderer::FramedCopy {
+    unsigned long long serial = 0;
+    unsigned version = 0;
+    PixelRect part;
+    detail::FramedPicture picture;
     unsigned long long lastUsed = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include <SDL_mixer.h>
+
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -140,6 +142,14 @@ TEST_F(AudioTest, TheMixerPlaysOurSoundsOnADevice) {
     EXPECT_TRUE(audio.hasDevice());
     EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.4f);
     EXPECT_TRUE(audio.recordedCalls().empty());
+    // Sounds are held as they are made (16-bit mono at 22,050 Hz), not
+    // widened to 44.1 kHz stereo, which took four times the memory.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    EXPECT_EQ(rate, 22050);
+    EXPECT_EQ(channels, 1);
+    EXPECT_EQ(format, AUDIO_S16SYS);
 
     LogCapture log;
     audio.preloadMusic("Music/bg.mp3");

@@ -199,6 +199,44 @@ TEST_F(Redraw, DrawnPicturesAreHeldOnceAndReadBackWhenAskedFor) {
     EXPECT_EQ(tex->pixels(), original);
 }
 
+// Copies of pictures at their drawn size make redrawing cheap; they must
+// neither outgrow the pictures nor be dropped while every frame draws them.
+TEST_F(Redraw, CopiesForDrawingStaySmallAndStayWhileInUse) {
+    {
+        SCOPED_TRACE("a backdrop drawn larger than it is stored");
+        auto bg = Sprite::createWithTexture(pattern(540, 960));
+        bg->setScale(4.f / 3);
+        bg->setPosition(360, 640);
+        scene->addChild(bg);
+        auto mover = Sprite::createWithTexture(pattern(30, 30));
+        scene->addChild(mover);
+        for (int i = 0; i < 6; ++i) {
+            mover->setPosition(100.f + i * 90, 300.f + i * 120);
+            frame();
+        }
+        EXPECT_EQ(pixels(), drawnAfresh());
+        EXPECT_LT(renderer().copiesHeld(), 545u * 965 * 4) << "more than the backdrop itself";
+        scene->removeAllChildren();
+    }
+    {
+        SCOPED_TRACE("three pictures whose copies pass the budget, each changing every frame");
+        std::vector<std::shared_ptr<Sprite>> big;
+        for (int i = 0; i < 3; ++i) {
+            auto s = Sprite::createWithTexture(pattern(1000, 800));
+            s->setScale(0.95f);
+            s->setPosition(360, 300.f + i * 340);
+            scene->addChild(s);
+            big.push_back(s);
+        }
+        for (int i = 0; i < 6; ++i) {
+            for (auto& s : big) s->setOpacity(i % 2 ? 255 : 250);
+            frame();
+        }
+        EXPECT_GE(renderer().copiesHeld(), 3u * 950 * 760 * 4) << "a copy in use was dropped, to be made again";
+        EXPECT_EQ(pixels(), drawnAfresh());
+    }
+}
+
 // The window shows the frame scaled; a rectangle scaled alone must match
 // the same window pixels scaled with the whole frame.
 TEST(WindowScaling, APartScaledAloneMatchesTheWholeFrameScaled) {
