@@ -50,9 +50,7 @@ void AddVideoRewardBoosterToday() {
 }
 
 std::shared_ptr<EnterDlg> EnterDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<EnterDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<EnterDlg>(std::move(scene));
 }
 
 int EnterDlg::teachLevel(const std::string& id) { return BoosterConfig::unlockLevel(id) + 1; }
