@@ -220,12 +220,7 @@ void EnterDlg::firstStop() {
     if (!isOpen()) return;
     arrived_ = true;
     if (btnEnter_) btnEnter_->setTouchEnabled(true);
-    if (auto h = std::dynamic_pointer_cast<WorldSceneUI>(host())) {
-        if (h->forwardMaskLayer) {
-            h->forwardMaskLayer->removeFromParent();
-            h->forwardMaskLayer.reset();
-        }
-    }
+    if (auto h = std::dynamic_pointer_cast<WorldSceneUI>(host())) h->removeForwardMask();
     startTeach();
 }
 

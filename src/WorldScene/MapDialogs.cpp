@@ -149,10 +149,7 @@ void NewEpisodeStartDlg::show() {
     std::weak_ptr<DlgHost> weakHost = host();
     runAction(Action::getUpDlgInAction([weakHost] {
         // The flag has arrived at the lock: the walk is over.
-        if (auto h = mapHost(weakHost.lock()); h && h->forwardMaskLayer) {
-            h->forwardMaskLayer->removeFromParent();
-            h->forwardMaskLayer.reset();
-        }
+        if (auto h = mapHost(weakHost.lock())) h->removeForwardMask();
     }));
 }
 
