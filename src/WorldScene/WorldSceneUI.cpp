@@ -522,11 +522,7 @@ void WorldSceneUI::showEnterDlg(int level) {
         removeForwardMask();
         return;
     }
-    if (!enterDlg) {
-        enterDlg = EnterDlg::create(scene_);
-        addChild(enterDlg, dlgZ());
-    }
-    enterDlg->show(level);
+    dialog(enterDlg, dlgZ()).show(level);
 }
 
 bool WorldSceneUI::showDialog(const std::string& name) {
@@ -550,10 +546,7 @@ void WorldSceneUI::unlockMapLock() {
 
 void WorldSceneUI::achievementBoardList(std::vector<int> kinds) {
     if (kinds.empty()) return;
-    if (!achievementBoard) {
-        achievementBoard = AchievementBoard::create(scene_);
-        addChild(achievementBoard, dlgZ() + kBannerOverDialogs);
-    }
+    dialog(achievementBoard, dlgZ() + kBannerOverDialogs);
     // One banner for each kind, 2.5 s apart; a banner asked for while the
     // last still slides waits for it.
     std::weak_ptr<AchievementBoard> board = achievementBoard;
@@ -567,35 +560,19 @@ void WorldSceneUI::achievementBoardList(std::vector<int> kinds) {
 }
 
 void WorldSceneUI::showHavingFunDlg() {
-    if (!havingFunDlg) {
-        havingFunDlg = HavingFunDlg::create(scene_);
-        addChild(havingFunDlg, dlgZ());
-    }
-    havingFunDlg->show();
+    dialog(havingFunDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showRateDlg() {
-    if (!rateDlg) {
-        rateDlg = RateDlg::create(scene_);
-        addChild(rateDlg, dlgZ());
-    }
-    rateDlg->show();
+    dialog(rateDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showNewEpisodeStartDlg() {
-    if (!newEpisodeStartDlg) {
-        newEpisodeStartDlg = NewEpisodeStartDlg::create(scene_);
-        addChild(newEpisodeStartDlg, dlgZ());
-    }
-    newEpisodeStartDlg->show();
+    dialog(newEpisodeStartDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showNoMoreLevelDlgDlg() {
-    if (!noMoreLevelDlg) {
-        noMoreLevelDlg = NoMoreLevelDlg::create(scene_);
-        addChild(noMoreLevelDlg, dlgZ());
-    }
-    noMoreLevelDlg->show();
+    dialog(noMoreLevelDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
@@ -604,11 +581,7 @@ void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
         if (then) then();
         return;
     }
-    if (!crossPromotionDialog) {
-        crossPromotionDialog = CrossPromotionDialog::create(scene_);
-        addChild(crossPromotionDialog, 1000);
-    }
-    crossPromotionDialog->show(std::move(then));
+    dialog(crossPromotionDialog, 1000).show(std::move(then));
 }
 
 void WorldSceneUI::showBuyLifeDlg() { skipUnavailable("showBuyLifeDlg"); }
