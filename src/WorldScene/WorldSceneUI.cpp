@@ -458,7 +458,6 @@ void WorldSceneUI::removeTeach() {
 
 void WorldSceneUI::addWatchVideoMove() {
     LifeManager::addUserLife(1);
-    GameSaver::saveInt("Life", UserData.integer("Life"));
     updateUI();
 }
 
