@@ -40,7 +40,6 @@ namespace {
 constexpr float kTapSlop = 20;
 constexpr float kMaxFlingY = 40;
 constexpr float kWalkTime = 0.8f;
-constexpr float kFlagRise = 80;
 
 std::string twoDigits(long long n) {
     char buf[32];
