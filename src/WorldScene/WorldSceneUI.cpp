@@ -94,7 +94,6 @@ void WorldSceneUI::init() {
         if (auto self = weak.lock()) self->setUIUnlimitdLifeStatus(false);
     });
 
-    setGold(UserData.get("Gold").toInt());
     if (UserData.on("UnlimitedLife")) {
         setUIUnlimitdLifeStatus(true);
     } else {
@@ -116,9 +115,6 @@ void WorldSceneUI::buildTopBar() {
     lifeNumLabel = find<engine::Node>(topNode, "LifeNum");
     diamondImg = find<engine::Node>(topNode, "zuanshiimg");
     lifeImg = find<engine::Node>(topNode, "tiliimg");
-    const bool unlimited = UserData.on("UnlimitedLife");
-    SafeSetVisible(unlimitedImg, unlimited);
-    SafeSetVisible(lifeNumLabel, !unlimited);
     auto self = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
     bindHud(buyDiamondBtn, self, &WorldSceneUI::buyDiamondBtnClicked);
     bindHud(buyLifeBtn, self, &WorldSceneUI::buyLifeBtnClicked);
