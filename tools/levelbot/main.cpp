@@ -103,9 +103,6 @@ void startHeadless(const std::string& dataDir) {
     initSceneGlobals();
     gVisibleSize = view.getVisibleSize();
     gVisibleOrigin = view.getVisibleOrigin();
-    gDesignSize = {720, 1280};
-    gUpDlgPos = {360, 1920};
-    gLeftDlgPos = {-360, 640};
     prepareGame();
 }
 
