@@ -299,17 +299,8 @@ void EnterDlg::markSelected(Tray& t) {
     SafeSetVisible(t.selected, true);
 }
 
-void EnterDlg::setStartBooster1(int count) {
-    auto& t = trays_[0];
-    SafeSetVisible(t.bg, true);
-    SafeSetVisible(t.num, true);
-    SafeSetString(t.num, std::to_string(count));
-    SafeSetVisible(t.add, false);
-    SafeSetVisible(t.selected, false);
-}
-
-void EnterDlg::setStartBooster2(int count) {
-    auto& t = trays_[1];
+void EnterDlg::setStartBooster(int tray, int count) {
+    auto& t = trays_[static_cast<size_t>(tray - 1)];
     SafeSetVisible(t.bg, true);
     SafeSetVisible(t.num, true);
     SafeSetString(t.num, std::to_string(count));

@@ -36,9 +36,8 @@ public:
     // On its way out to hand its count over (the booster-pack detour).
     bool handingOver() const { return state_ == State::Closing && detour_; }
 
-    // After a booster-pack purchase: the tray shows the new stock.
-    void setStartBooster1(int count);
-    void setStartBooster2(int count);
+    // After a booster-pack purchase: tray 1 or 2 shows the new stock.
+    void setStartBooster(int tray, int count);
 
     int lvToEnter = 0;
     // 1 or 2: the tray whose booster the video gives.

@@ -459,8 +459,8 @@ void WorldSceneUI::addWatchVideoMove() {
 
 void WorldSceneUI::setStartBoosterNum(const std::string& name) {
     if (!enterDlg) return;
-    if (name == "Add5Ball") enterDlg->setStartBooster1(UserData.get("Add5Ball").toInt());
-    if (name == "RandomFillOneSkill") enterDlg->setStartBooster2(UserData.get("RandomFillOneSkill").toInt());
+    if (name == "Add5Ball") enterDlg->setStartBooster(1, UserData.get("Add5Ball").toInt());
+    if (name == "RandomFillOneSkill") enterDlg->setStartBooster(2, UserData.get("RandomFillOneSkill").toInt());
 }
 
 // --- level entry ---------------------------------------------------------------
