@@ -55,6 +55,9 @@ std::shared_ptr<EnterDlg> EnterDlg::create(std::weak_ptr<SceneBase> scene) {
 
 int EnterDlg::teachLevel(const std::string& id) { return BoosterConfig::unlockLevel(id) + 1; }
 int EnterDlg::stock(const std::string& id) { return UserData.get(id).toInt(); }
+void EnterDlg::addToStock(const std::string& id) {
+    UserData.saveInt(id, id, stock(id) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+}
 bool EnterDlg::isSelected(const std::string& id) const { return UserData.get(id + "Selected").isTrue(); }
 void EnterDlg::setSelected(const std::string& id, bool on) { UserData[id + "Selected"] = on; }
 
@@ -340,7 +343,7 @@ void EnterDlg::startBoosterBtnClicked(int trayIndex) {
         return;
     }
     setSelected(t.type, false);
-    if (!teaching) UserData.saveInt(t.type, t.type, stock(t.type) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+    if (!teaching) addToStock(t.type);
     showStock(t);
 }
 
@@ -395,8 +398,7 @@ void EnterDlg::giveBackSelected(int level) {
     for (auto& t : trays_) {
         if (!isSelected(t.type)) continue;
         setSelected(t.type, false);
-        if (level != teachLevel(t.type))
-            UserData.saveInt(t.type, t.type, stock(t.type) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        if (level != teachLevel(t.type)) addToStock(t.type);
         showStock(t);
     }
 }
@@ -440,7 +442,7 @@ void EnterDlg::watchAdBtnClicked() {
             AddVideoRewardBoosterToday();
             auto self = weak.lock();
             if (!self || !self->isOpen()) {
-                UserData.saveInt(id, id, UserData.get(id).toInt() + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+                addToStock(id);
                 return;
             }
             SafeSetVisible(self->btnEnter1_, false);
@@ -456,7 +458,7 @@ void EnterDlg::giveBooster(const std::string& id) {
     for (auto& t : trays_) {
         if (t.type != id) continue;
         if (isSelected(id))
-            UserData.saveInt(id, id, stock(id) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+            addToStock(id);
         else
             markSelected(t);
     }

@@ -83,6 +83,8 @@ private:
     // A booster's teaching level: its unlock level + 1.
     static int teachLevel(const std::string& id);
     static int stock(const std::string& id);
+    // One more of the booster in the saved stock.
+    static void addToStock(const std::string& id);
 
     std::array<Tray, 2> trays_;
     std::shared_ptr<engine::ui::Widget> btnEnter_, btnEnter1_, btnWatchAd_, btnCancel_, receiveBtn_;
