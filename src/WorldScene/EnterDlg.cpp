@@ -210,10 +210,7 @@ void EnterDlg::showLevel(int level) {
     if (!isOpen() || level == lvToEnter) return;
     // The boosters chosen for the level shown go back first, as at a close.
     giveBackSelected(lvToEnter);
-    if (auto h = std::dynamic_pointer_cast<WorldSceneUI>(host()); h && h->teachShowing()) {
-        h->removeTeach();
-        enableTouchForTeachStartBooster();
-    }
+    endLesson();
     fill(level);
     setGemTaskUI();
     if (arrived_) startTeach();
@@ -284,6 +281,13 @@ void EnterDlg::enableTouchForTeachStartBooster() {
     }
 }
 
+void EnterDlg::endLesson() {
+    auto h = std::dynamic_pointer_cast<WorldSceneUI>(host());
+    if (!h || !h->teachShowing()) return;
+    h->removeTeach();
+    enableTouchForTeachStartBooster();
+}
+
 void EnterDlg::showStock(Tray& t) {
     const int n = stock(t.type);
     SafeSetVisible(t.selected, false);
@@ -320,10 +324,7 @@ void EnterDlg::startBoosterBtnClicked(int trayIndex) {
         if (h) h->showTip("Unlock at level " + std::to_string(unlock + 1));
         return;
     }
-    if (gTeachConfig.startBoosterTeach(std::to_string(lvToEnter)) && h && h->teachShowing()) {
-        h->removeTeach();
-        enableTouchForTeachStartBooster();
-    }
+    if (gTeachConfig.startBoosterTeach(std::to_string(lvToEnter))) endLesson();
     const bool teaching = lvToEnter == teachLevel(t.type);
     if (!isSelected(t.type)) {
         if (teaching) {
@@ -388,10 +389,7 @@ void EnterDlg::hide(Then then) {
             std::move(then));
     Ad::closeNativeAd();
     giveBackSelected(gCurrentLevel);
-    if (auto host = std::dynamic_pointer_cast<WorldSceneUI>(this->host()); host && host->teachShowing()) {
-        host->removeTeach();
-        enableTouchForTeachStartBooster();
-    }
+    endLesson();
 }
 
 void EnterDlg::giveBackSelected(int level) {

@@ -76,6 +76,9 @@ private:
     void startTeach();
     void disableTouchForTeach(int taughtTray);
     void enableTouchForTeachStartBooster();
+    // A start-booster lesson that is up comes down, and the dialog takes
+    // touches again.
+    void endLesson();
     void showStock(Tray& t);
     void markSelected(Tray& t);
     bool isSelected(const std::string& id) const;
