@@ -1,5 +1,6 @@
 #include "engine/sys/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,9 @@ std::optional<std::string> readFile(const std::string& path) {
 
 void addSearchPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // The first match wins, so a second entry could never be read; the
+    // first keeps its place.
+    if (std::find(gSearchPaths.begin(), gSearchPaths.end(), path) != gSearchPaths.end()) return;
     gSearchPaths.push_back(std::move(path));
 }
 

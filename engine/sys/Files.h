@@ -22,7 +22,8 @@
 namespace engine::files {
 
 // Appends a directory to the ordered list of search paths. Relative paths are
-// taken relative to the working directory at lookup time.
+// taken relative to the working directory at lookup time. Trailing slashes
+// are dropped, and a directory already listed stays where it is.
 void addSearchPath(std::string path);
 const std::vector<std::string>& searchPaths();
 

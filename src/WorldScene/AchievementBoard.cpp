@@ -27,15 +27,18 @@ constexpr float kSlideIn = 0.4f, kShown = 2.4f, kSlideOut = 0.4f;
 // kittens rescued.
 constexpr int kFollowed[] = {2, 4, 5, 6};
 
+// The index of the tier the player is on in the kind.
+int tierReached(int kind) { return static_cast<int>(UserData.integer("Achievement" + std::to_string(kind))); }
+
 const AchievementState* stateOf(int kind) {
     auto k = GlobalData.UserAchievements.find(kind);
     if (k == GlobalData.UserAchievements.end()) return nullptr;
-    auto t = k->second.find(static_cast<int>(UserData.integer("Achievement" + std::to_string(kind))));
+    auto t = k->second.find(tierReached(kind));
     return t == k->second.end() ? nullptr : &t->second;
 }
 
 const AchievementTier* tierOf(int kind) {
-    return gAchievementConfig.tier(kind, static_cast<int>(UserData.integer("Achievement" + std::to_string(kind))));
+    return gAchievementConfig.tier(kind, tierReached(kind));
 }
 
 std::string whole(double v) { return std::to_string(static_cast<long long>(std::floor(v + 1e-9))); }
@@ -116,7 +119,7 @@ void AchievementBoard::show(bool pick, int kind) {
     if (!inLevel()) layout->setPosition(parkedPosition());
     else if (IsTallFrame()) layout->setPosition({w / 2, gVisibleSize.height + 102});
     else layout->setPosition({gVisibleOrigin.x + w / 2, gVisibleSize.height + 102});
-    fill(*chosen, static_cast<int>(UserData.integer("Achievement" + std::to_string(*chosen))));
+    fill(*chosen, tierReached(*chosen));
     slide();
 }
 

@@ -50,13 +50,14 @@ void AddVideoRewardBoosterToday() {
 }
 
 std::shared_ptr<EnterDlg> EnterDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<EnterDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<EnterDlg>(std::move(scene));
 }
 
 int EnterDlg::teachLevel(const std::string& id) { return BoosterConfig::unlockLevel(id) + 1; }
 int EnterDlg::stock(const std::string& id) { return UserData.get(id).toInt(); }
+void EnterDlg::addToStock(const std::string& id) {
+    UserData.saveInt(id, id, stock(id) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+}
 bool EnterDlg::isSelected(const std::string& id) const { return UserData.get(id + "Selected").isTrue(); }
 void EnterDlg::setSelected(const std::string& id, bool on) { UserData[id + "Selected"] = on; }
 
@@ -209,10 +210,7 @@ void EnterDlg::showLevel(int level) {
     if (!isOpen() || level == lvToEnter) return;
     // The boosters chosen for the level shown go back first, as at a close.
     giveBackSelected(lvToEnter);
-    if (auto h = std::dynamic_pointer_cast<WorldSceneUI>(host()); h && h->teachShowing()) {
-        h->removeTeach();
-        enableTouchForTeachStartBooster();
-    }
+    endLesson();
     fill(level);
     setGemTaskUI();
     if (arrived_) startTeach();
@@ -222,12 +220,7 @@ void EnterDlg::firstStop() {
     if (!isOpen()) return;
     arrived_ = true;
     if (btnEnter_) btnEnter_->setTouchEnabled(true);
-    if (auto h = std::dynamic_pointer_cast<WorldSceneUI>(host())) {
-        if (h->forwardMaskLayer) {
-            h->forwardMaskLayer->removeFromParent();
-            h->forwardMaskLayer.reset();
-        }
-    }
+    if (auto h = std::dynamic_pointer_cast<WorldSceneUI>(host())) h->removeForwardMask();
     startTeach();
 }
 
@@ -288,6 +281,13 @@ void EnterDlg::enableTouchForTeachStartBooster() {
     }
 }
 
+void EnterDlg::endLesson() {
+    auto h = std::dynamic_pointer_cast<WorldSceneUI>(host());
+    if (!h || !h->teachShowing()) return;
+    h->removeTeach();
+    enableTouchForTeachStartBooster();
+}
+
 void EnterDlg::showStock(Tray& t) {
     const int n = stock(t.type);
     SafeSetVisible(t.selected, false);
@@ -306,17 +306,8 @@ void EnterDlg::markSelected(Tray& t) {
     SafeSetVisible(t.selected, true);
 }
 
-void EnterDlg::setStartBooster1(int count) {
-    auto& t = trays_[0];
-    SafeSetVisible(t.bg, true);
-    SafeSetVisible(t.num, true);
-    SafeSetString(t.num, std::to_string(count));
-    SafeSetVisible(t.add, false);
-    SafeSetVisible(t.selected, false);
-}
-
-void EnterDlg::setStartBooster2(int count) {
-    auto& t = trays_[1];
+void EnterDlg::setStartBooster(int tray, int count) {
+    auto& t = trays_[static_cast<size_t>(tray - 1)];
     SafeSetVisible(t.bg, true);
     SafeSetVisible(t.num, true);
     SafeSetString(t.num, std::to_string(count));
@@ -333,10 +324,7 @@ void EnterDlg::startBoosterBtnClicked(int trayIndex) {
         if (h) h->showTip("Unlock at level " + std::to_string(unlock + 1));
         return;
     }
-    if (gTeachConfig.startBoosterTeach(std::to_string(lvToEnter)) && h && h->teachShowing()) {
-        h->removeTeach();
-        enableTouchForTeachStartBooster();
-    }
+    if (gTeachConfig.startBoosterTeach(std::to_string(lvToEnter))) endLesson();
     const bool teaching = lvToEnter == teachLevel(t.type);
     if (!isSelected(t.type)) {
         if (teaching) {
@@ -356,7 +344,7 @@ void EnterDlg::startBoosterBtnClicked(int trayIndex) {
         return;
     }
     setSelected(t.type, false);
-    if (!teaching) UserData.saveInt(t.type, t.type, stock(t.type) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+    if (!teaching) addToStock(t.type);
     showStock(t);
 }
 
@@ -401,18 +389,14 @@ void EnterDlg::hide(Then then) {
             std::move(then));
     Ad::closeNativeAd();
     giveBackSelected(gCurrentLevel);
-    if (auto host = std::dynamic_pointer_cast<WorldSceneUI>(this->host()); host && host->teachShowing()) {
-        host->removeTeach();
-        enableTouchForTeachStartBooster();
-    }
+    endLesson();
 }
 
 void EnterDlg::giveBackSelected(int level) {
     for (auto& t : trays_) {
         if (!isSelected(t.type)) continue;
         setSelected(t.type, false);
-        if (level != teachLevel(t.type))
-            UserData.saveInt(t.type, t.type, stock(t.type) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        if (level != teachLevel(t.type)) addToStock(t.type);
         showStock(t);
     }
 }
@@ -456,7 +440,7 @@ void EnterDlg::watchAdBtnClicked() {
             AddVideoRewardBoosterToday();
             auto self = weak.lock();
             if (!self || !self->isOpen()) {
-                UserData.saveInt(id, id, UserData.get(id).toInt() + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+                addToStock(id);
                 return;
             }
             SafeSetVisible(self->btnEnter1_, false);
@@ -472,7 +456,7 @@ void EnterDlg::giveBooster(const std::string& id) {
     for (auto& t : trays_) {
         if (t.type != id) continue;
         if (isSelected(id))
-            UserData.saveInt(id, id, stock(id) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+            addToStock(id);
         else
             markSelected(t);
     }

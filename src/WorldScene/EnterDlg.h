@@ -36,9 +36,8 @@ public:
     // On its way out to hand its count over (the booster-pack detour).
     bool handingOver() const { return state_ == State::Closing && detour_; }
 
-    // After a booster-pack purchase: the tray shows the new stock.
-    void setStartBooster1(int count);
-    void setStartBooster2(int count);
+    // After a booster-pack purchase: tray 1 or 2 shows the new stock.
+    void setStartBooster(int tray, int count);
 
     int lvToEnter = 0;
     // 1 or 2: the tray whose booster the video gives.
@@ -77,6 +76,9 @@ private:
     void startTeach();
     void disableTouchForTeach(int taughtTray);
     void enableTouchForTeachStartBooster();
+    // A start-booster lesson that is up comes down, and the dialog takes
+    // touches again.
+    void endLesson();
     void showStock(Tray& t);
     void markSelected(Tray& t);
     bool isSelected(const std::string& id) const;
@@ -84,6 +86,8 @@ private:
     // A booster's teaching level: its unlock level + 1.
     static int teachLevel(const std::string& id);
     static int stock(const std::string& id);
+    // One more of the booster in the saved stock.
+    static void addToStock(const std::string& id);
 
     std::array<Tray, 2> trays_;
     std::shared_ptr<engine::ui::Widget> btnEnter_, btnEnter1_, btnWatchAd_, btnCancel_, receiveBtn_;

@@ -21,11 +21,6 @@ std::shared_ptr<WorldSceneUI> mapHost(const std::shared_ptr<DlgHost>& h) {
     return std::dynamic_pointer_cast<WorldSceneUI>(h);
 }
 
-// Frames below 16:9 shrink the dialog.
-float frameScale(const std::string& sceneName) {
-    return GetFrameAspect() < 16.0 / 9.0 ? GetDlgScale(sceneName) : 1.f;
-}
-
 void pulse(const std::shared_ptr<engine::Node>& button) { SafeRunAction(button, Action::getButtonStandbyAction()); }
 
 }  // namespace
@@ -33,15 +28,11 @@ void pulse(const std::shared_ptr<engine::Node>& button) { SafeRunAction(button, 
 // --- the having-fun question -------------------------------------------------
 
 std::shared_ptr<HavingFunDlg> HavingFunDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<HavingFunDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<HavingFunDlg>(std::move(scene));
 }
 
 void HavingFunDlg::init() {
-    loadLayout("WorldScene/HavingFunDlg.csb");
-    layout_->setScale(frameScale(sceneName()));
-    park({gDesignSize.width / 2, gDesignSize.height / 2});
+    openLayout("WorldScene/HavingFunDlg.csb", {gDesignSize.width / 2, gDesignSize.height / 2});
     setScale(0.88f);
     bindButton("BtnYes", &HavingFunDlg::yesBtnClicked);
     bindButton("BtnNo", &HavingFunDlg::noBtnClicked);
@@ -78,15 +69,11 @@ void HavingFunDlg::yesBtnClicked() {
 // --- the rating dialog ---------------------------------------------------------
 
 std::shared_ptr<RateDlg> RateDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<RateDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<RateDlg>(std::move(scene));
 }
 
 void RateDlg::init() {
-    loadLayout("WorldScene/RateDlg.csb");
-    layout_->setScale(frameScale(sceneName()));
-    park({gDesignSize.width / 2, gDesignSize.height / 2});
+    openLayout("WorldScene/RateDlg.csb", {gDesignSize.width / 2, gDesignSize.height / 2});
     bindButton("BtnYes", &RateDlg::yesBtnClicked);
     bindButton("BtnNo", &RateDlg::noBtnClicked);
     bindButton("BtnClose", &RateDlg::noBtnClicked);
@@ -140,14 +127,12 @@ void RateDlg::yesBtnClicked() {
 // --- a new episode -------------------------------------------------------------
 
 std::shared_ptr<NewEpisodeStartDlg> NewEpisodeStartDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<NewEpisodeStartDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<NewEpisodeStartDlg>(std::move(scene));
 }
 
 void NewEpisodeStartDlg::init() {
     loadLayout("WorldScene/EpisodeStartDlg.csb");
-    setScale(frameScale(sceneName()));
+    setScale(GetDlgScale(sceneName()));
     park(gUpDlgPos);
     bindButton("CloseBtn", &NewEpisodeStartDlg::closeDialogCallback);
     bindButton("BtnStart", &NewEpisodeStartDlg::closeDialogCallback);
@@ -164,10 +149,7 @@ void NewEpisodeStartDlg::show() {
     std::weak_ptr<DlgHost> weakHost = host();
     runAction(Action::getUpDlgInAction([weakHost] {
         // The flag has arrived at the lock: the walk is over.
-        if (auto h = mapHost(weakHost.lock()); h && h->forwardMaskLayer) {
-            h->forwardMaskLayer->removeFromParent();
-            h->forwardMaskLayer.reset();
-        }
+        if (auto h = mapHost(weakHost.lock())) h->removeForwardMask();
     }));
 }
 
@@ -187,14 +169,12 @@ void NewEpisodeStartDlg::closeDialogCallback() {
 // --- no more levels --------------------------------------------------------------
 
 std::shared_ptr<NoMoreLevelDlg> NoMoreLevelDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<NoMoreLevelDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<NoMoreLevelDlg>(std::move(scene));
 }
 
 void NoMoreLevelDlg::init() {
     loadLayout("WorldScene/NoMoreLevelDlg.csb");
-    setScale(frameScale(sceneName()));
+    setScale(GetDlgScale(sceneName()));
     park(gUpDlgPos);
     bindButton("BtnOk", &NoMoreLevelDlg::closeDialogCallback);
     setLabel("LabelOk", gLanguage["OK"]);
@@ -217,14 +197,12 @@ void NoMoreLevelDlg::closeDialogCallback() {
 // --- the other game --------------------------------------------------------------
 
 std::shared_ptr<CrossPromotionDialog> CrossPromotionDialog::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<CrossPromotionDialog>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<CrossPromotionDialog>(std::move(scene));
 }
 
 void CrossPromotionDialog::init() {
     loadLayout("WorldScene/CrossPromotionDlg.csb");
-    setScale(frameScale(sceneName()));
+    setScale(GetDlgScale(sceneName()));
     park({gDesignSize.width / 2, gDesignSize.height * 1.5f});
     bindButton("CloseBtn", &CrossPromotionDialog::closeBtnCallback);
     bindButton("DownloadBtn", &CrossPromotionDialog::downloadBtnCallback);

@@ -40,7 +40,6 @@ namespace {
 constexpr float kTapSlop = 20;
 constexpr float kMaxFlingY = 40;
 constexpr float kWalkTime = 0.8f;
-constexpr float kFlagRise = 80;
 
 std::string twoDigits(long long n) {
     char buf[32];
@@ -564,14 +563,12 @@ void WorldScene::setUnlimitedLife(double hours) {
     UserData.saveInt("UnlimitedLifeTM", "UnlimitedLifeTM", period, JF::UPLOAD_DATA, JF::FLUSH_DATA);
     UserData.saveInt("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", now, JF::UPLOAD_DATA, JF::FLUSH_DATA);
     LifeManager::addUserLife(5);
-    GameSaver::saveInt("Life", UserData.integer("Life"));
     if (auto host = mapUI()) host->setUIUnlimitdLifeStatus(true);
 }
 
 void WorldScene::setUnlimitedLifeForever() {
     UserData.saveBool("UnlimitedLifeForever", "UnlimitedLifeForever", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
     LifeManager::addUserLife(5);
-    GameSaver::saveInt("Life", UserData.integer("Life"));
 }
 
 void WorldScene::stopSuperSale() {

@@ -94,7 +94,6 @@ void WorldSceneUI::init() {
         if (auto self = weak.lock()) self->setUIUnlimitdLifeStatus(false);
     });
 
-    setGold(UserData.get("Gold").toInt());
     if (UserData.on("UnlimitedLife")) {
         setUIUnlimitdLifeStatus(true);
     } else {
@@ -116,9 +115,6 @@ void WorldSceneUI::buildTopBar() {
     lifeNumLabel = find<engine::Node>(topNode, "LifeNum");
     diamondImg = find<engine::Node>(topNode, "zuanshiimg");
     lifeImg = find<engine::Node>(topNode, "tiliimg");
-    const bool unlimited = UserData.on("UnlimitedLife");
-    SafeSetVisible(unlimitedImg, unlimited);
-    SafeSetVisible(lifeNumLabel, !unlimited);
     auto self = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
     bindHud(buyDiamondBtn, self, &WorldSceneUI::buyDiamondBtnClicked);
     bindHud(buyLifeBtn, self, &WorldSceneUI::buyLifeBtnClicked);
@@ -458,14 +454,13 @@ void WorldSceneUI::removeTeach() {
 
 void WorldSceneUI::addWatchVideoMove() {
     LifeManager::addUserLife(1);
-    GameSaver::saveInt("Life", UserData.integer("Life"));
     updateUI();
 }
 
 void WorldSceneUI::setStartBoosterNum(const std::string& name) {
     if (!enterDlg) return;
-    if (name == "Add5Ball") enterDlg->setStartBooster1(UserData.get("Add5Ball").toInt());
-    if (name == "RandomFillOneSkill") enterDlg->setStartBooster2(UserData.get("RandomFillOneSkill").toInt());
+    if (name == "Add5Ball") enterDlg->setStartBooster(1, UserData.get("Add5Ball").toInt());
+    if (name == "RandomFillOneSkill") enterDlg->setStartBooster(2, UserData.get("RandomFillOneSkill").toInt());
 }
 
 // --- level entry ---------------------------------------------------------------
@@ -522,11 +517,7 @@ void WorldSceneUI::showEnterDlg(int level) {
         removeForwardMask();
         return;
     }
-    if (!enterDlg) {
-        enterDlg = EnterDlg::create(scene_);
-        addChild(enterDlg, dlgZ());
-    }
-    enterDlg->show(level);
+    dialog(enterDlg, dlgZ()).show(level);
 }
 
 bool WorldSceneUI::showDialog(const std::string& name) {
@@ -550,10 +541,7 @@ void WorldSceneUI::unlockMapLock() {
 
 void WorldSceneUI::achievementBoardList(std::vector<int> kinds) {
     if (kinds.empty()) return;
-    if (!achievementBoard) {
-        achievementBoard = AchievementBoard::create(scene_);
-        addChild(achievementBoard, dlgZ() + kBannerOverDialogs);
-    }
+    dialog(achievementBoard, dlgZ() + kBannerOverDialogs);
     // One banner for each kind, 2.5 s apart; a banner asked for while the
     // last still slides waits for it.
     std::weak_ptr<AchievementBoard> board = achievementBoard;
@@ -567,35 +555,19 @@ void WorldSceneUI::achievementBoardList(std::vector<int> kinds) {
 }
 
 void WorldSceneUI::showHavingFunDlg() {
-    if (!havingFunDlg) {
-        havingFunDlg = HavingFunDlg::create(scene_);
-        addChild(havingFunDlg, dlgZ());
-    }
-    havingFunDlg->show();
+    dialog(havingFunDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showRateDlg() {
-    if (!rateDlg) {
-        rateDlg = RateDlg::create(scene_);
-        addChild(rateDlg, dlgZ());
-    }
-    rateDlg->show();
+    dialog(rateDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showNewEpisodeStartDlg() {
-    if (!newEpisodeStartDlg) {
-        newEpisodeStartDlg = NewEpisodeStartDlg::create(scene_);
-        addChild(newEpisodeStartDlg, dlgZ());
-    }
-    newEpisodeStartDlg->show();
+    dialog(newEpisodeStartDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showNoMoreLevelDlgDlg() {
-    if (!noMoreLevelDlg) {
-        noMoreLevelDlg = NoMoreLevelDlg::create(scene_);
-        addChild(noMoreLevelDlg, dlgZ());
-    }
-    noMoreLevelDlg->show();
+    dialog(noMoreLevelDlg, dlgZ()).show();
 }
 
 void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
@@ -604,11 +576,7 @@ void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
         if (then) then();
         return;
     }
-    if (!crossPromotionDialog) {
-        crossPromotionDialog = CrossPromotionDialog::create(scene_);
-        addChild(crossPromotionDialog, 1000);
-    }
-    crossPromotionDialog->show(std::move(then));
+    dialog(crossPromotionDialog, 1000).show(std::move(then));
 }
 
 void WorldSceneUI::showBuyLifeDlg() { skipUnavailable("showBuyLifeDlg"); }

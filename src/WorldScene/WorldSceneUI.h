@@ -119,6 +119,8 @@ public:
 
     int lvToEnter = 0;
     std::shared_ptr<engine::Node> forwardMaskLayer;
+    // Takes the walk's touch mask down (nothing when none is up).
+    void removeForwardMask();
     std::shared_ptr<engine::ClippingNode> clip;
     // The start-booster lessons' text panel, and the achievement banner;
     // each made on first use.
@@ -159,7 +161,6 @@ private:
     void skipUnavailable(const char* operation);
     // The queue, then the pending walk (the second half of the closing step).
     void openNextOrWalk();
-    void removeForwardMask();
 
     void buyDiamondBtnClicked();
     void buyLifeBtnClicked();

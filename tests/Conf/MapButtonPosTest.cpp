@@ -93,9 +93,7 @@ TEST(GenMapButtonPos, NamesSplitIntoKindAndNumber) {
 class MapTableGeneration : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& paths = engine::files::searchPaths();
-        std::string res = std::string(ORBALON_RES_DIR) + "/";
-        if (std::find(paths.begin(), paths.end(), res) == paths.end()) engine::files::addSearchPath(res);
+        engine::files::addSearchPath(std::string(ORBALON_RES_DIR) + "/");
         saved = {LvBtnInfo, LockBtnInfo, Cloud};
     }
     void TearDown() override {

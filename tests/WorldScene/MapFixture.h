@@ -63,8 +63,7 @@ protected:
         GlobalData["LockNum"] = locks;
         GlobalData.MapLock.assign(static_cast<size_t>(locks) + 2, {});
         static const std::string frames = writeFrames();
-        auto& paths = engine::files::searchPaths();
-        if (std::find(paths.begin(), paths.end(), frames) == paths.end()) engine::files::addSearchPath(frames);
+        engine::files::addSearchPath(frames);
     }
 
     void TearDown() override {

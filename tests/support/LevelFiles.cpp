@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "Fixtures.h"
@@ -21,8 +20,7 @@ void writeLevel(int n, const std::string& text) {
         std::filesystem::create_directories(p);
         return p.string() + "/";
     }();
-    const auto& paths = engine::files::searchPaths();
-    if (std::find(paths.begin(), paths.end(), root) == paths.end()) engine::files::addSearchPath(root);
+    engine::files::addSearchPath(root);
     writeText(root + levelFileName(n), text);
 }
 

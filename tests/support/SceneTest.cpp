@@ -1,6 +1,5 @@
 #include "SceneTest.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -30,9 +29,7 @@ void SceneTest::startScenes(engine::Size frame) {
     resetRunGlobals();
     initSceneGlobals();
     engine::Audio::instance().reset();
-    const auto& paths = engine::files::searchPaths();
-    std::string res = std::string(ORBALON_RES_DIR) + "/";
-    if (std::find(paths.begin(), paths.end(), res) == paths.end()) engine::files::addSearchPath(res);
+    engine::files::addSearchPath(std::string(ORBALON_RES_DIR) + "/");
     auto* view = engine::Director::instance().getView();
     gVisibleSize = view->getVisibleSize();
     gVisibleOrigin = view->getVisibleOrigin();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <map>
 
+#include "Design.h"
 #include "GameScene/GameLogic.h"
 
 namespace levelbot {
@@ -30,11 +30,11 @@ constexpr double kDiscard = -0.3;   // a shot a thorn takes: gone without a trac
 constexpr double kEmptySkill = -3;  // the bottles' charge lost
 constexpr double kRisky = -200;     // a gift opened by a blast may set off a death bubble
 
-// The skill index of a skill bubble.
+// The skill index of a skill bubble; a name the levels never use counts as
+// fire.
 int skillOf(const Bubble& b) {
-    static const std::map<std::string, int> index = {{"fire", 1}, {"flash", 2}, {"ice", 3}, {"wind", 4}};
-    auto it = index.find(b.skill);
-    return it == index.end() ? 1 : it->second;
+    int s = levelgen::skillIndex(b.skill);
+    return s ? s : 1;
 }
 
 // The board as far as a shot reaches it: cells as indexes of one vector.

@@ -40,6 +40,7 @@
 #include "Design.h"
 #include "Generator.h"
 #include "Estimate.h"
+#include "GameScene/LevelFile.h"
 #include "LevelBot.h"
 #include "Lib/Log.h"
 #include "Plays.h"
@@ -64,8 +65,6 @@ int usage() {
 
 // Shots to spare for a measuring play: more than any level needs.
 constexpr int kMeasureBalls = 200;
-
-std::string levelFileName(int n) { return "res/Levels/Level_" + std::to_string(n) + ".json"; }
 
 nlohmann::json readLevelFile(int n) {
     std::ifstream in(fs::path(resourceRoot()).parent_path() / levelFileName(n));
@@ -104,9 +103,6 @@ void startHeadless(const std::string& dataDir) {
     initSceneGlobals();
     gVisibleSize = view.getVisibleSize();
     gVisibleOrigin = view.getVisibleOrigin();
-    gDesignSize = {720, 1280};
-    gUpDlgPos = {360, 1920};
-    gLeftDlgPos = {-360, 640};
     prepareGame();
 }
 

@@ -70,6 +70,18 @@ TEST_F(Files, TheFirstSearchPathHoldingANameWins) {
     EXPECT_FALSE(files::isFileExist("Tex"));
 }
 
+TEST_F(Files, ADirectoryAddedAgainKeepsItsFirstPlace) {
+    dir.write("a/Tex/both.plist", "from a");
+    dir.write("b/Tex/both.plist", "from b");
+    files::addSearchPath(dir.file("a") + "/");
+    files::addSearchPath(dir.file("b"));
+    files::addSearchPath(dir.file("a"));
+    files::addSearchPath(dir.file("b") + "//");
+
+    EXPECT_EQ(files::searchPaths(), (std::vector<std::string>{dir.file("a"), dir.file("b")}));
+    EXPECT_EQ(files::getStringFromFile("Tex/both.plist"), "from a");
+}
+
 TEST_F(Files, AForeignNameIsReadFromOurFormat) {
     dir.write("res/MainScene/MainLayer.json", "{\"layout\":1}");
     files::addSearchPath(dir.file("res"));
