@@ -79,10 +79,6 @@ struct DotPool {
     GuideDot& recycle();
 };
 
-// Selects the cell form of a neighbour query: getLeftUpBubble(r, c, asCell).
-struct AsCell {};
-inline constexpr AsCell asCell{};
-
 // The neighbour orders of the searches.
 inline constexpr std::array<Neighbour, 6> kHazardOrder = {Neighbour::LeftUp, Neighbour::LeftDown, Neighbour::RightUp,
                                                           Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
@@ -139,18 +135,6 @@ public:
     float getTopBubbleY() const;
     // The lowest occupied row; nothing on an empty board.
     std::optional<int> getTotalRowNum() const;
-    BubblePtr getLeftUpBubble(int row, int col) const;
-    BubblePtr getRightUpBubble(int row, int col) const;
-    BubblePtr getLeftDownBubble(int row, int col) const;
-    BubblePtr getRightDownBubble(int row, int col) const;
-    BubblePtr getLeftBubble(int row, int col) const;
-    BubblePtr getRightBubble(int row, int col) const;
-    Cell getLeftUpBubble(int row, int col, AsCell) const;
-    Cell getRightUpBubble(int row, int col, AsCell) const;
-    Cell getLeftDownBubble(int row, int col, AsCell) const;
-    Cell getRightDownBubble(int row, int col, AsCell) const;
-    Cell getLeftBubble(int row, int col, AsCell) const;
-    Cell getRightBubble(int row, int col, AsCell) const;
     BubblePtr getNeighbour(Cell c, Neighbour n) const { return getBubble(Board::neighbour(c, n)); }
     // A skill index drawn from skillList; nothing when the list is empty.
     std::optional<int> GetRandomSkill() const;

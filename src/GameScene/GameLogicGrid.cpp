@@ -91,16 +91,3 @@ std::optional<int> GameLogicObject::getTotalRowNum() const {
             if (b) return r;
     return std::nullopt;
 }
-
-#define NEIGHBOUR_QUERIES(Name, Which)                                                                \
-    BubblePtr GameLogicObject::Name(int row, int col) const { return getNeighbour({row, col}, Which); } \
-    Cell GameLogicObject::Name(int row, int col, AsCell) const { return Board::neighbour({row, col}, Which); }
-
-NEIGHBOUR_QUERIES(getLeftUpBubble, Neighbour::LeftUp)
-NEIGHBOUR_QUERIES(getRightUpBubble, Neighbour::RightUp)
-NEIGHBOUR_QUERIES(getLeftDownBubble, Neighbour::LeftDown)
-NEIGHBOUR_QUERIES(getRightDownBubble, Neighbour::RightDown)
-NEIGHBOUR_QUERIES(getLeftBubble, Neighbour::Left)
-NEIGHBOUR_QUERIES(getRightBubble, Neighbour::Right)
-
-#undef NEIGHBOUR_QUERIES
