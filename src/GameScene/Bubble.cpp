@@ -56,11 +56,6 @@ void reseedRandom() { Random::seed(Random::next()); }
 
 }  // namespace
 
-std::string Bubble::colorFrame(BubbleType type, int c) {
-    const char* prefix = colorPrefix(type);
-    return prefix && c >= 1 && c <= MAX_COLOR ? numbered(prefix, c) : std::string();
-}
-
 std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, int colorNum, const std::set<int>&,
                                        const std::shared_ptr<Node>& parent, int z, float x, float y) {
     auto b = std::make_shared<Bubble>();

@@ -89,10 +89,6 @@ public:
     // Takes the bubble off its parent.
     void removeBubble();
 
-    // The frame the look of a coloured type takes for colour c
-    // ("bubble_3.png"), or "" for a type without a coloured frame.
-    static std::string colorFrame(BubbleType type, int c);
-
     // --- fields --------------------------------------------------------------
     long long flag = 0;  // the code it was made from
     int row = -1, col = -1;

@@ -114,7 +114,6 @@ public:
     std::shared_ptr<engine::Node> layer() const { return scene.lock(); }
 
     int GetLevelTotalRowNum() const;
-    int GetMapOffset(int row, int col) const { return Board::mapOffset({row, col}); }
     // Builds the board from the level's map (row-major, so colour draws are
     // dealt in that order), the stars of "Star" levels, the top line, smoke.
     void createGameBubbles();
@@ -165,7 +164,6 @@ public:
     void FillRandomSkill(const std::string& item);
     bool StartBoostersSelected() const;
     void playMusic();
-    void highLightBubbles() {}
     void resetHighLightBubbles();
     // The input gates: which controls take input.
     void disableShowGameGoalTouches();
@@ -243,7 +241,6 @@ public:
     void changeToThreeBallSwitchMode();
     bool isColorInSet(int color) const { return bubbleColorSet.count(color) > 0; }
     void updateShootBubbleColor();
-    int getFullRandomColor() const;
 
     // =========================================================================
     // Landing and the order of resolution (GameLogicLanding.cpp)
@@ -262,7 +259,6 @@ public:
     bool findHitEmptySkillBubble(int row, int col);
     bool checkThornNearby(int row, int col);
     void processSkillBubble(int row, int col);
-    void processColorBubble(int row, int col);
     void bubblesUp();
     void addCombo();
     void doBubbleHitMove(int row, int col, float distance);
@@ -378,10 +374,6 @@ public:
     void ForceGameFail();
     void addRemoveCount(const std::string& caller);
     void decRemoveCount(const std::string& caller);
-    void setInvisible(const std::shared_ptr<engine::Node>& node);
-    void setVisible(const std::shared_ptr<engine::Node>& node);
-    void delSelf(const std::shared_ptr<engine::Node>& node);
-    void delFromBubbleNode(const std::shared_ptr<engine::Node>& node);
     void removeBlackMask();
 
     // =========================================================================
@@ -442,8 +434,6 @@ public:
     bool changingBubble = false;
 
     // --- aim and guide line ---------------------------------------------------
-    engine::Vec2 simStartPos;
-    float simMoveX = 0, simMoveY = 0;
     engine::Vec2 simShootVec{0, 1};  // unit aim vector of the last allowed aim
     int simCount = 0;
     int brokenLineCount = 0;
@@ -549,7 +539,6 @@ private:
     void after(float seconds, std::function<void()> fn);
     DotPool makePool(const std::string& frame);
     DotPool& poolFor(bool longAim, int color);
-    void layDotsAlong(const struct AimWalk& walk);
     BubblePtr dealBubble(engine::Vec2 pos, float scale, bool advanceOrder);
     void moveLauncherBubble(const BubblePtr& b, engine::Vec2 to, float scale, float seconds,
                             std::function<void()> done);

@@ -250,11 +250,6 @@ void GameLogicObject::processSkillBubble(int row, int col) {
     }
 }
 
-void GameLogicObject::processColorBubble(int row, int col) {
-    rainbowBurst(row, col);
-    dropUnconnectedBubbles();
-}
-
 void GameLogicObject::rainbowBurst(int row, int col) {
     directRemove(getBubble(row, col));
     colorBallUsed = false;
