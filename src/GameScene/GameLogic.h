@@ -124,10 +124,6 @@ public:
     // outside the row tables.
     BubblePtr getBubble(int row, int col) const;
     BubblePtr getBubble(Cell c) const { return getBubble(c.row, c.col); }
-    // The cell of a point in the level layer; nothing once the level is
-    // complete.
-    std::optional<int> getBubbleRow(float x, float y) const;
-    std::optional<int> getBubbleCol(float x, float y) const;
     // Where a cell stands in the level layer once the intro scroll has ended.
     engine::Vec2 getBubblePos(int row, int col) const;
     // The height of the centres of row 1 in the level layer (1174 + scroll).

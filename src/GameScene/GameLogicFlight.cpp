@@ -1,5 +1,6 @@
 // Firing, the flight of the shot, the frame update, the idle gates that
 // the level's controls ask, and the arming of the rainbow and the egg.
+#include "GameScene/AimPath.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "engine/core/Actions.h"
@@ -75,11 +76,13 @@ void GameLogicObject::updateShootBubblePosition() {
     if (!bubbleShot || !shootingBubble) return;
     engine::Vec2 p = shootingBubble->getPosition();
     const float topY = getTopBubbleY();
-    auto r = getBubbleRow(p.x, p.y);
-    auto c = getBubbleCol(p.x, p.y);
     // A level decided in flight has no cells any more: the shot stops.
-    bool arrived = !r || !c || (*r == prevGuideLinePointRow && *c == prevGuideLinePointCol) ||
-                   *r < prevGuideLinePointRow;
+    bool arrived = levelComplete;
+    if (!arrived) {
+        const Cell at = cellAt(topY, p);
+        arrived = (at.row == prevGuideLinePointRow && at.col == prevGuideLinePointCol) ||
+                  at.row < prevGuideLinePointRow;
+    }
     const engine::Vec2 u = simShootVec;
     float dx = BUBBLE_SHOOT_SPEED * u.x;
     engine::Vec2 n{shootBubbleBrokenCount % 2 == 0 ? p.x + dx : p.x - dx, p.y + BUBBLE_SHOOT_SPEED * u.y};

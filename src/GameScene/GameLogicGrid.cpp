@@ -67,17 +67,6 @@ float GameLogicObject::getTopBubbleY() const {
     return lineY - BubbleRadius + boardY;
 }
 
-std::optional<int> GameLogicObject::getBubbleRow(float, float y) const {
-    if (levelComplete) return std::nullopt;
-    return Board::rowAt(getTopBubbleY(), y);
-}
-
-std::optional<int> GameLogicObject::getBubbleCol(float x, float y) const {
-    auto row = getBubbleRow(x, y);
-    if (!row) return std::nullopt;
-    return Board::colAt(*row, x);
-}
-
 engine::Vec2 GameLogicObject::getBubblePos(int row, int col) const {
     float x = Board::cellCentre({row, col}).x;
     float y = lvTotalRowNum >= MaxRow ? BubbleStartPos + static_cast<float>(lvTotalRowNum - row + 1) * RowPitch
