@@ -333,7 +333,6 @@ public:
     // =========================================================================
 
     void chargeSkill(int color);
-    void fillSkill(const std::string& name);
     void changeShootBubbleToSkillBubble(int buttonTag);
     void explodeSkillBubbles();
     void fireRemove(int row, int col, int unused, float x, float y);

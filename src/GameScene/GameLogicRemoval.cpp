@@ -181,9 +181,8 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
         case BubbleType::CHARGE_SKILL_BUBBLE:
             collectStar();
             neighbours();
-            if (way != Way::Star) {
-                if (auto name = skillMap.find(b.color); name != skillMap.end()) fillSkill(name->second);
-            }
+            if (way != Way::Star && skillMap.count(b.color))
+                if (auto hud = ui()) hud->fillSkill(b.color);
             PlayEffect(Res::HitAddBubbleEffect);
             break;
         case BubbleType::ANIMAL_BUBBLE:

@@ -104,14 +104,6 @@ void GameLogicObject::chargeSkill(int color) {
     hud->updateSkillUI();
 }
 
-void GameLogicObject::fillSkill(const std::string& name) {
-    for (const auto& [index, skillName] : skillMap)
-        if (skillName == name) {
-            if (auto hud = ui()) hud->fillSkill(index);
-            return;
-        }
-}
-
 void GameLogicObject::changeShootBubbleToSkillBubble(int buttonTag) {
     const int skill = buttonTag - 400;
     if (skill < 1 || skill > 4 || !readyBubble) return;
