@@ -10,9 +10,7 @@ namespace {
 using engine::Vec2;
 using namespace GameConfig;
 
-constexpr float kLeftWall = BubbleRadius;          // 30
-constexpr float kRightWall = 720 - BubbleRadius;   // 690
-constexpr float kStep = GUIDELINE_SIM_SPEED;       // 30
+constexpr float kStep = GUIDELINE_SIM_SPEED;  // 30
 
 // One step along the path, mirrored in x after an odd number of bounces.
 Vec2 advance(Vec2 q, Vec2 u, int bounces, float by) {
@@ -76,7 +74,7 @@ AimWalk walkAimPath(const AimInput& in, const std::function<bool(Cell)>& blocks)
         w.dots.push_back({at, w.brokenLineCount});
     };
     while (!w.hit && q.y < topLine) {
-        if (q.x >= kLeftWall && q.x <= kRightWall) {
+        if (q.x >= LeftWall && q.x <= RightWall) {
             if (i % 2 == 0) lay(q);
             ++i;
             q = advance(q, u, w.brokenLineCount, kStep);
@@ -86,12 +84,12 @@ AimWalk walkAimPath(const AimInput& in, const std::function<bool(Cell)>& blocks)
             ++w.brokenLineCount;
             if (w.brokenLineCount == 1) {
                 bool left = u.x <= 0;
-                w.brokenPoint = {left ? kLeftWall : kRightWall, q.y};
-                q.x = left ? 2 * kLeftWall - q.x : 2 * kRightWall - q.x;
+                w.brokenPoint = {left ? LeftWall : RightWall, q.y};
+                q.x = left ? 2 * LeftWall - q.x : 2 * RightWall - q.x;
             } else {
                 bool even = w.brokenLineCount % 2 == 0;
-                float wall = (even && u.x <= 0) || (!even && u.x > 0) ? kRightWall : kLeftWall;
-                q = {wall, w.brokenPoint.y + (kRightWall - kLeftWall) * std::fabs(u.y / u.x)};
+                float wall = (even && u.x <= 0) || (!even && u.x > 0) ? RightWall : LeftWall;
+                q = {wall, w.brokenPoint.y + (RightWall - LeftWall) * std::fabs(u.y / u.x)};
                 w.brokenPoint = q;
             }
         }

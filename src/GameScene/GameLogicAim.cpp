@@ -11,8 +11,6 @@ using namespace GameConfig;
 namespace {
 
 const engine::Vec2 kParked{-1000, -1000};
-constexpr float kLeftWall = BubbleRadius;
-constexpr float kRightWall = 720 - BubbleRadius;
 constexpr float kMaxAimDegrees = 70;
 // A touch exactly at the limit must not be refused by rounding.
 constexpr float kAngleTolerance = 1e-4f;
@@ -177,7 +175,7 @@ void GameLogicObject::updateGuideLinePointPosition() {
             park(dot);
             continue;
         }
-        if (!(n.x > kLeftWall && n.x <= kRightWall)) {
+        if (!(n.x > LeftWall && n.x <= RightWall)) {
             place(dot, n);
             ++dot.brokenCount;
             continue;

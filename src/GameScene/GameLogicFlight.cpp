@@ -10,13 +10,6 @@
 
 using namespace GameConfig;
 
-namespace {
-
-constexpr float kLeftWall = BubbleRadius;
-constexpr float kRightWall = 720 - BubbleRadius;
-
-}  // namespace
-
 void GameLogicObject::shootBubble(engine::Vec2) {
     if (changingBubble || bubblesMoving || initMoving || !canShootBubble || !guideLineOk || changingColor ||
         levelComplete || hitDeathBubble || ballNum <= 0 || removeCount > 0 || !readyBubble)
@@ -89,7 +82,7 @@ void GameLogicObject::updateShootBubblePosition() {
     if (!arrived && n.y < topY + BubbleRadius) {
         shootingBubble->setPosition(n);
         // Shown beyond the wall for the frame; the next steps run mirrored.
-        if (n.x <= kLeftWall || n.x > kRightWall) ++shootBubbleBrokenCount;
+        if (n.x <= LeftWall || n.x > RightWall) ++shootBubbleBrokenCount;
         return;
     }
     bubbleShot = false;
