@@ -12,11 +12,6 @@ using namespace GameConfig;
 
 constexpr float kStep = GUIDELINE_SIM_SPEED;  // 30
 
-// One step along the path, mirrored in x after an odd number of bounces.
-Vec2 advance(Vec2 q, Vec2 u, int bounces, float by) {
-    return bounces % 2 == 0 ? Vec2{q.x + by * u.x, q.y + by * u.y} : Vec2{q.x - by * u.x, q.y + by * u.y};
-}
-
 bool adjacent(Cell a, Cell b) {
     for (Neighbour n : {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown, Neighbour::RightDown,
                         Neighbour::Left, Neighbour::Right})
@@ -50,6 +45,10 @@ std::optional<Cell> nearestFree(const AimWalk& w, float topY, Vec2 near, const s
 
 }  // namespace
 
+Vec2 stepAlong(Vec2 q, Vec2 u, int bounces, float by) {
+    return bounces % 2 == 0 ? Vec2{q.x + by * u.x, q.y + by * u.y} : Vec2{q.x - by * u.x, q.y + by * u.y};
+}
+
 Cell cellAt(float topY, Vec2 p) {
     int row = Board::rowAt(topY, p.y);
     return {row, Board::colAt(row, p.x)};
@@ -77,7 +76,7 @@ AimWalk walkAimPath(const AimInput& in, const std::function<bool(Cell)>& blocks)
         if (q.x >= LeftWall && q.x <= RightWall) {
             if (i % 2 == 0) lay(q);
             ++i;
-            q = advance(q, u, w.brokenLineCount, kStep);
+            q = stepAlong(q, u, w.brokenLineCount, kStep);
             Cell c = cellAt(in.topY, q);
             if (Board::isInGrid(c) && blocks(c)) w.hit = c;
         } else {
@@ -95,7 +94,7 @@ AimWalk walkAimPath(const AimInput& in, const std::function<bool(Cell)>& blocks)
         }
     }
     // The point one step back: a sample point or a bounce point.
-    Vec2 back = advance(q, u, w.brokenLineCount, -kStep);
+    Vec2 back = stepAlong(q, u, w.brokenLineCount, -kStep);
     w.walkedAttach = cellAt(in.topY, back);
     w.attach = w.walkedAttach;
     Cell a = w.walkedAttach;

@@ -169,8 +169,7 @@ void GameLogicObject::updateGuideLinePointPosition() {
         if (!dot.used) break;
         visitedUsed = true;
         engine::Vec2 at = dot.getPosition();
-        float dx = GUIDE_LINE_POINT_SHOOT_SPEED * u.x;
-        engine::Vec2 n{dot.brokenCount % 2 == 0 ? at.x + dx : at.x - dx, at.y + GUIDE_LINE_POINT_SHOOT_SPEED * u.y};
+        engine::Vec2 n = stepAlong(at, u, dot.brokenCount, GUIDE_LINE_POINT_SHOOT_SPEED);
         if (n.y >= topLine) {
             park(dot);
             continue;

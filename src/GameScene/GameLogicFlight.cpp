@@ -77,8 +77,7 @@ void GameLogicObject::updateShootBubblePosition() {
                   at.row < prevGuideLinePointRow;
     }
     const engine::Vec2 u = simShootVec;
-    float dx = BUBBLE_SHOOT_SPEED * u.x;
-    engine::Vec2 n{shootBubbleBrokenCount % 2 == 0 ? p.x + dx : p.x - dx, p.y + BUBBLE_SHOOT_SPEED * u.y};
+    engine::Vec2 n = stepAlong(p, u, shootBubbleBrokenCount, BUBBLE_SHOOT_SPEED);
     if (!arrived && n.y < topY + BubbleRadius) {
         shootingBubble->setPosition(n);
         // Shown beyond the wall for the frame; the next steps run mirrored.
