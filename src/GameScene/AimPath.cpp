@@ -13,8 +13,7 @@ using namespace GameConfig;
 constexpr float kStep = GUIDELINE_SIM_SPEED;  // 30
 
 bool adjacent(Cell a, Cell b) {
-    for (Neighbour n : {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown, Neighbour::RightDown,
-                        Neighbour::Left, Neighbour::Right})
+    for (Neighbour n : kMatchOrder)
         if (Board::neighbour(a, n) == b) return true;
     return false;
 }
@@ -24,9 +23,7 @@ bool adjacent(Cell a, Cell b) {
 std::optional<Cell> nearestFree(const AimWalk& w, float topY, Vec2 near, const std::function<bool(Cell)>& blocks) {
     std::vector<Cell> candidates;
     if (w.hit) {
-        for (Neighbour n : {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown, Neighbour::RightDown,
-                            Neighbour::Left, Neighbour::Right})
-            candidates.push_back(Board::neighbour(*w.hit, n));
+        for (Neighbour n : kMatchOrder) candidates.push_back(Board::neighbour(*w.hit, n));
     } else {
         for (int c = 1; c <= Board::getColNum(1); ++c) candidates.push_back({1, c});
     }

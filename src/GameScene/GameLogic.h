@@ -79,12 +79,6 @@ struct DotPool {
     GuideDot& recycle();
 };
 
-// The neighbour orders of the searches.
-inline constexpr std::array<Neighbour, 6> kHazardOrder = {Neighbour::LeftUp, Neighbour::LeftDown, Neighbour::RightUp,
-                                                          Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
-inline constexpr std::array<Neighbour, 6> kMatchOrder = {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown,
-                                                         Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
-
 class GameLogicObject {
 public:
     GameLogicObject() = default;

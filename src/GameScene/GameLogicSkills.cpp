@@ -243,9 +243,7 @@ void GameLogicObject::flashRemove(int row, int col) {
         playPicture(layer(), {.frame = "flash_shifang_01.png", .anim = "FlashSkillUse",
                               .at = layerPosition(flash->getPosition()), .scale = 2});
     addRemoveCount("flashRemove");
-    const Neighbour order[] = {Neighbour::LeftUp,    Neighbour::RightUp, Neighbour::LeftDown,
-                               Neighbour::RightDown, Neighbour::Left,    Neighbour::Right};
-    for (Neighbour n : order) {
+    for (Neighbour n : kMatchOrder) {
         Cell first = Board::neighbour({row, col}, n);
         for (Cell c : {first, Board::neighbour(first, n)}) {
             BubblePtr b = getBubble(c);
