@@ -22,10 +22,8 @@ using namespace GameConfig;
 
 namespace {
 
-const char* kSkillNames[] = {"", "fire", "flash", "ice", "wind"};
 const char* kSkillFrames[] = {"", "huo_daiji_01.png", "shandian_daiji_01.png", "bing_daiji_01.png",
                               "feng_daiji_01.png"};
-const char* kSkillAnims[] = {"", "FireSkillStandby", "FlashSkillStandby", "IceSkillStandby", "WindSkillStandby"};
 
 std::string numbered(const char* prefix, int c) { return std::string(prefix) + std::to_string(c) + ".png"; }
 
@@ -147,9 +145,9 @@ void Bubble::createSkillBubble(int skillIndex) {
     if (skillIndex < 1 || skillIndex > 4) skillIndex = 1;
     type = BubbleType::SKILL_BUBBLE;
     color = NO_COLOR;
-    skill = kSkillNames[skillIndex];
+    skill = skillName(skillIndex);
     setSpriteFrame(kSkillFrames[skillIndex]);
-    if (auto anim = AnimationCache::instance().getAnimation(kSkillAnims[skillIndex]))
+    if (auto anim = AnimationCache::instance().getAnimation(skillStandbyAnim(skillIndex)))
         runAction(RepeatForever::create(Animate::create(anim)));
 }
 

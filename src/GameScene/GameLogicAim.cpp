@@ -71,10 +71,8 @@ void GameLogicObject::updateGuideLinePoints(std::optional<int> color) {
 void GameLogicObject::setSuperGuideLine() {
     int c = 1;
     if (readyBubble) {
-        static const std::map<std::string, int> kSkillIndex = {{"fire", 1}, {"flash", 2}, {"ice", 3}, {"wind", 4}};
         if (readyBubble->type == BubbleType::SKILL_BUBBLE) {
-            auto it = kSkillIndex.find(readyBubble->skill);
-            if (it != kSkillIndex.end()) c = it->second;
+            if (int skill = skillIndex(readyBubble->skill)) c = skill;
         } else if (readyBubble->type != BubbleType::COLOR_BUBBLE) {
             c = readyBubble->color;
         }

@@ -35,8 +35,6 @@ constexpr float kEggRowStep = 0.08f;
 // Above the board node (z 10) and the kittens (11) in the level layer.
 constexpr int kSkillPictureZ = BubbleZOrder + 2;
 
-const char* const kStandby[] = {"", "FireSkillStandby", "FlashSkillStandby", "IceSkillStandby", "WindSkillStandby"};
-const char* const kSkillNames[] = {"", "fire", "flash", "ice", "wind"};
 // The report slots of the skills by skill index: fire 5, flash 8, ice 7,
 // wind 6.
 constexpr int kSkillSlot[] = {0, 5, 8, 7, 6};
@@ -110,8 +108,8 @@ void GameLogicObject::changeShootBubbleToSkillBubble(int buttonTag) {
     Bubble& b = *readyBubble;
     b.type = BubbleType::SKILL_BUBBLE;
     b.color = NO_COLOR;
-    b.skill = kSkillNames[skill];
-    auto animation = engine::AnimationCache::instance().getAnimation(kStandby[skill]);
+    b.skill = skillName(skill);
+    auto animation = engine::AnimationCache::instance().getAnimation(skillStandbyAnim(skill));
     if (skill == 2) {
         if (animation) b.runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
     } else {
