@@ -528,6 +528,11 @@ private:
     void after(float seconds, std::function<void()> fn);
     DotPool makePool(const std::string& frame);
     DotPool& poolFor(bool longAim, int color);
+    // What every removal asks first: a removable kind, and not a plain
+    // bubble that still carries a lock group.
+    bool removableNow(const Bubble& b) const {
+        return isRemoveableBubble(b) && !(b.type == BubbleType::BUBBLE && b.lockGroup);
+    }
     BubblePtr dealBubble(engine::Vec2 pos, float scale, bool advanceOrder);
     void moveLauncherBubble(const BubblePtr& b, engine::Vec2 to, float scale, float seconds,
                             std::function<void()> done);

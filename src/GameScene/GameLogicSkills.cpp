@@ -148,7 +148,7 @@ void GameLogicObject::skillRemoveBubble(int row, int col) {
         generateRandomGift(b);
         return;
     }
-    if (!isRemoveableBubble(*b) || (b->type == BubbleType::BUBBLE && b->lockGroup)) return;
+    if (!removableNow(*b)) return;
     if (b->type == BubbleType::LOCK_BUBBLE) removeChain(b);
     b->skillRemove = true;
     doRemoveBubble(b, true, false, "skillRemoveBubble", false);
