@@ -54,8 +54,8 @@ void reseedRandom() { Random::seed(Random::next()); }
 
 }  // namespace
 
-std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, int colorNum, const std::set<int>&,
-                                       const std::shared_ptr<Node>& parent, int z, float x, float y) {
+std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, const std::shared_ptr<Node>& parent, int z,
+                                       float x, float y) {
     auto b = std::make_shared<Bubble>();
     b->row = row;
     b->col = col;
@@ -68,7 +68,7 @@ std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, int col
     if (parent) parent->addChild(b, z);
     b->setPosition(x, y);
     b->parentWhenMade_ = parent;
-    b->decode(code, colorNum);
+    b->decode(code);
     return b;
 }
 
@@ -93,7 +93,7 @@ int Bubble::colorOf(const BubbleCode& c) const {
     return NO_COLOR;
 }
 
-void Bubble::decode(long long code, int) {
+void Bubble::decode(long long code) {
     auto decoded = decodeBubbleCode(code);
     if (!decoded.bubble) {
         Log::e("Bubble: the code %lld is not valid (%s); a plain bubble stands in", code,

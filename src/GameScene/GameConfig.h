@@ -35,7 +35,6 @@ inline constexpr float SwitchBubbleSpeed = 0.16f;           // seconds
 inline constexpr float BUBBLE_REMOVE_DELAY_BASE = 0.032f;   // seconds per ring
 inline constexpr float CHAIN_REMOVE_DELAY_BASE = 0.1f;      // seconds per ring
 inline constexpr float MOVE_DISTANCE_PLUS = 14;
-inline constexpr float MOVE_DISTANCE = 30;  // handed to the ripple, which uses MOVE_DISTANCE_PLUS
 
 // --- launcher scales ----------------------------------------------------------
 inline constexpr float WaitBubble1Scale = 0.92f;

@@ -251,7 +251,7 @@ public:
     void processSkillBubble(int row, int col);
     void bubblesUp();
     void addCombo();
-    void doBubbleHitMove(int row, int col, float distance);
+    void doBubbleHitMove(int row, int col);
 
     // =========================================================================
     // Special bubbles each turn (GameLogicSpecials.cpp)
@@ -329,7 +329,7 @@ public:
     void chargeSkill(int color);
     void changeShootBubbleToSkillBubble(int buttonTag);
     void explodeSkillBubbles();
-    void fireRemove(int row, int col, int unused, float x, float y);
+    void fireRemove(int row, int col, float x, float y);
     void windRemove(int row, int col);
     void iceRemove(int row, int col);
     void flashRemove(int row, int col);

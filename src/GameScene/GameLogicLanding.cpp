@@ -130,7 +130,7 @@ void GameLogicObject::attachShootBubble() {
     bool thorn = checkThornNearby(R, C);
     const bool consumed = death || cloud || skillHit || emptySkill || thorn;
     if (!matched && !skillHit && !cloud) combo = 0;
-    doBubbleHitMove(R, C, MOVE_DISTANCE);
+    doBubbleHitMove(R, C);
     if (!matched && !consumed) bubblesUp();
     if (consumed) {
         BubblePtr still = getBubble(R, C);
@@ -233,7 +233,7 @@ void GameLogicObject::processSkillBubble(int row, int col) {
     skillUsed = true;
     const engine::Vec2 at = layerPosition(b->getPosition());
     if (b->skill == "fire") {
-        fireRemove(row, col, 0, at.x, at.y);
+        fireRemove(row, col, at.x, at.y);
         PlayEffect(Res::FireEffect);
     } else if (b->skill == "wind") {
         b->type = BubbleType::BUBBLE;
@@ -282,7 +282,7 @@ void GameLogicObject::addCombo() {
         if (auto hud = ui()) hud->showCombo(combo);
 }
 
-void GameLogicObject::doBubbleHitMove(int row, int col, float) {
+void GameLogicObject::doBubbleHitMove(int row, int col) {
     BubblePtr landed = getBubble(row, col);
     if (!landed) {
         moveBubbles();

@@ -46,7 +46,7 @@ BubblePtr GameLogicObject::dealBubble(engine::Vec2 pos, float scale, bool advanc
         if (HasBubbleOrder()) code = levelData.BubbleOrder[static_cast<size_t>(shootCount - 1)];
         ++shootCount;
     }
-    auto b = Bubble::create(code, -1, -1, levelData.ColorNum, bubbleColorSet, layer(), kLauncherBubbleZ, pos.x, pos.y);
+    auto b = Bubble::create(code, -1, -1, layer(), kLauncherBubbleZ, pos.x, pos.y);
     b->setScale(scale);
     return b;
 }

@@ -154,7 +154,7 @@ void GameLogicObject::skillRemoveBubble(int row, int col) {
     doRemoveBubble(b, true, false, "skillRemoveBubble", false);
 }
 
-void GameLogicObject::fireRemove(int row, int col, int, float x, float y) {
+void GameLogicObject::fireRemove(int row, int col, float x, float y) {
     BubblePtr fire = getBubble(row, col);
     addRemoveCount("fireRemove");
     if (fire) fire->type = BubbleType::BUBBLE;
