@@ -113,7 +113,6 @@ public:
     void createGameBubbles();
     bool isWideRow(int row) const { return Board::isWideRow(row); }
     int getColNum(int row) const { return Board::getColNum(row); }
-    int GetMaxCol(int row) const { return Board::getColNum(row); }
     // The bubble in the cell; nothing for an empty cell and for any cell
     // outside the row tables.
     BubblePtr getBubble(int row, int col) const;
@@ -247,7 +246,6 @@ public:
     bool findHitSmokeBubble(int row, int col);
     bool findHitCloudBubble(int row, int col);
     bool findHitEmptySkillBubble(int row, int col);
-    bool checkThornNearby(int row, int col);
     void processSkillBubble(int row, int col);
     void bubblesUp();
     void addCombo();

@@ -127,7 +127,7 @@ void GameLogicObject::attachShootBubble() {
     hitEmptySkillBubble = emptySkill || hitEmptySkillBubble;
     findHitSmokeBubble(R, C);
     bool cloud = findHitCloudBubble(R, C);
-    bool thorn = checkThornNearby(R, C);
+    bool thorn = hasThornNearBy(R, C);
     const bool consumed = death || cloud || skillHit || emptySkill || thorn;
     if (!matched && !skillHit && !cloud) combo = 0;
     doBubbleHitMove(R, C);
@@ -224,8 +224,6 @@ bool GameLogicObject::findHitEmptySkillBubble(int row, int col) {
         if (auto hud = ui()) hud->emptyAllSkills();
     return found;
 }
-
-bool GameLogicObject::checkThornNearby(int row, int col) { return hasThornNearBy(row, col); }
 
 void GameLogicObject::processSkillBubble(int row, int col) {
     BubblePtr b = getBubble(row, col);

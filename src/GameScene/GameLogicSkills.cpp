@@ -267,7 +267,7 @@ void GameLogicObject::flashRemove(int row, int col) {
 void GameLogicObject::dragonEggRemove(int row, int col) {
     PlayEffect(Res::DragonBubbleEffect);
     auto holdsShown = [this](int r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c)
+        for (int c = 1; c <= getColNum(r); ++c)
             if (BubblePtr b = getBubble(r, c); b && !hidden(*b)) return true;
         return false;
     };
@@ -279,7 +279,7 @@ void GameLogicObject::dragonEggRemove(int row, int col) {
         }
     directRemove(getBubble(row, col));
     for (int r = bottom; r >= std::max(1, row - 4); --r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c) {
+        for (int c = 1; c <= getColNum(r); ++c) {
             BubblePtr b = getBubble(r, c);
             if (!b || hidden(*b)) continue;
             addRemoveCount("dragonEggRemove");

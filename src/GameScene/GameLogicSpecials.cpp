@@ -68,7 +68,7 @@ void GameLogicObject::updateVaryBubbleColor() {
 
     bool changed = false;
     for (int r = 1; r <= std::min(currentRowTotal, rowTableCount()); ++r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c) {
+        for (int c = 1; c <= getColNum(r); ++c) {
             BubblePtr b = getBubble(r, c);
             if (!b || b->type != BubbleType::VARY_BUBBLE) continue;
             const int kind = static_cast<int>(b->flag % 10000);
@@ -106,7 +106,7 @@ void GameLogicObject::updateSpecialBubbles() {
     if (gameWin) return;
     bool smokeChanged = false, switchChanged = false, hideChanged = false;
     for (int r = 1; r <= std::min(lvTotalRowNum, rowTableCount()); ++r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c) {
+        for (int c = 1; c <= getColNum(r); ++c) {
             BubblePtr b = getBubble(r, c);
             if (!b) continue;
             switch (b->type) {
@@ -210,7 +210,7 @@ BubblePtr GameLogicObject::createBubble(long long code, int row, int col, int z)
 
 void GameLogicObject::initSmoke() {
     for (int r = 1; r <= std::min(lvTotalRowNum, rowTableCount()); ++r)
-        for (int c = 1; c <= GetMaxCol(r); ++c)
+        for (int c = 1; c <= getColNum(r); ++c)
             if (BubblePtr b = getBubble(r, c); b && b->type == BubbleType::SMOKE_BUBBLE)
                 createSmoke(r, c, b->smokeWidth, b->smokeEnable);
 }
