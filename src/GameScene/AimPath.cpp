@@ -10,18 +10,10 @@ namespace {
 using engine::Vec2;
 using namespace GameConfig;
 
-constexpr float kLeftWall = BubbleRadius;          // 30
-constexpr float kRightWall = 720 - BubbleRadius;   // 690
-constexpr float kStep = GUIDELINE_SIM_SPEED;       // 30
-
-// One step along the path, mirrored in x after an odd number of bounces.
-Vec2 advance(Vec2 q, Vec2 u, int bounces, float by) {
-    return bounces % 2 == 0 ? Vec2{q.x + by * u.x, q.y + by * u.y} : Vec2{q.x - by * u.x, q.y + by * u.y};
-}
+constexpr float kStep = GUIDELINE_SIM_SPEED;  // 30
 
 bool adjacent(Cell a, Cell b) {
-    for (Neighbour n : {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown, Neighbour::RightDown,
-                        Neighbour::Left, Neighbour::Right})
+    for (Neighbour n : kMatchOrder)
         if (Board::neighbour(a, n) == b) return true;
     return false;
 }
@@ -31,9 +23,7 @@ bool adjacent(Cell a, Cell b) {
 std::optional<Cell> nearestFree(const AimWalk& w, float topY, Vec2 near, const std::function<bool(Cell)>& blocks) {
     std::vector<Cell> candidates;
     if (w.hit) {
-        for (Neighbour n : {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown, Neighbour::RightDown,
-                            Neighbour::Left, Neighbour::Right})
-            candidates.push_back(Board::neighbour(*w.hit, n));
+        for (Neighbour n : kMatchOrder) candidates.push_back(Board::neighbour(*w.hit, n));
     } else {
         for (int c = 1; c <= Board::getColNum(1); ++c) candidates.push_back({1, c});
     }
@@ -51,6 +41,10 @@ std::optional<Cell> nearestFree(const AimWalk& w, float topY, Vec2 near, const s
 }
 
 }  // namespace
+
+Vec2 stepAlong(Vec2 q, Vec2 u, int bounces, float by) {
+    return bounces % 2 == 0 ? Vec2{q.x + by * u.x, q.y + by * u.y} : Vec2{q.x - by * u.x, q.y + by * u.y};
+}
 
 Cell cellAt(float topY, Vec2 p) {
     int row = Board::rowAt(topY, p.y);
@@ -76,28 +70,28 @@ AimWalk walkAimPath(const AimInput& in, const std::function<bool(Cell)>& blocks)
         w.dots.push_back({at, w.brokenLineCount});
     };
     while (!w.hit && q.y < topLine) {
-        if (q.x >= kLeftWall && q.x <= kRightWall) {
+        if (q.x >= LeftWall && q.x <= RightWall) {
             if (i % 2 == 0) lay(q);
             ++i;
-            q = advance(q, u, w.brokenLineCount, kStep);
+            q = stepAlong(q, u, w.brokenLineCount, kStep);
             Cell c = cellAt(in.topY, q);
             if (Board::isInGrid(c) && blocks(c)) w.hit = c;
         } else {
             ++w.brokenLineCount;
             if (w.brokenLineCount == 1) {
                 bool left = u.x <= 0;
-                w.brokenPoint = {left ? kLeftWall : kRightWall, q.y};
-                q.x = left ? 2 * kLeftWall - q.x : 2 * kRightWall - q.x;
+                w.brokenPoint = {left ? LeftWall : RightWall, q.y};
+                q.x = left ? 2 * LeftWall - q.x : 2 * RightWall - q.x;
             } else {
                 bool even = w.brokenLineCount % 2 == 0;
-                float wall = (even && u.x <= 0) || (!even && u.x > 0) ? kRightWall : kLeftWall;
-                q = {wall, w.brokenPoint.y + (kRightWall - kLeftWall) * std::fabs(u.y / u.x)};
+                float wall = (even && u.x <= 0) || (!even && u.x > 0) ? RightWall : LeftWall;
+                q = {wall, w.brokenPoint.y + (RightWall - LeftWall) * std::fabs(u.y / u.x)};
                 w.brokenPoint = q;
             }
         }
     }
     // The point one step back: a sample point or a bounce point.
-    Vec2 back = advance(q, u, w.brokenLineCount, -kStep);
+    Vec2 back = stepAlong(q, u, w.brokenLineCount, -kStep);
     w.walkedAttach = cellAt(in.topY, back);
     w.attach = w.walkedAttach;
     Cell a = w.walkedAttach;

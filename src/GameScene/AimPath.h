@@ -47,6 +47,10 @@ struct AimInput {
 // to the hit (in row 1 at the top line) nearest to that point.
 AimWalk walkAimPath(const AimInput& in, const std::function<bool(Cell)>& blocks);
 
+// One step of `by` along the unit aim vector u, mirrored in x after an odd
+// number of bounces. The aim path, the guide dots and the shot in flight all
+// move by it, so the dots and the shot follow the path the aim predicted.
+engine::Vec2 stepAlong(engine::Vec2 q, engine::Vec2 u, int bounces, float by);
 // The cell of a point in the level layer, given topY.
 Cell cellAt(float topY, engine::Vec2 p);
 // The centre of a cell in the level layer, given topY.

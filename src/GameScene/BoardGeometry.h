@@ -5,6 +5,7 @@
 // vertically when the board scrolls; in the level layer a cell stands
 // higher by the board node's y. Everything here is design units, y up.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -19,6 +20,12 @@ struct Cell {
 // The six neighbours. Each search of the rules visits them in an order of
 // its own (see the orders below).
 enum class Neighbour { LeftUp, RightUp, LeftDown, RightDown, Left, Right };
+
+// The neighbour orders of the searches.
+inline constexpr std::array<Neighbour, 6> kHazardOrder = {Neighbour::LeftUp, Neighbour::LeftDown, Neighbour::RightUp,
+                                                          Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
+inline constexpr std::array<Neighbour, 6> kMatchOrder = {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown,
+                                                         Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
 
 namespace Board {
 

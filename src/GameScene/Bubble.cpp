@@ -22,10 +22,8 @@ using namespace GameConfig;
 
 namespace {
 
-const char* kSkillNames[] = {"", "fire", "flash", "ice", "wind"};
 const char* kSkillFrames[] = {"", "huo_daiji_01.png", "shandian_daiji_01.png", "bing_daiji_01.png",
                               "feng_daiji_01.png"};
-const char* kSkillAnims[] = {"", "FireSkillStandby", "FlashSkillStandby", "IceSkillStandby", "WindSkillStandby"};
 
 std::string numbered(const char* prefix, int c) { return std::string(prefix) + std::to_string(c) + ".png"; }
 
@@ -56,13 +54,8 @@ void reseedRandom() { Random::seed(Random::next()); }
 
 }  // namespace
 
-std::string Bubble::colorFrame(BubbleType type, int c) {
-    const char* prefix = colorPrefix(type);
-    return prefix && c >= 1 && c <= MAX_COLOR ? numbered(prefix, c) : std::string();
-}
-
-std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, int colorNum, const std::set<int>&,
-                                       const std::shared_ptr<Node>& parent, int z, float x, float y) {
+std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, const std::shared_ptr<Node>& parent, int z,
+                                       float x, float y) {
     auto b = std::make_shared<Bubble>();
     b->row = row;
     b->col = col;
@@ -75,7 +68,7 @@ std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, int col
     if (parent) parent->addChild(b, z);
     b->setPosition(x, y);
     b->parentWhenMade_ = parent;
-    b->decode(code, colorNum);
+    b->decode(code);
     return b;
 }
 
@@ -100,7 +93,7 @@ int Bubble::colorOf(const BubbleCode& c) const {
     return NO_COLOR;
 }
 
-void Bubble::decode(long long code, int) {
+void Bubble::decode(long long code) {
     auto decoded = decodeBubbleCode(code);
     if (!decoded.bubble) {
         Log::e("Bubble: the code %lld is not valid (%s); a plain bubble stands in", code,
@@ -152,9 +145,9 @@ void Bubble::createSkillBubble(int skillIndex) {
     if (skillIndex < 1 || skillIndex > 4) skillIndex = 1;
     type = BubbleType::SKILL_BUBBLE;
     color = NO_COLOR;
-    skill = kSkillNames[skillIndex];
+    skill = skillName(skillIndex);
     setSpriteFrame(kSkillFrames[skillIndex]);
-    if (auto anim = AnimationCache::instance().getAnimation(kSkillAnims[skillIndex]))
+    if (auto anim = AnimationCache::instance().getAnimation(skillStandbyAnim(skillIndex)))
         runAction(RepeatForever::create(Animate::create(anim)));
 }
 

@@ -33,11 +33,10 @@ public:
     // Adds a new bubble to `parent` at z order `z` and (x, y), then decodes
     // `code` (above 0 and valid: the level file was checked when it was
     // read; an invalid code here is a programmer error, logged, and gives a
-    // plain bubble from the bag). `colorNum` is the level's ColorNum; the
-    // colour set is the level's bubbleColorSet.
-    static std::shared_ptr<Bubble> create(long long code, int row, int col, int colorNum,
-                                          const std::set<int>& colorSet, const std::shared_ptr<engine::Node>& parent,
-                                          int z, float x, float y);
+    // plain bubble from the bag). Colours from the bag are drawn from the
+    // level's state in GameLogic.
+    static std::shared_ptr<Bubble> create(long long code, int row, int col,
+                                          const std::shared_ptr<engine::Node>& parent, int z, float x, float y);
 
     // A colour from the level's colour bag (GameLogic.countColorSet, refilled
     // from bubbleColorSet): every colour once before any comes again.
@@ -89,10 +88,6 @@ public:
     // Takes the bubble off its parent.
     void removeBubble();
 
-    // The frame the look of a coloured type takes for colour c
-    // ("bubble_3.png"), or "" for a type without a coloured frame.
-    static std::string colorFrame(BubbleType type, int c);
-
     // --- fields --------------------------------------------------------------
     long long flag = 0;  // the code it was made from
     int row = -1, col = -1;
@@ -128,7 +123,7 @@ public:
     bool skillRemove = false;
 
 private:
-    void decode(long long code, int colorNum);
+    void decode(long long code);
     // The decoding steps, one per family of kinds.
     void CreateColorBubble(const BubbleCode& c, const char* prefix);
     void CreateAnimalColorBubble(const BubbleCode& c);

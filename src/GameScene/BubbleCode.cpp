@@ -43,6 +43,28 @@ const char* colorName(int color) {
 
 namespace {
 
+constexpr std::array<const char*, 4> kSkillNames = {"fire", "flash", "ice", "wind"};
+constexpr std::array<const char*, 4> kSkillStandby = {"FireSkillStandby", "FlashSkillStandby", "IceSkillStandby",
+                                                       "WindSkillStandby"};
+
+}  // namespace
+
+const char* skillName(int skill) {
+    return skill >= 1 && skill <= 4 ? kSkillNames[static_cast<size_t>(skill - 1)] : "";
+}
+
+const char* skillStandbyAnim(int skill) {
+    return skill >= 1 && skill <= 4 ? kSkillStandby[static_cast<size_t>(skill - 1)] : "";
+}
+
+int skillIndex(std::string_view name) {
+    for (size_t i = 0; i < kSkillNames.size(); ++i)
+        if (name == kSkillNames[i]) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+namespace {
+
 struct ColouredRange {
     int start;
     BubbleType type;

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The kind of a bubble as the rules test it. The launcher's looks (rainbow,
 // phoenix egg, armed skill) and the link part (chain, lock) change a
@@ -54,6 +55,14 @@ inline constexpr int NO_COLOR = -1;
 inline constexpr int MAX_COLOR = 5;
 // "red" .. "pink" (parts of resource names); "" outside 1 to 5.
 const char* colorName(int color);
+
+// The skills by index, 1 fire, 2 flash, 3 ice, 4 wind. The name is what a
+// skill bubble's `skill` holds; the standby animation loops while the skill
+// waits on the bubble. Both "" outside 1 to 4.
+const char* skillName(int skill);
+const char* skillStandbyAnim(int skill);
+// The index of a skill name; 0 for any other string.
+int skillIndex(std::string_view name);
 
 // How a coloured kind gets its colour.
 enum class ColorRule {

@@ -18,6 +18,10 @@ inline constexpr float BubbleStartPos = 580;
 // Centres of row 1 on the unscrolled board.
 inline constexpr float BubbleTopLinePos = BubbleStartPos + RowPitch * (MaxRow - 1);
 inline constexpr float BubbleFriction = 0.2f;
+// The walls the aim and the shot bounce off: a centre stays one radius
+// inside the 720-wide screen.
+inline constexpr float LeftWall = BubbleRadius;
+inline constexpr float RightWall = 720 - BubbleRadius;
 
 // --- speeds, durations and delays ---------------------------------------------
 inline constexpr float BUBBLE_SHOOT_SPEED = 24;             // per frame
@@ -31,7 +35,6 @@ inline constexpr float SwitchBubbleSpeed = 0.16f;           // seconds
 inline constexpr float BUBBLE_REMOVE_DELAY_BASE = 0.032f;   // seconds per ring
 inline constexpr float CHAIN_REMOVE_DELAY_BASE = 0.1f;      // seconds per ring
 inline constexpr float MOVE_DISTANCE_PLUS = 14;
-inline constexpr float MOVE_DISTANCE = 30;  // handed to the ripple, which uses MOVE_DISTANCE_PLUS
 
 // --- launcher scales ----------------------------------------------------------
 inline constexpr float WaitBubble1Scale = 0.92f;

@@ -79,16 +79,6 @@ struct DotPool {
     GuideDot& recycle();
 };
 
-// Selects the cell form of a neighbour query: getLeftUpBubble(r, c, asCell).
-struct AsCell {};
-inline constexpr AsCell asCell{};
-
-// The neighbour orders of the searches.
-inline constexpr std::array<Neighbour, 6> kHazardOrder = {Neighbour::LeftUp, Neighbour::LeftDown, Neighbour::RightUp,
-                                                          Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
-inline constexpr std::array<Neighbour, 6> kMatchOrder = {Neighbour::LeftUp, Neighbour::RightUp, Neighbour::LeftDown,
-                                                         Neighbour::RightDown, Neighbour::Left, Neighbour::Right};
-
 class GameLogicObject {
 public:
     GameLogicObject() = default;
@@ -118,39 +108,21 @@ public:
     std::shared_ptr<engine::Node> layer() const { return scene.lock(); }
 
     int GetLevelTotalRowNum() const;
-    int GetMapOffset(int row, int col) const { return Board::mapOffset({row, col}); }
     // Builds the board from the level's map (row-major, so colour draws are
     // dealt in that order), the stars of "Star" levels, the top line, smoke.
     void createGameBubbles();
     bool isWideRow(int row) const { return Board::isWideRow(row); }
     int getColNum(int row) const { return Board::getColNum(row); }
-    int GetMaxCol(int row) const { return Board::getColNum(row); }
     // The bubble in the cell; nothing for an empty cell and for any cell
     // outside the row tables.
     BubblePtr getBubble(int row, int col) const;
     BubblePtr getBubble(Cell c) const { return getBubble(c.row, c.col); }
-    // The cell of a point in the level layer; nothing once the level is
-    // complete.
-    std::optional<int> getBubbleRow(float x, float y) const;
-    std::optional<int> getBubbleCol(float x, float y) const;
     // Where a cell stands in the level layer once the intro scroll has ended.
     engine::Vec2 getBubblePos(int row, int col) const;
     // The height of the centres of row 1 in the level layer (1174 + scroll).
     float getTopBubbleY() const;
     // The lowest occupied row; nothing on an empty board.
     std::optional<int> getTotalRowNum() const;
-    BubblePtr getLeftUpBubble(int row, int col) const;
-    BubblePtr getRightUpBubble(int row, int col) const;
-    BubblePtr getLeftDownBubble(int row, int col) const;
-    BubblePtr getRightDownBubble(int row, int col) const;
-    BubblePtr getLeftBubble(int row, int col) const;
-    BubblePtr getRightBubble(int row, int col) const;
-    Cell getLeftUpBubble(int row, int col, AsCell) const;
-    Cell getRightUpBubble(int row, int col, AsCell) const;
-    Cell getLeftDownBubble(int row, int col, AsCell) const;
-    Cell getRightDownBubble(int row, int col, AsCell) const;
-    Cell getLeftBubble(int row, int col, AsCell) const;
-    Cell getRightBubble(int row, int col, AsCell) const;
     BubblePtr getNeighbour(Cell c, Neighbour n) const { return getBubble(Board::neighbour(c, n)); }
     // A skill index drawn from skillList; nothing when the list is empty.
     std::optional<int> GetRandomSkill() const;
@@ -181,7 +153,6 @@ public:
     void FillRandomSkill(const std::string& item);
     bool StartBoostersSelected() const;
     void playMusic();
-    void highLightBubbles() {}
     void resetHighLightBubbles();
     // The input gates: which controls take input.
     void disableShowGameGoalTouches();
@@ -259,7 +230,6 @@ public:
     void changeToThreeBallSwitchMode();
     bool isColorInSet(int color) const { return bubbleColorSet.count(color) > 0; }
     void updateShootBubbleColor();
-    int getFullRandomColor() const;
 
     // =========================================================================
     // Landing and the order of resolution (GameLogicLanding.cpp)
@@ -276,12 +246,10 @@ public:
     bool findHitSmokeBubble(int row, int col);
     bool findHitCloudBubble(int row, int col);
     bool findHitEmptySkillBubble(int row, int col);
-    bool checkThornNearby(int row, int col);
     void processSkillBubble(int row, int col);
-    void processColorBubble(int row, int col);
     void bubblesUp();
     void addCombo();
-    void doBubbleHitMove(int row, int col, float distance);
+    void doBubbleHitMove(int row, int col);
 
     // =========================================================================
     // Special bubbles each turn (GameLogicSpecials.cpp)
@@ -357,10 +325,9 @@ public:
     // =========================================================================
 
     void chargeSkill(int color);
-    void fillSkill(const std::string& name);
     void changeShootBubbleToSkillBubble(int buttonTag);
     void explodeSkillBubbles();
-    void fireRemove(int row, int col, int unused, float x, float y);
+    void fireRemove(int row, int col, float x, float y);
     void windRemove(int row, int col);
     void iceRemove(int row, int col);
     void flashRemove(int row, int col);
@@ -394,10 +361,6 @@ public:
     void ForceGameFail();
     void addRemoveCount(const std::string& caller);
     void decRemoveCount(const std::string& caller);
-    void setInvisible(const std::shared_ptr<engine::Node>& node);
-    void setVisible(const std::shared_ptr<engine::Node>& node);
-    void delSelf(const std::shared_ptr<engine::Node>& node);
-    void delFromBubbleNode(const std::shared_ptr<engine::Node>& node);
     void removeBlackMask();
 
     // =========================================================================
@@ -458,8 +421,6 @@ public:
     bool changingBubble = false;
 
     // --- aim and guide line ---------------------------------------------------
-    engine::Vec2 simStartPos;
-    float simMoveX = 0, simMoveY = 0;
     engine::Vec2 simShootVec{0, 1};  // unit aim vector of the last allowed aim
     int simCount = 0;
     int brokenLineCount = 0;
@@ -565,7 +526,11 @@ private:
     void after(float seconds, std::function<void()> fn);
     DotPool makePool(const std::string& frame);
     DotPool& poolFor(bool longAim, int color);
-    void layDotsAlong(const struct AimWalk& walk);
+    // What every removal asks first: a removable kind, and not a plain
+    // bubble that still carries a lock group.
+    bool removableNow(const Bubble& b) const {
+        return isRemoveableBubble(b) && !(b.type == BubbleType::BUBBLE && b.lockGroup);
+    }
     BubblePtr dealBubble(engine::Vec2 pos, float scale, bool advanceOrder);
     void moveLauncherBubble(const BubblePtr& b, engine::Vec2 to, float scale, float seconds,
                             std::function<void()> done);

@@ -11,8 +11,6 @@ using namespace GameConfig;
 namespace {
 
 const engine::Vec2 kParked{-1000, -1000};
-constexpr float kLeftWall = BubbleRadius;
-constexpr float kRightWall = 720 - BubbleRadius;
 constexpr float kMaxAimDegrees = 70;
 // A touch exactly at the limit must not be refused by rounding.
 constexpr float kAngleTolerance = 1e-4f;
@@ -73,10 +71,8 @@ void GameLogicObject::updateGuideLinePoints(std::optional<int> color) {
 void GameLogicObject::setSuperGuideLine() {
     int c = 1;
     if (readyBubble) {
-        static const std::map<std::string, int> kSkillIndex = {{"fire", 1}, {"flash", 2}, {"ice", 3}, {"wind", 4}};
         if (readyBubble->type == BubbleType::SKILL_BUBBLE) {
-            auto it = kSkillIndex.find(readyBubble->skill);
-            if (it != kSkillIndex.end()) c = it->second;
+            if (int skill = skillIndex(readyBubble->skill)) c = skill;
         } else if (readyBubble->type != BubbleType::COLOR_BUBBLE) {
             c = readyBubble->color;
         }
@@ -171,13 +167,12 @@ void GameLogicObject::updateGuideLinePointPosition() {
         if (!dot.used) break;
         visitedUsed = true;
         engine::Vec2 at = dot.getPosition();
-        float dx = GUIDE_LINE_POINT_SHOOT_SPEED * u.x;
-        engine::Vec2 n{dot.brokenCount % 2 == 0 ? at.x + dx : at.x - dx, at.y + GUIDE_LINE_POINT_SHOOT_SPEED * u.y};
+        engine::Vec2 n = stepAlong(at, u, dot.brokenCount, GUIDE_LINE_POINT_SHOOT_SPEED);
         if (n.y >= topLine) {
             park(dot);
             continue;
         }
-        if (!(n.x > kLeftWall && n.x <= kRightWall)) {
+        if (!(n.x > LeftWall && n.x <= RightWall)) {
             place(dot, n);
             ++dot.brokenCount;
             continue;

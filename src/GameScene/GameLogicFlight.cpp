@@ -1,5 +1,6 @@
 // Firing, the flight of the shot, the frame update, the idle gates that
 // the level's controls ask, and the arming of the rainbow and the egg.
+#include "GameScene/AimPath.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "engine/core/Actions.h"
@@ -8,13 +9,6 @@
 #include "engine/resources/SkeletonAnimation.h"
 
 using namespace GameConfig;
-
-namespace {
-
-constexpr float kLeftWall = BubbleRadius;
-constexpr float kRightWall = 720 - BubbleRadius;
-
-}  // namespace
 
 void GameLogicObject::shootBubble(engine::Vec2) {
     if (changingBubble || bubblesMoving || initMoving || !canShootBubble || !guideLineOk || changingColor ||
@@ -75,18 +69,19 @@ void GameLogicObject::updateShootBubblePosition() {
     if (!bubbleShot || !shootingBubble) return;
     engine::Vec2 p = shootingBubble->getPosition();
     const float topY = getTopBubbleY();
-    auto r = getBubbleRow(p.x, p.y);
-    auto c = getBubbleCol(p.x, p.y);
     // A level decided in flight has no cells any more: the shot stops.
-    bool arrived = !r || !c || (*r == prevGuideLinePointRow && *c == prevGuideLinePointCol) ||
-                   *r < prevGuideLinePointRow;
+    bool arrived = levelComplete;
+    if (!arrived) {
+        const Cell at = cellAt(topY, p);
+        arrived = (at.row == prevGuideLinePointRow && at.col == prevGuideLinePointCol) ||
+                  at.row < prevGuideLinePointRow;
+    }
     const engine::Vec2 u = simShootVec;
-    float dx = BUBBLE_SHOOT_SPEED * u.x;
-    engine::Vec2 n{shootBubbleBrokenCount % 2 == 0 ? p.x + dx : p.x - dx, p.y + BUBBLE_SHOOT_SPEED * u.y};
+    engine::Vec2 n = stepAlong(p, u, shootBubbleBrokenCount, BUBBLE_SHOOT_SPEED);
     if (!arrived && n.y < topY + BubbleRadius) {
         shootingBubble->setPosition(n);
         // Shown beyond the wall for the frame; the next steps run mirrored.
-        if (n.x <= kLeftWall || n.x > kRightWall) ++shootBubbleBrokenCount;
+        if (n.x <= LeftWall || n.x > RightWall) ++shootBubbleBrokenCount;
         return;
     }
     bubbleShot = false;

@@ -36,7 +36,7 @@ void GameLogicObject::createGameBubbles() {
             if (code == 0) continue;
             engine::Vec2 at = Board::cellCentre({r, c});
             int z = code == CANNON_BUBBLE ? BubbleZOrder + 1 : BubbleZOrder;
-            auto b = Bubble::create(code, r, c, levelData.ColorNum, bubbleColorSet, bubbleNode, z, at.x, at.y);
+            auto b = Bubble::create(code, r, c, bubbleNode, z, at.x, at.y);
             bubbleTable[static_cast<size_t>(r)][static_cast<size_t>(c)] = b;
             if (starLevel && r == 1) {
                 auto star = engine::Sprite::createWithSpriteFrameName("mubiao_xingxing.png");
@@ -67,17 +67,6 @@ float GameLogicObject::getTopBubbleY() const {
     return lineY - BubbleRadius + boardY;
 }
 
-std::optional<int> GameLogicObject::getBubbleRow(float, float y) const {
-    if (levelComplete) return std::nullopt;
-    return Board::rowAt(getTopBubbleY(), y);
-}
-
-std::optional<int> GameLogicObject::getBubbleCol(float x, float y) const {
-    auto row = getBubbleRow(x, y);
-    if (!row) return std::nullopt;
-    return Board::colAt(*row, x);
-}
-
 engine::Vec2 GameLogicObject::getBubblePos(int row, int col) const {
     float x = Board::cellCentre({row, col}).x;
     float y = lvTotalRowNum >= MaxRow ? BubbleStartPos + static_cast<float>(lvTotalRowNum - row + 1) * RowPitch
@@ -91,16 +80,3 @@ std::optional<int> GameLogicObject::getTotalRowNum() const {
             if (b) return r;
     return std::nullopt;
 }
-
-#define NEIGHBOUR_QUERIES(Name, Which)                                                                \
-    BubblePtr GameLogicObject::Name(int row, int col) const { return getNeighbour({row, col}, Which); } \
-    Cell GameLogicObject::Name(int row, int col, AsCell) const { return Board::neighbour({row, col}, Which); }
-
-NEIGHBOUR_QUERIES(getLeftUpBubble, Neighbour::LeftUp)
-NEIGHBOUR_QUERIES(getRightUpBubble, Neighbour::RightUp)
-NEIGHBOUR_QUERIES(getLeftDownBubble, Neighbour::LeftDown)
-NEIGHBOUR_QUERIES(getRightDownBubble, Neighbour::RightDown)
-NEIGHBOUR_QUERIES(getLeftBubble, Neighbour::Left)
-NEIGHBOUR_QUERIES(getRightBubble, Neighbour::Right)
-
-#undef NEIGHBOUR_QUERIES

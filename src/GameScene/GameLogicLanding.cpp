@@ -127,10 +127,10 @@ void GameLogicObject::attachShootBubble() {
     hitEmptySkillBubble = emptySkill || hitEmptySkillBubble;
     findHitSmokeBubble(R, C);
     bool cloud = findHitCloudBubble(R, C);
-    bool thorn = checkThornNearby(R, C);
+    bool thorn = hasThornNearBy(R, C);
     const bool consumed = death || cloud || skillHit || emptySkill || thorn;
     if (!matched && !skillHit && !cloud) combo = 0;
-    doBubbleHitMove(R, C, MOVE_DISTANCE);
+    doBubbleHitMove(R, C);
     if (!matched && !consumed) bubblesUp();
     if (consumed) {
         BubblePtr still = getBubble(R, C);
@@ -225,15 +225,13 @@ bool GameLogicObject::findHitEmptySkillBubble(int row, int col) {
     return found;
 }
 
-bool GameLogicObject::checkThornNearby(int row, int col) { return hasThornNearBy(row, col); }
-
 void GameLogicObject::processSkillBubble(int row, int col) {
     BubblePtr b = getBubble(row, col);
     if (!b) return;
     skillUsed = true;
     const engine::Vec2 at = layerPosition(b->getPosition());
     if (b->skill == "fire") {
-        fireRemove(row, col, 0, at.x, at.y);
+        fireRemove(row, col, at.x, at.y);
         PlayEffect(Res::FireEffect);
     } else if (b->skill == "wind") {
         b->type = BubbleType::BUBBLE;
@@ -248,11 +246,6 @@ void GameLogicObject::processSkillBubble(int row, int col) {
         flashRemove(row, col);
         PlayEffect(Res::FlashEffect);
     }
-}
-
-void GameLogicObject::processColorBubble(int row, int col) {
-    rainbowBurst(row, col);
-    dropUnconnectedBubbles();
 }
 
 void GameLogicObject::rainbowBurst(int row, int col) {
@@ -287,7 +280,7 @@ void GameLogicObject::addCombo() {
         if (auto hud = ui()) hud->showCombo(combo);
 }
 
-void GameLogicObject::doBubbleHitMove(int row, int col, float) {
+void GameLogicObject::doBubbleHitMove(int row, int col) {
     BubblePtr landed = getBubble(row, col);
     if (!landed) {
         moveBubbles();

@@ -7,7 +7,6 @@
 #include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
-#include "engine/sys/Random.h"
 
 using namespace GameConfig;
 
@@ -47,7 +46,7 @@ BubblePtr GameLogicObject::dealBubble(engine::Vec2 pos, float scale, bool advanc
         if (HasBubbleOrder()) code = levelData.BubbleOrder[static_cast<size_t>(shootCount - 1)];
         ++shootCount;
     }
-    auto b = Bubble::create(code, -1, -1, levelData.ColorNum, bubbleColorSet, layer(), kLauncherBubbleZ, pos.x, pos.y);
+    auto b = Bubble::create(code, -1, -1, layer(), kLauncherBubbleZ, pos.x, pos.y);
     b->setScale(scale);
     return b;
 }
@@ -217,8 +216,4 @@ void GameLogicObject::updateShootBubbleColor() {
     if (threeBallUsed) refresh(shootBubbleList[1], launcherPlace(3), WaitBubble2Scale);
     updateGuideLinePoints();
     if (auto hud = ui()) hud->updateReadyBubbleBg(readyBubble->color);
-}
-
-int GameLogicObject::getFullRandomColor() const {
-    return static_cast<int>(engine::Random::range(1, std::max(1, levelData.ColorNum)));
 }

@@ -89,7 +89,7 @@ void GameLogicObject::removeMatchBubbles(int row, int col, int color, int minimu
 }
 
 bool GameLogicObject::joinsColourGroup(const Bubble& b, int color) const {
-    return isRemoveableBubble(b) && b.color == color && !(b.type == BubbleType::BUBBLE && b.lockGroup);
+    return removableNow(b) && b.color == color;
 }
 
 void GameLogicObject::removeChain(const BubblePtr& lock) {

@@ -103,8 +103,7 @@ bool GameLogicObject::isFlashableBubble(const Bubble& b) const {
 }
 
 void GameLogicObject::removeBubble(const BubblePtr& bubble, float delay, bool iceWhole) {
-    if (!bubble || bubble->removed || !isRemoveableBubble(*bubble)) return;
-    if (bubble->type == BubbleType::BUBBLE && bubble->lockGroup) return;
+    if (!bubble || bubble->removed || !removableNow(*bubble)) return;
     addRemoveCount("removeBubble");
     bubble->removed = true;
     auto layer = this->layer();
@@ -117,9 +116,7 @@ void GameLogicObject::removeBubble(const BubblePtr& bubble, float delay, bool ic
 
 void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, bool lowerCount,
                                      const std::string& callerTag, bool neighboursReact) {
-    bool refused = !bubble || !isRemoveableBubble(*bubble) ||
-                   (bubble->type == BubbleType::BUBBLE && bubble->lockGroup);
-    if (refused) {
+    if (!bubble || !removableNow(*bubble)) {
         if (lowerCount) decRemoveCount(callerTag);
         return;
     }
@@ -181,9 +178,8 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
         case BubbleType::CHARGE_SKILL_BUBBLE:
             collectStar();
             neighbours();
-            if (way != Way::Star) {
-                if (auto name = skillMap.find(b.color); name != skillMap.end()) fillSkill(name->second);
-            }
+            if (way != Way::Star && skillMap.count(b.color))
+                if (auto hud = ui()) hud->fillSkill(b.color);
             PlayEffect(Res::HitAddBubbleEffect);
             break;
         case BubbleType::ANIMAL_BUBBLE:

@@ -171,22 +171,6 @@ void GameLogicObject::decRemoveCount(const std::string& caller) {
     if (--removeCount == 0) dropUnconnectedBubbles();
 }
 
-void GameLogicObject::setInvisible(const std::shared_ptr<engine::Node>& node) {
-    if (node) node->setVisible(false);
-}
-
-void GameLogicObject::setVisible(const std::shared_ptr<engine::Node>& node) {
-    if (node) node->setVisible(true);
-}
-
-void GameLogicObject::delSelf(const std::shared_ptr<engine::Node>& node) {
-    if (node) node->removeFromParent();
-}
-
-void GameLogicObject::delFromBubbleNode(const std::shared_ptr<engine::Node>& node) {
-    if (node && bubbleNode) bubbleNode->removeChild(node);
-}
-
 void GameLogicObject::removeBlackMask() {
     if (auto hud = ui()) hud->removeBlackMask();
 }

@@ -35,8 +35,6 @@ constexpr float kEggRowStep = 0.08f;
 // Above the board node (z 10) and the kittens (11) in the level layer.
 constexpr int kSkillPictureZ = BubbleZOrder + 2;
 
-const char* const kStandby[] = {"", "FireSkillStandby", "FlashSkillStandby", "IceSkillStandby", "WindSkillStandby"};
-const char* const kSkillNames[] = {"", "fire", "flash", "ice", "wind"};
 // The report slots of the skills by skill index: fire 5, flash 8, ice 7,
 // wind 6.
 constexpr int kSkillSlot[] = {0, 5, 8, 7, 6};
@@ -104,22 +102,14 @@ void GameLogicObject::chargeSkill(int color) {
     hud->updateSkillUI();
 }
 
-void GameLogicObject::fillSkill(const std::string& name) {
-    for (const auto& [index, skillName] : skillMap)
-        if (skillName == name) {
-            if (auto hud = ui()) hud->fillSkill(index);
-            return;
-        }
-}
-
 void GameLogicObject::changeShootBubbleToSkillBubble(int buttonTag) {
     const int skill = buttonTag - 400;
     if (skill < 1 || skill > 4 || !readyBubble) return;
     Bubble& b = *readyBubble;
     b.type = BubbleType::SKILL_BUBBLE;
     b.color = NO_COLOR;
-    b.skill = kSkillNames[skill];
-    auto animation = engine::AnimationCache::instance().getAnimation(kStandby[skill]);
+    b.skill = skillName(skill);
+    auto animation = engine::AnimationCache::instance().getAnimation(skillStandbyAnim(skill));
     if (skill == 2) {
         if (animation) b.runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
     } else {
@@ -158,13 +148,13 @@ void GameLogicObject::skillRemoveBubble(int row, int col) {
         generateRandomGift(b);
         return;
     }
-    if (!isRemoveableBubble(*b) || (b->type == BubbleType::BUBBLE && b->lockGroup)) return;
+    if (!removableNow(*b)) return;
     if (b->type == BubbleType::LOCK_BUBBLE) removeChain(b);
     b->skillRemove = true;
     doRemoveBubble(b, true, false, "skillRemoveBubble", false);
 }
 
-void GameLogicObject::fireRemove(int row, int col, int, float x, float y) {
+void GameLogicObject::fireRemove(int row, int col, float x, float y) {
     BubblePtr fire = getBubble(row, col);
     addRemoveCount("fireRemove");
     if (fire) fire->type = BubbleType::BUBBLE;
@@ -251,9 +241,7 @@ void GameLogicObject::flashRemove(int row, int col) {
         playPicture(layer(), {.frame = "flash_shifang_01.png", .anim = "FlashSkillUse",
                               .at = layerPosition(flash->getPosition()), .scale = 2});
     addRemoveCount("flashRemove");
-    const Neighbour order[] = {Neighbour::LeftUp,    Neighbour::RightUp, Neighbour::LeftDown,
-                               Neighbour::RightDown, Neighbour::Left,    Neighbour::Right};
-    for (Neighbour n : order) {
+    for (Neighbour n : kMatchOrder) {
         Cell first = Board::neighbour({row, col}, n);
         for (Cell c : {first, Board::neighbour(first, n)}) {
             BubblePtr b = getBubble(c);
@@ -279,7 +267,7 @@ void GameLogicObject::flashRemove(int row, int col) {
 void GameLogicObject::dragonEggRemove(int row, int col) {
     PlayEffect(Res::DragonBubbleEffect);
     auto holdsShown = [this](int r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c)
+        for (int c = 1; c <= getColNum(r); ++c)
             if (BubblePtr b = getBubble(r, c); b && !hidden(*b)) return true;
         return false;
     };
@@ -291,7 +279,7 @@ void GameLogicObject::dragonEggRemove(int row, int col) {
         }
     directRemove(getBubble(row, col));
     for (int r = bottom; r >= std::max(1, row - 4); --r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c) {
+        for (int c = 1; c <= getColNum(r); ++c) {
             BubblePtr b = getBubble(r, c);
             if (!b || hidden(*b)) continue;
             addRemoveCount("dragonEggRemove");

@@ -68,7 +68,7 @@ void GameLogicObject::updateVaryBubbleColor() {
 
     bool changed = false;
     for (int r = 1; r <= std::min(currentRowTotal, rowTableCount()); ++r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c) {
+        for (int c = 1; c <= getColNum(r); ++c) {
             BubblePtr b = getBubble(r, c);
             if (!b || b->type != BubbleType::VARY_BUBBLE) continue;
             const int kind = static_cast<int>(b->flag % 10000);
@@ -106,7 +106,7 @@ void GameLogicObject::updateSpecialBubbles() {
     if (gameWin) return;
     bool smokeChanged = false, switchChanged = false, hideChanged = false;
     for (int r = 1; r <= std::min(lvTotalRowNum, rowTableCount()); ++r) {
-        for (int c = 1; c <= GetMaxCol(r); ++c) {
+        for (int c = 1; c <= getColNum(r); ++c) {
             BubblePtr b = getBubble(r, c);
             if (!b) continue;
             switch (b->type) {
@@ -197,7 +197,7 @@ BubblePtr GameLogicObject::createBubble(long long code, int row, int col, int z)
     // The cell's place in the board node, wherever the board has scrolled.
     float y = getTopBubbleY() - static_cast<float>(row - 1) * GameConfig::RowPitch -
               (bubbleNode ? bubbleNode->getPositionY() : 0);
-    auto b = Bubble::create(code, row, col, levelData.ColorNum, bubbleColorSet, bubbleNode, z, centre.x, y);
+    auto b = Bubble::create(code, row, col, bubbleNode, z, centre.x, y);
     if (row > rowTableCount()) {
         ensureRow(row);
         currentRowTotal = row;
@@ -210,7 +210,7 @@ BubblePtr GameLogicObject::createBubble(long long code, int row, int col, int z)
 
 void GameLogicObject::initSmoke() {
     for (int r = 1; r <= std::min(lvTotalRowNum, rowTableCount()); ++r)
-        for (int c = 1; c <= GetMaxCol(r); ++c)
+        for (int c = 1; c <= getColNum(r); ++c)
             if (BubblePtr b = getBubble(r, c); b && b->type == BubbleType::SMOKE_BUBBLE)
                 createSmoke(r, c, b->smokeWidth, b->smokeEnable);
 }

@@ -217,8 +217,6 @@ bool GameScene::onTouchBegan(const engine::Touch& t) {
         g.processTeach();
         return true;
     }
-    g.simStartPos = g.readyBubblePos;
-    g.simMoveX = g.simMoveY = 0;
     g.simCount = 0;
     g.simGuideLine(t.getLocation());
     g.bubbleMoveSpeedFactor += 1;

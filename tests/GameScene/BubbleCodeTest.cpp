@@ -118,4 +118,24 @@ TEST(BubbleCode, RefusesCodesThatNameNoBubble) {
     }
 }
 
+// The skill index is what the launcher's buttons (401..404), the bottles and
+// the guide line colour go by; the name is what a skill bubble holds, and
+// the landing picks the blast from it. A shifted or swapped entry would arm
+// one skill and fire another.
+TEST(BubbleCode, SkillNamesAndIndicesGoBothWays) {
+    const char* names[] = {"fire", "flash", "ice", "wind"};
+    const char* standby[] = {"FireSkillStandby", "FlashSkillStandby", "IceSkillStandby", "WindSkillStandby"};
+    for (int skill = 1; skill <= 4; ++skill) {
+        EXPECT_STREQ(skillName(skill), names[skill - 1]) << skill;
+        EXPECT_STREQ(skillStandbyAnim(skill), standby[skill - 1]) << skill;
+        EXPECT_EQ(skillIndex(names[skill - 1]), skill) << skill;
+    }
+    for (int outside : {-1, 0, 5}) {
+        EXPECT_STREQ(skillName(outside), "") << outside;
+        EXPECT_STREQ(skillStandbyAnim(outside), "") << outside;
+    }
+    for (const char* other : {"", "Fire", "fire ", "thunder", "FireSkillStandby"})
+        EXPECT_EQ(skillIndex(other), 0) << other;
+}
+
 }  // namespace

@@ -21,7 +21,7 @@ protected:
         layer = g.layer();
     }
     BubblePtr make(long long code) {
-        return Bubble::create(code, 1, 1, 3, g.bubbleColorSet, g.bubbleNode, 10, 300, 900);
+        return Bubble::create(code, 1, 1, g.bubbleNode, 10, 300, 900);
     }
     std::shared_ptr<engine::Node> layer;
 };

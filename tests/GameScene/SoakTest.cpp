@@ -222,8 +222,6 @@ protected:
             const double angle = std::uniform_real_distribution<double>(-68, 68)(rng) * 3.14159265 / 180;
             engine::Vec2 to{g.readyBubblePos.x + static_cast<float>(400 * std::sin(angle)),
                             g.readyBubblePos.y + static_cast<float>(400 * std::cos(angle))};
-            g.simStartPos = g.readyBubblePos;
-            g.simMoveX = g.simMoveY = 0;
             g.simCount = 0;
             g.simGuideLine(to);
             if (!g.guideLineOk) continue;
