@@ -74,7 +74,6 @@ void GameScene::onEnter() {
     GlobalData["From"] = "GameScene";
     holdHandle(gGameSceneHandler);
     levelLoaded = GameLogic.create(self).initGameData(gCurrentLevel);
-    gameLogic = &GameLogic;
     // The click lock, gCurrentScene and the HUD with its dialog host.
     startScene();
     Analytics::recStartLevel(gCurrentLevel);
@@ -162,7 +161,6 @@ void GameScene::createEdgeBox() {
     wallNode = std::make_shared<WallNode>();
     wallNode->tag = Config.integer("EDGEBOX_TAG");
     wallNode->setPhysicsBody(body);
-    edgeBox = body.get();
     addChild(wallNode);
 }
 
@@ -278,5 +276,3 @@ void GameScene::restoreProgress() {
     GlobalData["From"] = "GameScene";
     SwitchScene("WorldScene");
 }
-
-void GameScene::gotoWorldScene() { SwitchScene("WorldScene"); }
