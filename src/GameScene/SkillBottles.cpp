@@ -112,27 +112,38 @@ void GameSceneUI::updateSkillUI() {
     }
 }
 
-void GameSceneUI::fillSkill(int skill) {
+void GameSceneUI::showBottleFull(int skill, float delay, int z) {
     if (skill < 1 || skill > 4) return;
     SkillBtn& bottle = skillBtnTable[static_cast<size_t>(skill - 1)];
-    if (bottle.button) {
-        auto fill = engine::Sprite::createWithSpriteFrameName(kFullFrames[skill]);
-        engine::Size s = bottle.button->getContentSize();
-        fill->setPosition(s.width / 2, s.height / 2 - 17);
-        bottle.button->addChild(fill, 5);
-        std::vector<engine::FiniteActionPtr> steps{engine::DelayTime::create(0.2f)};
-        if (auto anim = engine::AnimationCache::instance().getAnimation(kFullAnims[skill]))
-            steps.push_back(engine::Animate::create(anim));
-        steps.push_back(engine::RemoveSelf::create());
-        fill->runAction(engine::Sequence::create(steps));
-    }
-    GameLogic.addBooster_purchase(kPurchaseSlot[skill]);
     if (auto full = bottle.skillFullImg) {
         full->stopAllActions();
         full->setVisible(true);
         full->setOpacity(255);
         full->runAction(Action::getSkillFullAction());
     }
+    if (!bottle.button) return;
+    auto fill = engine::Sprite::createWithSpriteFrameName(kFullFrames[skill]);
+    engine::Size s = bottle.button->getContentSize();
+    fill->setPosition(s.width / 2, s.height / 2 - 17);
+    bottle.button->addChild(fill, z);
+    std::vector<engine::FiniteActionPtr> steps;
+    if (delay > 0) steps.push_back(engine::DelayTime::create(delay));
+    if (auto anim = engine::AnimationCache::instance().getAnimation(kFullAnims[skill]))
+        steps.push_back(engine::Animate::create(anim));
+    // Nothing to wait for and nothing to play: the fill goes at once.
+    if (steps.empty()) {
+        fill->removeFromParent();
+        return;
+    }
+    steps.push_back(engine::RemoveSelf::create());
+    fill->runAction(engine::Sequence::create(steps));
+}
+
+void GameSceneUI::fillSkill(int skill) {
+    if (skill < 1 || skill > 4) return;
+    SkillBtn& bottle = skillBtnTable[static_cast<size_t>(skill - 1)];
+    showBottleFull(skill, 0.2f, 5);
+    GameLogic.addBooster_purchase(kPurchaseSlot[skill]);
     bottle.currBubbleCount = 0;
     bottle.charged = true;
     bottle.percent = bottle.showPercent = 100;
