@@ -53,7 +53,7 @@ void GameScene::init() {
     // 150k, so touches arrive 150k above the layer's own coordinates.
     if (IsTallFrame()) {
         SwitchToFixedWidthMode(true);
-        setPositionY(getPositionY() + static_cast<float>(150 * GetTallFactor()));
+        setPositionY(getPositionY() + LevelLayerLift());
     } else {
         SwitchToFixedHeightMode();
     }
