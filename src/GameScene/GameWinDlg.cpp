@@ -9,14 +9,13 @@
 #include "Common/SceneSwitch.h"
 #include "Common/SuperStreakManager.h"
 #include "Conf/Config.h"
+#include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/LevelDlgMotion.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
-#include "engine/resources/ParticleSystem.h"
-#include "engine/resources/TextureCache.h"
 
 namespace {
 
@@ -26,13 +25,10 @@ constexpr float kCountPeriod = 0.04f;
 // The sparkle at the centre of a star's background as the star comes.
 void sparkle(const std::shared_ptr<engine::Node>& starBg) {
     if (!starBg) return;
-    auto p = engine::ParticleSystem::create("Particle/shine_baogxing3.plist");
-    if (auto tex = engine::TextureCache::instance().addImage("Particle/shine_baoxing3.png")) p->setTexture(tex);
-    p->setEmissionRate(10.f * static_cast<float>(p->getTotalParticles()));
-    p->setAutoRemoveOnFinish(true);
     engine::Size s = starBg->getContentSize();
-    p->setPosition(s.width / 2, s.height / 2);
-    starBg->addChild(p, 100);
+    // The picture's name is not the description's.
+    playParticleBurst(starBg, "Particle/shine_baogxing3.plist", {s.width / 2, s.height / 2}, 100, 1,
+                      "Particle/shine_baoxing3.png");
 }
 
 }  // namespace
