@@ -11,6 +11,7 @@
 // reward's) gives nothing back.
 #include "Common/Action.h"
 #include "Common/Analytics.h"
+#include "Common/BoosterOpen.h"
 #include "Common/GameSaver.h"
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
@@ -67,9 +68,7 @@ void GameSceneUI::initBoosters() {
         slot.lock = UILoader::seekNodeByName(bottomUI, "Lock" + n);
         const std::string& booster = g.boosterTable[static_cast<size_t>(i - 1)];
         const BoosterEntry* entry = gBoosterConfig.find(booster);
-        const bool open = UserData.on(booster + "Unlocked") || (entry && gCurrentLevel > entry->UnlockLevel) ||
-                          Config.get("SHOW_ALL_BOOSTER").isTrue();
-        if (!open || !slot.node || !entry) {
+        if (!isBoosterOpen(booster) || !slot.node || !entry) {
             SafeSetVisible(slot.lock, true);
             SafeSetVisible(slot.num, false);
             SafeSetVisible(slot.bg, false);
