@@ -8,7 +8,6 @@
 #include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
 #include "Common/SuperStreakManager.h"
-#include "Conf/Config.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/LevelDlgMotion.h"
@@ -58,10 +57,7 @@ void GameWinDlg::show(int level) {
         light->setVisible(true);
         light->runAction(engine::RepeatForever::create(engine::RotateBy::create(20, 360)));
     }
-    const bool hard = Config.isHardLevel(level);
-    SafeSetVisible(control("Difficult"), hard);
-    if (auto title = control("GameWinDlgLevel")) title->setScale(hard ? 0.8f : 1.f);
-    setLabel("GameWinDlgLevel", gLanguage[hard ? "HardLevel" : "Level"] + " " + std::to_string(level));
+    setLevelTitle("GameWinDlgLevel", level);
     setLabel("GameWinScore", "0");
 
     // The stars: the first at once, the second 0.4 s later, the third at 0.8 s.

@@ -123,10 +123,7 @@ void RetryDlg::show() {
             if (t.lock) t.lock->setTouchEnabled(true);
         }
     }
-    const bool hard = Config.isHardLevel(gCurrentLevel);
-    SafeSetVisible(control("Difficult"), hard);
-    if (auto title = control("RetryLevel")) title->setScale(hard ? 0.8f : 1.f);
-    setLabel("RetryLevel", gLanguage[hard ? "HardLevel" : "Level"] + " " + std::to_string(gCurrentLevel));
+    setLevelTitle("RetryLevel", gCurrentLevel);
     decideVideoOffer();
     runAction(engine::Sequence::create({LevelDlgMotion::comeIn(), engine::CallFunc::create([weak] {
                                             auto d = weak.lock();
