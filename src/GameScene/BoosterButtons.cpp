@@ -136,6 +136,21 @@ namespace {
 // rainbow or egg has been shot there.
 bool freeArming(const std::string& booster) { return isLessonLevel(booster) && !GameLogic.teachBoosterUsed; }
 
+// A tap with no stock: the lesson ends as if the booster had been used, and
+// the booster pack is offered.
+void offerPack(GameSceneUI& hud, const std::string& booster) {
+    endLesson();
+    GameLogic.teachBoosterUsed = true;
+    hud.showBuyMultiBoosterDlg(booster);
+}
+
+// A use that is paid for: recorded, one less in stock, the count shown.
+void payForUse(GameSceneUI& hud, const std::string& booster) {
+    Analytics::recUseBooster(booster, 1, priceOf(booster));
+    saveStock(booster, stockOf(booster) - 1);
+    hud.setBoosterNum(booster);
+}
+
 }  // namespace
 
 void GameSceneUI::ColorBallBtnClicked() { armOrCancel("ColorBall"); }
@@ -179,9 +194,7 @@ void GameSceneUI::armOrCancel(const std::string& booster) {
         if (rainbow) endLesson();
         return;
     }
-    endLesson();
-    g.teachBoosterUsed = true;
-    showBuyMultiBoosterDlg(booster);
+    offerPack(*this, booster);
 }
 
 // --- the long aim and the three bubbles ------------------------------------------------
@@ -191,19 +204,13 @@ void GameSceneUI::GuideLineBtnClicked() {
     if (g.bubbleShot || g.changingBubble) return;
     const std::string booster = "GuideLine";
     if (stockOf(booster) <= 0) {
-        endLesson();
-        g.teachBoosterUsed = true;
-        showBuyMultiBoosterDlg(booster);
+        offerPack(*this, booster);
         return;
     }
     if (g.guideLineUsed) return;
     endLesson();
     g.guideLineUsed = true;
-    if (!isLessonLevel(booster)) {
-        Analytics::recUseBooster(booster, 1, priceOf(booster));
-        saveStock(booster, stockOf(booster) - 1);
-        setBoosterNum(booster);
-    }
+    if (!isLessonLevel(booster)) payForUse(*this, booster);
     g.addBooster_usage(2);
     g.setSuperGuideLine();
 }
@@ -212,18 +219,12 @@ void GameSceneUI::ThreeBallBtnClicked() {
     auto& g = GameLogic;
     const std::string booster = "ThreeBall";
     if (stockOf(booster) <= 0) {
-        endLesson();
-        g.teachBoosterUsed = true;
-        showBuyMultiBoosterDlg(booster);
+        offerPack(*this, booster);
         return;
     }
     if (g.threeBallUsed) return;
     g.threeBallUsed = true;
-    if (!isLessonLevel(booster)) {
-        Analytics::recUseBooster(booster, 1, priceOf(booster));
-        saveStock(booster, stockOf(booster) - 1);
-        setBoosterNum(booster);
-    }
+    if (!isLessonLevel(booster)) payForUse(*this, booster);
     g.addBooster_usage(3);
     g.changeToThreeBallSwitchMode();
     SafeSetVisible(launcherNode(3), true);
