@@ -5,6 +5,8 @@
 #include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "Common/ScreenFit.h"
+#include "Conf/Config.h"
+#include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
@@ -54,6 +56,13 @@ void DlgBase::bindWidget(const std::string& name, std::function<void()> handler)
 }
 
 void DlgBase::setLabel(const std::string& name, const std::string& text) { SafeSetString(control(name), text); }
+
+void DlgBase::setLevelTitle(const std::string& name, int level) {
+    const bool hard = Config.isHardLevel(level);
+    SafeSetVisible(control("Difficult"), hard);
+    if (auto title = control(name)) title->setScale(hard ? 0.8f : 1.f);
+    setLabel(name, gLanguage[hard ? "HardLevel" : "Level"] + " " + std::to_string(level));
+}
 
 bool DlgBase::openLayout(const std::string& file, engine::Vec2 parkAt, bool tallRule) {
     bool loaded = loadLayout(file);

@@ -80,6 +80,9 @@ protected:
     void bindWidget(const std::string& name, std::function<void()> handler);
     // Sets the text of the named label (Text, TextBMFont or button title).
     void setLabel(const std::string& name, const std::string& text);
+    // A level dialog's title in the named label: "Level n", or on a hard
+    // level "Hard Level n" at 0.8 with the "Difficult" mark shown.
+    void setLevelTitle(const std::string& name, int level);
     // Parks the dialog at p, hidden.
     void park(engine::Vec2 p);
     // The opening of every init: loadLayout, the layout scaled by

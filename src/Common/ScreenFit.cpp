@@ -50,6 +50,8 @@ bool IsTallFrame() { return GetFrameAspect() > kWide; }
 
 double GetTallFactor() { return (GetFrameAspect() - kWide) / (3.5 / 9.0); }
 
+float LevelLayerLift() { return IsTallFrame() ? static_cast<float>(150 * GetTallFactor()) : 0.f; }
+
 void SwitchToNoBorderMode() {
     view().setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     refreshVisibleSize();

@@ -24,6 +24,10 @@ double GetFrameAspect();
 bool IsTallFrame();
 // k, the tall-screen factor (meaningful on tall frames only).
 double GetTallFactor();
+// How far a level's layer is raised: 150k on tall frames, else 0. Whatever
+// is placed by the frame rather than by the layer (touches, the dialogs'
+// parking place, the settings fan) takes it off again.
+float LevelLayerLift();
 
 // The fit modes. Each sets the design resolution (creating the view when
 // there is none) and refreshes gVisibleSize.

@@ -11,6 +11,7 @@
 // reward's) gives nothing back.
 #include "Common/Action.h"
 #include "Common/Analytics.h"
+#include "Common/BoosterOpen.h"
 #include "Common/GameSaver.h"
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
@@ -67,9 +68,7 @@ void GameSceneUI::initBoosters() {
         slot.lock = UILoader::seekNodeByName(bottomUI, "Lock" + n);
         const std::string& booster = g.boosterTable[static_cast<size_t>(i - 1)];
         const BoosterEntry* entry = gBoosterConfig.find(booster);
-        const bool open = UserData.on(booster + "Unlocked") || (entry && gCurrentLevel > entry->UnlockLevel) ||
-                          Config.get("SHOW_ALL_BOOSTER").isTrue();
-        if (!open || !slot.node || !entry) {
+        if (!isBoosterOpen(booster) || !slot.node || !entry) {
             SafeSetVisible(slot.lock, true);
             SafeSetVisible(slot.num, false);
             SafeSetVisible(slot.bg, false);
@@ -137,6 +136,21 @@ namespace {
 // rainbow or egg has been shot there.
 bool freeArming(const std::string& booster) { return isLessonLevel(booster) && !GameLogic.teachBoosterUsed; }
 
+// A tap with no stock: the lesson ends as if the booster had been used, and
+// the booster pack is offered.
+void offerPack(GameSceneUI& hud, const std::string& booster) {
+    endLesson();
+    GameLogic.teachBoosterUsed = true;
+    hud.showBuyMultiBoosterDlg(booster);
+}
+
+// A use that is paid for: recorded, one less in stock, the count shown.
+void payForUse(GameSceneUI& hud, const std::string& booster) {
+    Analytics::recUseBooster(booster, 1, priceOf(booster));
+    saveStock(booster, stockOf(booster) - 1);
+    hud.setBoosterNum(booster);
+}
+
 }  // namespace
 
 void GameSceneUI::ColorBallBtnClicked() { armOrCancel("ColorBall"); }
@@ -180,9 +194,7 @@ void GameSceneUI::armOrCancel(const std::string& booster) {
         if (rainbow) endLesson();
         return;
     }
-    endLesson();
-    g.teachBoosterUsed = true;
-    showBuyMultiBoosterDlg(booster);
+    offerPack(*this, booster);
 }
 
 // --- the long aim and the three bubbles ------------------------------------------------
@@ -192,19 +204,13 @@ void GameSceneUI::GuideLineBtnClicked() {
     if (g.bubbleShot || g.changingBubble) return;
     const std::string booster = "GuideLine";
     if (stockOf(booster) <= 0) {
-        endLesson();
-        g.teachBoosterUsed = true;
-        showBuyMultiBoosterDlg(booster);
+        offerPack(*this, booster);
         return;
     }
     if (g.guideLineUsed) return;
     endLesson();
     g.guideLineUsed = true;
-    if (!isLessonLevel(booster)) {
-        Analytics::recUseBooster(booster, 1, priceOf(booster));
-        saveStock(booster, stockOf(booster) - 1);
-        setBoosterNum(booster);
-    }
+    if (!isLessonLevel(booster)) payForUse(*this, booster);
     g.addBooster_usage(2);
     g.setSuperGuideLine();
 }
@@ -213,18 +219,12 @@ void GameSceneUI::ThreeBallBtnClicked() {
     auto& g = GameLogic;
     const std::string booster = "ThreeBall";
     if (stockOf(booster) <= 0) {
-        endLesson();
-        g.teachBoosterUsed = true;
-        showBuyMultiBoosterDlg(booster);
+        offerPack(*this, booster);
         return;
     }
     if (g.threeBallUsed) return;
     g.threeBallUsed = true;
-    if (!isLessonLevel(booster)) {
-        Analytics::recUseBooster(booster, 1, priceOf(booster));
-        saveStock(booster, stockOf(booster) - 1);
-        setBoosterNum(booster);
-    }
+    if (!isLessonLevel(booster)) payForUse(*this, booster);
     g.addBooster_usage(3);
     g.changeToThreeBallSwitchMode();
     SafeSetVisible(launcherNode(3), true);

@@ -25,11 +25,11 @@ std::shared_ptr<engine::ParticleSystem> makeParticles(const std::string& plist) 
 
 std::shared_ptr<engine::ParticleSystem> playParticleBurst(const std::shared_ptr<engine::Node>& parent,
                                                           const std::string& plist, engine::Vec2 pos, int z,
-                                                          float scale) {
+                                                          float scale, const std::string& texture) {
     if (!parent) return nullptr;
     auto p = makeParticles(plist);
-    std::string picture = plist;
-    if (picture.size() > 6 && picture.compare(picture.size() - 6, 6, ".plist") == 0)
+    std::string picture = texture.empty() ? plist : texture;
+    if (texture.empty() && picture.size() > 6 && picture.compare(picture.size() - 6, 6, ".plist") == 0)
         picture.replace(picture.size() - 6, 6, ".png");
     if (auto tex = engine::TextureCache::instance().addImage(picture)) p->setTexture(tex);
     p->setEmissionRate(10.f * static_cast<float>(p->getTotalParticles()));

@@ -1,9 +1,10 @@
 #pragma once
-// Small effects shared by the board rules: particle systems made from their
-// description files, and a particle burst named by its description file,
-// whose picture is the texture of the same path with ".png" in place of
-// ".plist", all its particles out at once (emission rate ten times its
-// particle count), removed when it has played.
+// Small effects shared by the board rules and the level HUD: particle
+// systems made from their description files, and a particle burst named by
+// its description file, whose picture is the texture of the same path with
+// ".png" in place of ".plist" unless another is named, all its particles out
+// at once (emission rate ten times its particle count), removed when it has
+// played.
 
 #include <memory>
 #include <string>
@@ -23,4 +24,4 @@ std::shared_ptr<engine::ParticleSystem> makeParticles(const std::string& plist);
 
 std::shared_ptr<engine::ParticleSystem> playParticleBurst(const std::shared_ptr<engine::Node>& parent,
                                                           const std::string& plist, engine::Vec2 pos, int z,
-                                                          float scale = 1);
+                                                          float scale = 1, const std::string& texture = {});

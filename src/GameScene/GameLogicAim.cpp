@@ -93,7 +93,7 @@ void GameLogicObject::hideGuideLine() {
 void GameLogicObject::simGuideLine(engine::Vec2 touch) {
     resetGuideLine();
     engine::Vec2 p = touch;
-    if (IsTallFrame()) p.y -= static_cast<float>(150 * GetTallFactor());
+    p.y -= LevelLayerLift();
     p.x -= gVisibleOffsetX;
     engine::Vec2 d = p - readyBubblePos;
     float angle = d.y <= 0 ? 90.f : static_cast<float>(std::atan(std::fabs(d.x) / d.y) * 180 / M_PI);

@@ -98,32 +98,13 @@ void GameLogicObject::updateGameLogic() {
 void GameLogicObject::updateSkill() {
     auto hud = ui();
     if (!hud) return;
-    static const char* kFullFrames[] = {"red_skill_full_01.png", "yellow_skill_full_01.png", "blue_skill_full_01.png",
-                                        "green_skill_full_01.png"};
-    static const char* kFullAnims[] = {"RedBottleFull", "YellowBottleFull", "BlueBottleFull", "GreenBottleFull"};
     for (int i = 1; i <= 4; ++i) {
         auto& bottle = hud->skillBtnTable[static_cast<size_t>(i - 1)];
         if (bottle.showPercent >= bottle.percent) continue;
         bottle.showPercent = bottle.percent - bottle.showPercent < 4 ? bottle.percent : bottle.showPercent + 4;
         hud->setSkillBarPercent(i, bottle.showPercent);
         if (bottle.showPercent < 100) continue;
-        if (auto full = bottle.skillFullImg) {
-            full->stopAllActions();
-            full->setVisible(true);
-            full->setOpacity(255);
-            full->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                {engine::ScaleTo::create(0.8f, 1.15f), engine::ScaleTo::create(0.8f, 1)})));
-        }
-        if (auto button = bottle.button) {
-            auto fill = engine::Sprite::createWithSpriteFrameName(kFullFrames[i - 1]);
-            engine::Size s = button->getContentSize();
-            fill->setPosition(s.width / 2, s.height / 2 - 17);
-            button->addChild(fill);
-            if (auto anim = engine::AnimationCache::instance().getAnimation(kFullAnims[i - 1]))
-                fill->runAction(engine::Sequence::create({engine::Animate::create(anim), engine::RemoveSelf::create()}));
-            else
-                fill->removeFromParent();
-        }
+        hud->showBottleFull(i, 0, 0);
     }
 }
 

@@ -53,7 +53,7 @@ void GameScene::init() {
     // 150k, so touches arrive 150k above the layer's own coordinates.
     if (IsTallFrame()) {
         SwitchToFixedWidthMode(true);
-        setPositionY(getPositionY() + static_cast<float>(150 * GetTallFactor()));
+        setPositionY(getPositionY() + LevelLayerLift());
     } else {
         SwitchToFixedHeightMode();
     }
@@ -74,7 +74,6 @@ void GameScene::onEnter() {
     GlobalData["From"] = "GameScene";
     holdHandle(gGameSceneHandler);
     levelLoaded = GameLogic.create(self).initGameData(gCurrentLevel);
-    gameLogic = &GameLogic;
     // The click lock, gCurrentScene and the HUD with its dialog host.
     startScene();
     Analytics::recStartLevel(gCurrentLevel);
@@ -162,7 +161,6 @@ void GameScene::createEdgeBox() {
     wallNode = std::make_shared<WallNode>();
     wallNode->tag = Config.integer("EDGEBOX_TAG");
     wallNode->setPhysicsBody(body);
-    edgeBox = body.get();
     addChild(wallNode);
 }
 
@@ -276,5 +274,3 @@ void GameScene::restoreProgress() {
     GlobalData["From"] = "GameScene";
     SwitchScene("WorldScene");
 }
-
-void GameScene::gotoWorldScene() { SwitchScene("WorldScene"); }

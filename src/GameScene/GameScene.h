@@ -20,7 +20,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 class GameSceneUI;
-class GameLogicObject;
 
 // The node that carries the wall box (tag EDGEBOX_TAG).
 class WallNode : public engine::Node, public PhysicsTagged {};
@@ -42,7 +41,6 @@ public:
     void onExit() override;
     // Back to the map (From of GlobalData "GameScene").
     void restoreProgress() override;
-    void gotoWorldScene();
     void pauseGame() override { updatePhysics = false; }
     void resumeGame() override { updatePhysics = true; }
     // The win-streak countdown, once a second.
@@ -63,10 +61,8 @@ public:
 
     std::shared_ptr<GameSceneUI> gameUI() const;
 
-    GameLogicObject* gameLogic = nullptr;
     std::shared_ptr<engine::Node> bg;
     std::shared_ptr<WallNode> wallNode;
-    engine::PhysicsBody* edgeBox = nullptr;
     // True once the game steps the physics itself (after the first 3 s).
     bool updatePhysics = false;
     std::optional<engine::TimerId> updateTimingFunctionsSchedulerEntry;

@@ -50,9 +50,7 @@ engine::FiniteActionPtr moveTo(float seconds, Vec2 to) { return engine::MoveTo::
 
 }  // namespace
 
-GameSceneUI::GameSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {
-    GameLogic.teachBoosterUsed = false;
-}
+GameSceneUI::GameSceneUI(std::weak_ptr<SceneBase> scene) : DlgHost(std::move(scene)) {}
 
 void GameSceneUI::init() {
     if (topUI) return;

@@ -132,6 +132,9 @@ public:
     // Fills bottle `skill` at once (a bought charge, a charge-skill bubble,
     // a start booster or a streak reward).
     void fillSkill(int skill);
+    // Bottle `skill` shown full: its mark pulses and the fill plays over the
+    // bottle (at depth z, after `delay` seconds) and goes.
+    void showBottleFull(int skill, float delay, int z);
     void emptyAllSkills();
     // The tap on bottle `skill` (the guard canUseSkill passed).
     void skillBtnClicked(int skill);

@@ -203,7 +203,7 @@ int GameSceneUI::videoRewardBubbles(int ballNum) { return ballNum <= 20 ? 1 : ba
 void GameSceneUI::addWatchVideoMove() {
     const int n = videoRewardBubbles(GameLogic.ballNum);
     ++GameLogic.processingStartBoosterCount;
-    engine::Vec2 to = shootBubbleNum ? convertToNodeSpace(shootBubbleNum->convertToWorldSpaceAR({})) : engine::Vec2{};
+    engine::Vec2 to = GameAnim::shotsCounterPos();
     GameAnim::ShowAddStreakBallEffect(to.x, to.y, n);
 }
 

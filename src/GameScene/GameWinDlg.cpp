@@ -8,15 +8,13 @@
 #include "Common/RunGlobals.h"
 #include "Common/SceneSwitch.h"
 #include "Common/SuperStreakManager.h"
-#include "Conf/Config.h"
+#include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/LevelDlgMotion.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
-#include "engine/resources/ParticleSystem.h"
-#include "engine/resources/TextureCache.h"
 
 namespace {
 
@@ -26,13 +24,10 @@ constexpr float kCountPeriod = 0.04f;
 // The sparkle at the centre of a star's background as the star comes.
 void sparkle(const std::shared_ptr<engine::Node>& starBg) {
     if (!starBg) return;
-    auto p = engine::ParticleSystem::create("Particle/shine_baogxing3.plist");
-    if (auto tex = engine::TextureCache::instance().addImage("Particle/shine_baoxing3.png")) p->setTexture(tex);
-    p->setEmissionRate(10.f * static_cast<float>(p->getTotalParticles()));
-    p->setAutoRemoveOnFinish(true);
     engine::Size s = starBg->getContentSize();
-    p->setPosition(s.width / 2, s.height / 2);
-    starBg->addChild(p, 100);
+    // The picture's name is not the description's.
+    playParticleBurst(starBg, "Particle/shine_baogxing3.plist", {s.width / 2, s.height / 2}, 100, 1,
+                      "Particle/shine_baoxing3.png");
 }
 
 }  // namespace
@@ -62,10 +57,7 @@ void GameWinDlg::show(int level) {
         light->setVisible(true);
         light->runAction(engine::RepeatForever::create(engine::RotateBy::create(20, 360)));
     }
-    const bool hard = Config.isHardLevel(level);
-    SafeSetVisible(control("Difficult"), hard);
-    if (auto title = control("GameWinDlgLevel")) title->setScale(hard ? 0.8f : 1.f);
-    setLabel("GameWinDlgLevel", gLanguage[hard ? "HardLevel" : "Level"] + " " + std::to_string(level));
+    setLevelTitle("GameWinDlgLevel", level);
     setLabel("GameWinScore", "0");
 
     // The stars: the first at once, the second 0.4 s later, the third at 0.8 s.

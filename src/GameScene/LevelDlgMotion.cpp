@@ -8,8 +8,6 @@ namespace LevelDlgMotion {
 
 namespace {
 
-float tallDrop() { return IsTallFrame() ? static_cast<float>(150 * GetTallFactor()) : 0.f; }
-
 engine::FiniteActionPtr ease(bool in, float seconds, engine::Vec2 to) {
     auto move = engine::MoveTo::create(seconds, to);
     if (in) return engine::EaseIn::create(move, 1.02f);
@@ -19,12 +17,12 @@ engine::FiniteActionPtr ease(bool in, float seconds, engine::Vec2 to) {
 }  // namespace
 
 engine::Vec2 parked() {
-    return {gVisibleOrigin.x - gVisibleSize.width / 2, gVisibleSize.height / 2 + 88 - tallDrop()};
+    return {gVisibleOrigin.x - gVisibleSize.width / 2, gVisibleSize.height / 2 + 88 - LevelLayerLift()};
 }
 
 engine::Vec2 centre() {
     if (IsTallFrame())
-        return {gVisibleSize.width / 2, gVisibleSize.height / 2 + gVisibleOrigin.y + 88 - tallDrop()};
+        return {gVisibleSize.width / 2, gVisibleSize.height / 2 + gVisibleOrigin.y + 88 - LevelLayerLift()};
     return {gDesignSize.width / 2, gVisibleSize.height / 2 + 88};
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common/Action.h"
 #include "Common/Ad.h"
+#include "Common/BoosterOpen.h"
 #include "Common/DlgHost.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
@@ -21,11 +22,6 @@
 #include "engine/sys/Random.h"
 
 namespace {
-
-int unlockLevel(const std::string& id) {
-    const BoosterEntry* b = gBoosterConfig.find(id);
-    return b ? b->UnlockLevel : 0;
-}
 
 std::string iconOf(const std::string& id) {
     const BoosterEntry* b = gBoosterConfig.find(id);
@@ -110,7 +106,7 @@ void RetryDlg::show() {
         t.button = engine::ui::Button::create(icon, icon, icon, engine::ui::TextureSource::SpriteFrame);
         t.button->setScale(0.6f);
         if (t.imgNode) t.imgNode->addChild(t.button);
-        t.open = UserData.on(t.id + "Unlocked") || Config.on("SHOW_ALL_BOOSTER") || gCurrentLevel > unlockLevel(t.id);
+        t.open = isBoosterOpen(t.id);
         t.fromStock = false;
         if (t.open) {
             Action::bindClick(t.button, [weak, i] {
@@ -127,10 +123,7 @@ void RetryDlg::show() {
             if (t.lock) t.lock->setTouchEnabled(true);
         }
     }
-    const bool hard = Config.isHardLevel(gCurrentLevel);
-    SafeSetVisible(control("Difficult"), hard);
-    if (auto title = control("RetryLevel")) title->setScale(hard ? 0.8f : 1.f);
-    setLabel("RetryLevel", gLanguage[hard ? "HardLevel" : "Level"] + " " + std::to_string(gCurrentLevel));
+    setLevelTitle("RetryLevel", gCurrentLevel);
     decideVideoOffer();
     runAction(engine::Sequence::create({LevelDlgMotion::comeIn(), engine::CallFunc::create([weak] {
                                             auto d = weak.lock();
@@ -169,7 +162,7 @@ void RetryDlg::decideVideoOffer() {
 void RetryDlg::startBoosterBtnClicked(int i) {
     if (i < 1 || i > 2 || !isOpen()) return;
     Tray& t = trays_[static_cast<size_t>(i - 1)];
-    const int unlock = unlockLevel(t.id);
+    const int unlock = BoosterConfig::unlockLevel(t.id);
     if (gCurrentLevel < unlock + 1) {
         if (auto h = host()) h->showTip("Unlock at level " + std::to_string(unlock + 1));
         return;

@@ -9,6 +9,7 @@
 #include "Common/Action.h"
 #include "Common/Analytics.h"
 #include "Common/Res.h"
+#include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
@@ -17,7 +18,6 @@
 #include "engine/resources/Animate.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/ParticleSystem.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutNode.h"
 #include "engine/ui/LoadingBar.h"
@@ -35,17 +35,6 @@ const char* const kFullFrames[] = {"", "red_skill_full_01.png", "yellow_skill_fu
 const char* const kFullAnims[] = {"", "RedBottleFull", "YellowBottleFull", "BlueBottleFull", "GreenBottleFull"};
 // The purchase slots of the level report by skill index.
 constexpr int kPurchaseSlot[] = {0, 5, 8, 7, 6};
-
-// A burst of a skill's colour: the description's particles with the
-// texture of the skill, all out at once, gone when done.
-std::shared_ptr<engine::ParticleSystem> skillParticles(const std::string& plist, const std::string& texture) {
-    auto p = engine::ParticleSystem::create(plist);
-    if (!p) return nullptr;
-    if (auto tex = engine::TextureCache::instance().addImage(texture)) p->setTexture(tex);
-    p->setEmissionRate(10.f * static_cast<float>(p->getTotalParticles()));
-    p->setAutoRemoveOnFinish(true);
-    return p;
-}
 
 }  // namespace
 
@@ -112,27 +101,38 @@ void GameSceneUI::updateSkillUI() {
     }
 }
 
-void GameSceneUI::fillSkill(int skill) {
+void GameSceneUI::showBottleFull(int skill, float delay, int z) {
     if (skill < 1 || skill > 4) return;
     SkillBtn& bottle = skillBtnTable[static_cast<size_t>(skill - 1)];
-    if (bottle.button) {
-        auto fill = engine::Sprite::createWithSpriteFrameName(kFullFrames[skill]);
-        engine::Size s = bottle.button->getContentSize();
-        fill->setPosition(s.width / 2, s.height / 2 - 17);
-        bottle.button->addChild(fill, 5);
-        std::vector<engine::FiniteActionPtr> steps{engine::DelayTime::create(0.2f)};
-        if (auto anim = engine::AnimationCache::instance().getAnimation(kFullAnims[skill]))
-            steps.push_back(engine::Animate::create(anim));
-        steps.push_back(engine::RemoveSelf::create());
-        fill->runAction(engine::Sequence::create(steps));
-    }
-    GameLogic.addBooster_purchase(kPurchaseSlot[skill]);
     if (auto full = bottle.skillFullImg) {
         full->stopAllActions();
         full->setVisible(true);
         full->setOpacity(255);
         full->runAction(Action::getSkillFullAction());
     }
+    if (!bottle.button) return;
+    auto fill = engine::Sprite::createWithSpriteFrameName(kFullFrames[skill]);
+    engine::Size s = bottle.button->getContentSize();
+    fill->setPosition(s.width / 2, s.height / 2 - 17);
+    bottle.button->addChild(fill, z);
+    std::vector<engine::FiniteActionPtr> steps;
+    if (delay > 0) steps.push_back(engine::DelayTime::create(delay));
+    if (auto anim = engine::AnimationCache::instance().getAnimation(kFullAnims[skill]))
+        steps.push_back(engine::Animate::create(anim));
+    // Nothing to wait for and nothing to play: the fill goes at once.
+    if (steps.empty()) {
+        fill->removeFromParent();
+        return;
+    }
+    steps.push_back(engine::RemoveSelf::create());
+    fill->runAction(engine::Sequence::create(steps));
+}
+
+void GameSceneUI::fillSkill(int skill) {
+    if (skill < 1 || skill > 4) return;
+    SkillBtn& bottle = skillBtnTable[static_cast<size_t>(skill - 1)];
+    showBottleFull(skill, 0.2f, 5);
+    GameLogic.addBooster_purchase(kPurchaseSlot[skill]);
     bottle.currBubbleCount = 0;
     bottle.charged = true;
     bottle.percent = bottle.showPercent = 100;
@@ -209,10 +209,10 @@ void GameSceneUI::loadSkill(int skill) {
         engine::Size s = bottle.button->getContentSize();
         engine::Vec2 from = level->convertToNodeSpace(bottle.button->convertToWorldSpace({s.width / 2, s.height / 2 - 17}));
         const std::string n = std::to_string(skill);
-        if (auto spark = skillParticles("Particle/jinengjihuo_red.plist", "Particle/jinengjihuo_" + n + ".png")) {
-            spark->setPosition(from);
+        // One description for every skill; the picture gives the colour.
+        if (auto spark = playParticleBurst(level, "Particle/jinengjihuo_red.plist", from, kSkillParticleZ, 1,
+                                           "Particle/jinengjihuo_" + n + ".png")) {
             spark->setTag(bottle.tag);
-            level->addChild(spark, kSkillParticleZ);
             spark->runAction(engine::Sequence::create(
                 {engine::DelayTime::create(kSparkWait), engine::MoveTo::create(kSparkFlight, ready)}));
         }
@@ -221,12 +221,8 @@ void GameSceneUI::loadSkill(int skill) {
     // a spark gone early cannot leave the launcher waiting for ever.
     auto arm = [skill, ready] {
         auto& logic = GameLogic;
-        if (auto lay = logic.layer())
-            if (auto light = skillParticles("Particle/fst_jineng_light.plist",
-                                            "Particle/fst_jineng_light_" + std::to_string(skill) + ".png")) {
-                light->setPosition(ready);
-                lay->addChild(light, kSkillParticleZ);
-            }
+        playParticleBurst(logic.layer(), "Particle/fst_jineng_light.plist", ready, kSkillParticleZ, 1,
+                          "Particle/fst_jineng_light_" + std::to_string(skill) + ".png");
         logic.changeShootBubbleToSkillBubble(400 + skill);
         logic.enableTouchForSkillTeach();
         if (auto hud = logic.ui()) hud->updateReadyBubbleBg(skill);

@@ -12,15 +12,11 @@
 #include "engine/core/Actions.h"
 
 std::shared_ptr<WatchVideoDlg> WatchVideoDlg::create(std::weak_ptr<SceneBase> scene) {
-    auto dlg = std::make_shared<WatchVideoDlg>(std::move(scene));
-    dlg->init();
-    return dlg;
+    return made<WatchVideoDlg>(std::move(scene));
 }
 
 void WatchVideoDlg::init() {
-    loadLayout("GameScene/WatchVideoDlg.csb");
-    layout_->setScale(GetDlgScale(sceneName()));
-    park({gDesignSize.width / 2, gDesignSize.height / 2});
+    openLayout("GameScene/WatchVideoDlg.csb", {gDesignSize.width / 2, gDesignSize.height / 2});
     setLabel("Title", gLanguage["NeedMoreBubble"]);
     setLabel("LabelWatchAd", gLanguage["WatchAd"]);
     bindButton("BtnWatchAd", &WatchVideoDlg::watchVideoBtnClicked);

@@ -19,5 +19,5 @@ public:
     void closeWatchVideoBtnClicked();
 
 private:
-    void init();
+    void init() override;
 };

@@ -3,7 +3,6 @@
 #include "Common/GlobalData.h"
 #include "Lib/NativeBridge.h"
 #include "engine/core/Director.h"
-#include "engine/sys/Platform.h"
 
 std::optional<bool> isNetworkConnected() {
     if (isAndroid()) {
@@ -73,7 +72,7 @@ void QuitGame() {
     if (isAndroid()) callAndroid(AndroidAppActivityClass, "quitGame", "()V");
     // A desktop program ends as when its window closes: the frame loop stops
     // and the quit hooks save what a close saves.
-    else if (engine::platform() == engine::Platform::Windows || isMac()) engine::Director::instance().end();
+    else if (isWindows() || isMac()) engine::Director::instance().end();
 }
 
 std::optional<std::string> getDeviceId() {

@@ -41,7 +41,7 @@ void SettingWidget::init() {
         double r = GetFrameAspect();
         if (r < 16.0 / 9.0) layout_->setPositionX(layout_->getPositionX() - static_cast<float>(120 * (16.0 / 9.0 - r) / (4.0 / 9.0)));
     }
-    if (IsTallFrame()) layout_->setPositionY(layout_->getPositionY() - static_cast<float>(150 * GetTallFactor()));
+    if (IsTallFrame()) layout_->setPositionY(layout_->getPositionY() - LevelLayerLift());
 
     auto self = std::static_pointer_cast<SettingWidget>(shared_from_this());
     Action::bindClick(btnSetting_, Handler(self, &SettingWidget::settingBtnClicked),

@@ -5,6 +5,7 @@
 #include "Common/Action.h"
 #include "Common/Ad.h"
 #include "Common/Analytics.h"
+#include "Common/BoosterOpen.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
 #include "Common/LevelManager.h"
@@ -126,8 +127,7 @@ void EnterDlg::fill(int level) {
         t.button->setName(t.type);
         t.button->setScale(0.6f);
         if (t.imgNode) t.imgNode->addChild(t.button);
-        t.open = UserData.get(t.type + "Unlocked").isTrue() || gCurrentLevel > BoosterConfig::unlockLevel(t.type) ||
-                 Config.on("SHOW_ALL_BOOSTER");
+        t.open = isBoosterOpen(t.type);
         if (t.open) {
             Action::bindClick(t.button, [weak, i] {
                 if (auto self = weak.lock()) self->startBoosterBtnClicked(i);

@@ -2,6 +2,8 @@
 // the goal counter, the score bar's marks, the combo banner, the bars on
 // frames of every height, the character, and what flies to a counter and
 // when it counts.
+#include <algorithm>
+
 #include "Common/RunGlobals.h"
 #include "Common/ScreenFit.h"
 #include "Common/UserData.h"
@@ -179,6 +181,32 @@ TEST_F(LevelEndTest, AStartBoostersBubblesAreAddedWhenItsPictureArrives) {
     GameAnim::ShowAdd5BallEffect(462, 262);
     wait(1.2);
     EXPECT_EQ(g.ballNum, 35);
+}
+
+TEST_F(LevelEndTest, TheVideosBubblesFlyOntoTheShotsCounterOnEveryFrame) {
+    for (engine::Size frame : {engine::Size{720, 1280}, engine::Size{1080, 2340}, engine::Size{768, 1024}}) {
+        startLevelEnd(frame);
+        enterLevel(testsupport::playableLevel());
+        waitUntilAimable();
+        const std::string name = std::to_string(static_cast<int>(frame.width)) + "x" +
+                                 std::to_string(static_cast<int>(frame.height));
+        auto layer = levelLayer();
+        const auto before = layer->getChildren();
+        g.ballNum = 30;
+        hud()->addWatchVideoMove();
+        std::shared_ptr<engine::Node> picture;
+        for (const auto& c : layer->getChildren())
+            if (std::find(before.begin(), before.end(), c) == before.end()) picture = c;
+        ASSERT_TRUE(picture) << name;
+        // 0.4 s in the middle, 0.4 s on the way, then it fades where it is.
+        wait(0.9);
+        const engine::Vec2 at = picture->convertToWorldSpaceAR({});
+        const engine::Vec2 counter = hud()->shootBubbleNum->convertToWorldSpaceAR({});
+        EXPECT_NEAR(at.x, counter.x, 1) << name;
+        EXPECT_NEAR(at.y, counter.y, 1) << name;
+        wait(0.4);
+        EXPECT_EQ(g.ballNum, 32) << name;
+    }
 }
 
 TEST_F(LevelEndTest, AKittenAndAStarCountForTheGoalWhenTheyArrive) {
