@@ -50,10 +50,9 @@ PixelRect outward(float x0, float y0, float x1, float y1) {
 
 }  // namespace
 
-Renderer::Renderer(void* sdlRenderer, const View* view, bool keepsFrame, void* frameSurface)
+Renderer::Renderer(void* sdlRenderer, const View* view, void* frameSurface)
     : sdl_(sdlRenderer),
       view_(view),
-      keepsFrame_(keepsFrame),
       frameSurface_(frameSurface),
       generation_(++gGenerationCounter),
       current_(std::make_unique<Recording>()),
@@ -96,7 +95,7 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
     c.kind = Command::Kind::Geometry;
     c.blend = blend;
     if (tex) {
-        c.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+        c.drawable = tex->drawableFor(sdl_, generation_, keepsFrame());
         if (!c.drawable) return;
         c.texSerial = tex->serial();
         c.texVersion = tex->version();
@@ -154,7 +153,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // the software renderer; anything turned goes through the geometry.
     if (tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
         uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[0].x == uv[2].x && uv[1].x == uv[3].x) {
-        void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
+        void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
         if (!t) return;
         Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);  // top-left, bottom-right
         float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
@@ -171,7 +170,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
                  static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
         q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
         if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
-        if (keepsFrame_) {
+        if (keepsFrame()) {
             // A copy is placed on the whole pixels whose centres it covers,
             // so pictures side by side (the pieces of a scale-nine panel)
             // meet without a gap; recorded so, a picture moving by less
@@ -197,8 +196,8 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         // picture (a level's backdrop drawn at 4/3 took 6.5 MB): such a
         // picture is mapped from its own pixels, which samples alike and
         // redraws any part exactly.
-        if (keepsFrame_ && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
-        if (keepsFrame_ && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
+        if (keepsFrame() && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
+        if (keepsFrame() && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
             if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
                 q.drawable = sized;
                 q.drawnSrc = {0, 0, w, h};
@@ -216,7 +215,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // A picture stored turned in its sheet, shown upright (its texture axes
     // swapped against the frame's): from its second frame on it is copied
     // from a turned copy of its drawn size, as cheap as any plain copy.
-    if (tex && keepsFrame_ && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
+    if (tex && keepsFrame() && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
         uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[2].y && uv[1].y == uv[3].y &&
         drawTurnedCopy(tex, c, uv, color, blend))
         return;
@@ -262,7 +261,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
 }
 
 bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
-    void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
     if (!t) return false;
     Vec2 f0 = view_->designToFrame(c[0]), f1 = view_->designToFrame(c[1]), f2 = view_->designToFrame(c[2]);
     // The pixels whose centres it covers, as its triangles would: the pieces
@@ -335,7 +334,7 @@ bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4
     Command cmd;
     cmd.kind = Command::Kind::Quad;
     cmd.blend = blend;
-    cmd.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    cmd.drawable = tex->drawableFor(sdl_, generation_, keepsFrame());
     if (!cmd.drawable) return true;
     cmd.texSerial = tex->serial();
     cmd.texVersion = tex->version();
@@ -399,7 +398,7 @@ Damage Renderer::findDamage() {
     const Recording &now = *current_, &before = *previous_;
     Size f = now.frame;
     Damage damage({0, 0, static_cast<int>(f.width), static_cast<int>(f.height)});
-    if (!keepsFrame_ || invalid_ || now.frame != before.frame || !(now.clear == before.clear)) {
+    if (!keepsFrame() || invalid_ || now.frame != before.frame || !(now.clear == before.clear)) {
         // Drawn whole, unless nothing at all changed where that is known.
         bool unchanged = !invalid_ && now.frame == before.frame && now.clear == before.clear &&
                          now.commands.size() == before.commands.size();
