@@ -108,12 +108,6 @@ Display::~Display() {
     }
 }
 
-std::string Display::rendererName() const {
-    SDL_RendererInfo info;
-    if (!sdlRenderer_ || SDL_GetRendererInfo(static_cast<SDL_Renderer*>(sdlRenderer_), &info) != 0) return {};
-    return info.name;
-}
-
 namespace {
 detail::FrameFit fitOf(SDL_Surface* frame, SDL_Surface* window) {
     return detail::FrameFit::centred(frame->w, frame->h, window->w, window->h);

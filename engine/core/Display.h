@@ -39,8 +39,6 @@ public:
     // Shows what the renderer drew last; nothing when it drew nothing and
     // the window needs nothing shown again.
     void present();
-    // The name of the SDL render driver drawing the frames.
-    std::string rendererName() const;
 
 private:
     Display() = default;

@@ -442,7 +442,6 @@ Damage Renderer::findDamage() {
 }
 
 void Renderer::endFrame() {
-    lastDrawCalls_ = static_cast<int>(current_->commands.size());
     while (!openLayers_.empty()) popLayerMasked({}, false, 1);  // a layer left open is closed empty-stencilled
     lastDamage_ = findDamage();
     invalid_ = false;

@@ -80,8 +80,6 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool savePNG(const std::string& path);
 
-    // Draw commands the last frame recorded.
-    int drawCallsLastFrame() const { return lastDrawCalls_; }
     // Bytes held by the copies of pictures made for drawing them (scaled,
     // turned, framed).
     size_t copiesHeld() const;
@@ -121,7 +119,6 @@ private:
     void* frameSurface_;
     unsigned generation_;
     bool invalid_ = true;
-    int lastDrawCalls_ = 0;
     Damage lastDamage_;
     std::unique_ptr<Recording> current_, previous_;
     std::vector<PixelRect> clips_;   // in pixels, y down
