@@ -81,9 +81,9 @@ void turn(const uint32_t* from, int fromPitch, const SDL_Rect& src, uint32_t* to
 
 void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRect, int w, int h, int flip) {
     const SDL_Rect& src = *static_cast<const SDL_Rect*>(srcRect);
+    const ScaledKey key{tex->serial(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
     for (auto& c : scaled_)
-        if (c.serial == tex->serial() && c.version == tex->version() && c.w == w && c.h == h && c.flip == flip &&
-            c.src.x == src.x && c.src.y == src.y && c.src.w == src.w && c.src.h == src.h) {
+        if (c.key == key) {
             c.lastUsed = frameNumber_;
             return c.texture;
         }
@@ -91,7 +91,6 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
     // A copy is made for a size drawn two frames running; a picture whose
     // size changes every frame (being scaled by an action) is drawn whole
     // each frame anyway, and scaled by the renderer.
-    ScaledKey key{tex->serial(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
     seenNow_.push_back(key);
     if (std::find(seenBefore_.begin(), seenBefore_.end(), key) == seenBefore_.end()) return nullptr;
     SDL_Texture* out = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -126,20 +125,20 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
         return nullptr;
     }
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-    scaled_.push_back({tex->serial(), tex->version(), src, w, h, flip, out, frameNumber_});
+    scaled_.push_back({key, out, frameNumber_});
     return out;
 }
 
 size_t Renderer::copiesHeld() const {
     size_t bytes = 0;
-    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
+    for (auto& c : scaled_) bytes += static_cast<size_t>(c.key.w) * c.key.h * 4;
     for (auto& f : framed_) bytes += f.picture.bytes();
     return bytes;
 }
 
 void Renderer::dropOldScaledCopies() {
     size_t bytes = 0;
-    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
+    for (auto& c : scaled_) bytes += static_cast<size_t>(c.key.w) * c.key.h * 4;
     // Oldest first: the list is in order of making, and use refreshes an entry's age only.
     std::stable_sort(scaled_.begin(), scaled_.end(),
                      [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
@@ -150,7 +149,7 @@ void Renderer::dropOldScaledCopies() {
         return lastUsed + kScaledFrames < frameNumber_ || (bytes > kScaledBudget && lastUsed + 1 < frameNumber_);
     };
     while (i < scaled_.size() && old(scaled_[i].lastUsed, bytes)) {
-        bytes -= static_cast<size_t>(scaled_[i].w) * scaled_[i].h * 4;
+        bytes -= static_cast<size_t>(scaled_[i].key.w) * scaled_[i].key.h * 4;
         SDL_DestroyTexture(scaled_[i].texture);
         ++i;
     }

@@ -83,10 +83,7 @@ struct Renderer::Recording {
 
 // A part of a picture scaled or mirrored to the size it is drawn at.
 struct Renderer::ScaledCopy {
-    unsigned long long serial = 0;
-    unsigned version = 0;
-    SDL_Rect src{};
-    int w = 0, h = 0, flip = 0;
+    ScaledKey key{};
     SDL_Texture* texture = nullptr;
     unsigned long long lastUsed = 0;
 };
