@@ -77,6 +77,30 @@ void turn(const uint32_t* from, int fromPitch, const SDL_Rect& src, uint32_t* to
         }
     }
 }
+
+template <class Copy>
+size_t bytesHeld(const std::vector<Copy>& copies) {
+    size_t bytes = 0;
+    for (auto& c : copies) bytes += c.bytes();
+    return bytes;
+}
+
+// Drops copies, least lately used first, while `old(lastUsed, bytes held)`
+// holds for the next one.
+template <class Copy, class Old>
+void dropOldest(std::vector<Copy>& copies, const Old& old) {
+    size_t bytes = bytesHeld(copies);
+    // Oldest first: the list is in order of making, and use refreshes an entry's age only.
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const Copy& a, const Copy& b) { return a.lastUsed < b.lastUsed; });
+    size_t i = 0;
+    while (i < copies.size() && old(copies[i].lastUsed, bytes)) {
+        bytes -= copies[i].bytes();
+        copies[i].release();
+        ++i;
+    }
+    copies.erase(copies.begin(), copies.begin() + static_cast<long>(i));
+}
 }  // namespace
 
 void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRect, int w, int h, int flip) {
@@ -129,41 +153,16 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
     return out;
 }
 
-size_t Renderer::copiesHeld() const {
-    size_t bytes = 0;
-    for (auto& c : scaled_) bytes += static_cast<size_t>(c.key.w) * c.key.h * 4;
-    for (auto& f : framed_) bytes += f.picture.bytes();
-    return bytes;
-}
+size_t Renderer::copiesHeld() const { return bytesHeld(scaled_) + bytesHeld(framed_); }
 
 void Renderer::dropOldScaledCopies() {
-    size_t bytes = 0;
-    for (auto& c : scaled_) bytes += static_cast<size_t>(c.key.w) * c.key.h * 4;
-    // Oldest first: the list is in order of making, and use refreshes an entry's age only.
-    std::stable_sort(scaled_.begin(), scaled_.end(),
-                     [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
-    size_t i = 0;
     // Past the budget, copies drawn in the last frame still stay: dropping
     // one that every frame draws makes it again every frame.
     auto old = [this](unsigned long long lastUsed, size_t bytes) {
         return lastUsed + kScaledFrames < frameNumber_ || (bytes > kScaledBudget && lastUsed + 1 < frameNumber_);
     };
-    while (i < scaled_.size() && old(scaled_[i].lastUsed, bytes)) {
-        bytes -= static_cast<size_t>(scaled_[i].key.w) * scaled_[i].key.h * 4;
-        SDL_DestroyTexture(scaled_[i].texture);
-        ++i;
-    }
-    scaled_.erase(scaled_.begin(), scaled_.begin() + static_cast<long>(i));
-    bytes = 0;
-    for (auto& f : framed_) bytes += f.picture.bytes();
-    std::stable_sort(framed_.begin(), framed_.end(),
-                     [](const FramedCopy& a, const FramedCopy& b) { return a.lastUsed < b.lastUsed; });
-    i = 0;
-    while (i < framed_.size() && old(framed_[i].lastUsed, bytes)) {
-        bytes -= framed_[i].picture.bytes();
-        ++i;
-    }
-    framed_.erase(framed_.begin(), framed_.begin() + static_cast<long>(i));
+    dropOldest(scaled_, old);
+    dropOldest(framed_, old);
 }
 
 void Renderer::fill(const PixelRect& r, Color4B c) {

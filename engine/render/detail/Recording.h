@@ -86,6 +86,8 @@ struct Renderer::ScaledCopy {
     ScaledKey key{};
     SDL_Texture* texture = nullptr;
     unsigned long long lastUsed = 0;
+    size_t bytes() const { return static_cast<size_t>(key.w) * key.h * 4; }
+    void release() { SDL_DestroyTexture(texture); }
 };
 
 // A part of a picture framed for turned drawing (see AffineBlit).
@@ -95,6 +97,8 @@ struct Renderer::FramedCopy {
     PixelRect part;
     detail::FramedPicture picture;
     unsigned long long lastUsed = 0;
+    size_t bytes() const { return picture.bytes(); }
+    void release() {}  // the picture frees itself
 };
 
 namespace detail {
