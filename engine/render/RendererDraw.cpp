@@ -78,6 +78,20 @@ void turn(const uint32_t* from, int fromPitch, const SDL_Rect& src, uint32_t* to
     }
 }
 
+// Pixels of `pitch` bytes a row seen as a surface, for SDL's blitters; the
+// caller frees it (the pixels stay).
+SDL_Surface* surfaceOver(void* pixels, int w, int h, int pitch) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+}
+
+// The part `src` of `from` scaled bilinearly onto the whole of `to`. A
+// scaled copy and a picture scaled for a single draw are both made here, so
+// drawing one or the other gives the same pixels.
+bool stretchPart(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
+    SDL_Rect whole{0, 0, to->w, to->h};
+    return SDL_SoftStretchLinear(from, &src, to, &whole) == 0;
+}
+
 template <class Copy>
 size_t bytesHeld(const std::vector<Copy>& copies) {
     size_t bytes = 0;
@@ -124,9 +138,8 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
     bool ok = false;
     if (SDL_LockTexture(T(drawable), nullptr, &from, &fromPitch) == 0) {
         if (SDL_LockTexture(out, nullptr, &to, &toPitch) == 0) {
-            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tex->width(), tex->height(), 32, fromPitch,
-                                                                SDL_PIXELFORMAT_ARGB8888);
-            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* a = surfaceOver(from, tex->width(), tex->height(), fromPitch);
+            SDL_Surface* b = surfaceOver(to, w, h, toPitch);
             if (a && b && (flip & kTurned)) {
                 turn(static_cast<const uint32_t*>(from), fromPitch / 4, src, static_cast<uint32_t*>(to), toPitch / 4, w,
                      h, flip);
@@ -134,8 +147,7 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
             } else if (a && b) {
                 SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
                 SDL_Rect whole{0, 0, w, h};
-                ok = (w == src.w && h == src.h) ? SDL_BlitSurface(a, &src, b, &whole) == 0
-                                                : SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+                ok = (w == src.w && h == src.h) ? SDL_BlitSurface(a, &src, b, &whole) == 0 : stretchPart(a, src, b);
                 if (ok) mirror(static_cast<uint32_t*>(to), w, h, toPitch / 4, flip);
             }
             SDL_FreeSurface(a);
@@ -249,13 +261,11 @@ bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
     detail::PixelBuffer from{static_cast<uint32_t*>(px), tw, th, pitch / 4};
     SDL_Rect part = src;
     if (scaled) {
-        // Scaled as its scaled copy would be (see scaledCopy), into scratch
-        // memory, so both ways give the same pixels.
+        // Scaled as its scaled copy would be, into scratch memory.
         scratch_.resize(static_cast<size_t>(w) * h);
-        SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(px, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Rect whole{0, 0, w, h};
-        bool ok = a && b && SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+        SDL_Surface* a = surfaceOver(px, tw, th, pitch);
+        SDL_Surface* b = surfaceOver(scratch_.data(), w, h, w * 4);
+        bool ok = a && b && stretchPart(a, src, b);
         SDL_FreeSurface(a);
         SDL_FreeSurface(b);
         if (!ok) {
@@ -263,7 +273,7 @@ bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
             return false;
         }
         from = {scratch_.data(), w, h, w};
-        part = whole;
+        part = {0, 0, w, h};
     }
     SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
     auto* frame = static_cast<SDL_Surface*>(frameSurface_);
