@@ -104,9 +104,7 @@ size_t TextureCache::pendingAsyncLoads() const {
 }
 
 void TextureCache::ensureService() {
-    auto& d = Director::instance();
-    if (serviceId_ && d.hasFrameService(serviceId_)) return;
-    serviceId_ = d.addFrameService([this] {
+    Director::instance().ensureFrameService(serviceId_, [this] {
         deliver();
         dropUnused();
     });
