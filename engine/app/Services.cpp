@@ -19,17 +19,12 @@ namespace engine {
 namespace {
 int gHttpPoll = 0;
 int gNativePoll = 0;
-
-void joinOnce(int& id, void (*poll)()) {
-    auto& d = Director::instance();
-    if (id && d.hasFrameService(id)) return;
-    id = d.addFrameService(poll);
-}
 }  // namespace
 
 void joinFrameLoop() {
-    joinOnce(gHttpPoll, [] { HttpClient::instance().poll(); });
-    joinOnce(gNativePoll, [] { native::poll(); });
+    auto& d = Director::instance();
+    d.ensureFrameService(gHttpPoll, [] { HttpClient::instance().poll(); });
+    d.ensureFrameService(gNativePoll, [] { native::poll(); });
 }
 
 void applyServiceOptions(const Options& o) {

@@ -96,6 +96,11 @@ bool Director::hasFrameService(int id) const {
     return std::any_of(services_.begin(), services_.end(), [id](auto& s) { return s.first == id; });
 }
 
+void Director::ensureFrameService(int& id, std::function<void()> fn) {
+    if (id && hasFrameService(id)) return;
+    id = addFrameService(std::move(fn));
+}
+
 void Director::registerActionNode(std::weak_ptr<Node> node) {
     auto n = node.lock();
     if (!n || n->actionRegisteredInternal()) return;

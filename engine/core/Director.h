@@ -66,6 +66,10 @@ public:
     void removeFrameService(int id);
     // False once removed, or after reset().
     bool hasFrameService(int id) const;
+    // Adds `fn` unless `id` names a service still running, and leaves `id`
+    // naming the one that runs: services that must run once however often
+    // they are asked for, and again after a reset().
+    void ensureFrameService(int& id, std::function<void()> fn);
 
     // --- the loop ---
     void mainLoopStep();

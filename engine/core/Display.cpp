@@ -31,7 +31,7 @@ bool Display::makeSoftwareTarget(Size frame) {
     }
     surface_ = s;
     sdlRenderer_ = r;
-    renderer_ = std::make_unique<Renderer>(r, view_, true, s);
+    renderer_ = std::make_unique<Renderer>(r, view_, s);
     return true;
 }
 
@@ -84,9 +84,8 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)) {
             SDL_RenderSetLogicalSize(r, fw, fh);
-            d->software_ = false;
             d->sdlRenderer_ = r;
-            d->renderer_ = std::make_unique<Renderer>(r, view, false);
+            d->renderer_ = std::make_unique<Renderer>(r, view);
             return d;
         }
         log::warn("window: no '%s' renderer (%s); drawing in software", wanted, SDL_GetError());
@@ -109,12 +108,6 @@ Display::~Display() {
     }
 }
 
-std::string Display::rendererName() const {
-    SDL_RendererInfo info;
-    if (!sdlRenderer_ || SDL_GetRendererInfo(static_cast<SDL_Renderer*>(sdlRenderer_), &info) != 0) return {};
-    return info.name;
-}
-
 namespace {
 detail::FrameFit fitOf(SDL_Surface* frame, SDL_Surface* window) {
     return detail::FrameFit::centred(frame->w, frame->h, window->w, window->h);
@@ -126,7 +119,7 @@ Vec2 Display::windowToFrame(int x, int y) const {
     auto* win = static_cast<SDL_Window*>(window_);
     auto* frame = static_cast<SDL_Surface*>(surface_);
     // The drawing renderer maps the mouse onto its logical frame itself.
-    if (!software_ || !win || !frame) return {fx, fy};
+    if (!win || !frame) return {fx, fy};
     SDL_Surface* ws = SDL_GetWindowSurface(win);
     int w = 0, h = 0;
     SDL_GetWindowSize(win, &w, &h);
@@ -174,7 +167,7 @@ bool Display::pollEvents(EventDispatcher& events) {
                     // The window lost what it showed: the software picture still
                     // has it, a window drawn into directly must be drawn again.
                     showAll_ = true;
-                    if (!software_) renderer_->invalidate();
+                    if (!surface_) renderer_->invalidate();
                 }
                 break;
             case SDL_KEYDOWN:
@@ -194,7 +187,7 @@ bool Display::pollEvents(EventDispatcher& events) {
 
 void Display::present() {
     if (headless_ || !sdlRenderer_) return;
-    if (!software_) {
+    if (!surface_) {
         if (renderer_->lastFrameDrawn()) SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer_));
         showAll_ = false;
         return;

@@ -39,8 +39,6 @@ public:
     // Shows what the renderer drew last; nothing when it drew nothing and
     // the window needs nothing shown again.
     void present();
-    // The name of the SDL render driver drawing the frames.
-    std::string rendererName() const;
 
 private:
     Display() = default;
@@ -49,12 +47,11 @@ private:
     void presentToWindowSurface();
 
     bool headless_ = true;
-    bool software_ = true;  // drawn into surface_ rather than into the window
     bool showAll_ = true;   // the next present sends the whole window
     const View* view_ = nullptr;
     void* window_ = nullptr;
     void* sdlRenderer_ = nullptr;
-    void* surface_ = nullptr;  // the frame's picture
+    void* surface_ = nullptr;  // the frame's picture; null when drawn into the window itself
     std::unique_ptr<Renderer> renderer_;
     bool mouseDown_ = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -48,12 +49,27 @@ PixelRect outward(float x0, float y0, float x1, float y1) {
     return {l, t, r - l, b - t};
 }
 
+// The pixels along one axis whose centres a rectangle from lo to hi
+// (lo <= hi) covers, as the rasterisers' triangles take them: the first,
+// and one past the last.
+std::pair<float, float> centresCovered(float lo, float hi) { return {std::ceil(lo - 0.5f), std::ceil(hi - 0.5f)}; }
+
+// Corners in drawQuad's order (bottom-left, bottom-right, top-left,
+// top-right) forming an upright rectangle: the pairs along each side share
+// a coordinate. turnedUpright: texture coordinates of a picture stored
+// turned in its sheet, whose axes run across the corners' instead.
+bool upright(const Vec2 q[4]) {
+    return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x;
+}
+bool turnedUpright(const Vec2 q[4]) {
+    return q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[2].y && q[1].y == q[3].y;
+}
+
 }  // namespace
 
-Renderer::Renderer(void* sdlRenderer, const View* view, bool keepsFrame, void* frameSurface)
+Renderer::Renderer(void* sdlRenderer, const View* view, void* frameSurface)
     : sdl_(sdlRenderer),
       view_(view),
-      keepsFrame_(keepsFrame),
       frameSurface_(frameSurface),
       generation_(++gGenerationCounter),
       current_(std::make_unique<Recording>()),
@@ -96,7 +112,7 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
     c.kind = Command::Kind::Geometry;
     c.blend = blend;
     if (tex) {
-        c.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+        c.drawable = tex->drawableFor(sdl_, generation_, keepsFrame());
         if (!c.drawable) return;
         c.texSerial = tex->serial();
         c.texVersion = tex->version();
@@ -130,11 +146,11 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // An upright rectangle of one colour (a coloured layer, a dimming mask)
     // is filled: SDL's software renderer takes several milliseconds for
     // triangles over a whole frame.
-    if (!tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x) {
+    if (!tex && upright(c)) {
         Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);
         // The pixels whose centres it covers, as the triangles would.
-        float x0 = std::ceil(std::min(p0.x, p1.x) - 0.5f), x1 = std::ceil(std::max(p0.x, p1.x) - 0.5f);
-        float y0 = std::ceil(std::min(p0.y, p1.y) - 0.5f), y1 = std::ceil(std::max(p0.y, p1.y) - 0.5f);
+        auto [x0, x1] = centresCovered(std::min(p0.x, p1.x), std::max(p0.x, p1.x));
+        auto [y0, y1] = centresCovered(std::min(p0.y, p1.y), std::max(p0.y, p1.y));
         if (!(x1 > x0 && y1 > y0)) return;  // empty, or not finite
         // Far outside any frame: held to a size pixels can be counted in.
         constexpr float kFar = 1 << 20;
@@ -152,9 +168,8 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     }
     // Upright rectangles take the blit path, far cheaper than triangles on
     // the software renderer; anything turned goes through the geometry.
-    if (tex && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
-        uv[0].y == uv[1].y && uv[2].y == uv[3].y && uv[0].x == uv[2].x && uv[1].x == uv[3].x) {
-        void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    if (tex && upright(c) && upright(uv)) {
+        void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
         if (!t) return;
         Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);  // top-left, bottom-right
         float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
@@ -171,14 +186,14 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
                  static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
         q.dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
         if (q.src.w <= 0 || q.src.h <= 0 || !(q.dst.w > 0 && q.dst.h > 0)) return;
-        if (keepsFrame_) {
+        if (keepsFrame()) {
             // A copy is placed on the whole pixels whose centres it covers,
             // so pictures side by side (the pieces of a scale-nine panel)
             // meet without a gap; recorded so, a picture moving by less
             // than a pixel a frame records the same frame until it has
             // moved a whole pixel.
-            const float x0 = std::ceil(q.dst.x - 0.5f), x1 = std::ceil(q.dst.x + q.dst.w - 0.5f);
-            const float y0 = std::ceil(q.dst.y - 0.5f), y1 = std::ceil(q.dst.y + q.dst.h - 0.5f);
+            const auto [x0, x1] = centresCovered(q.dst.x, q.dst.x + q.dst.w);
+            const auto [y0, y1] = centresCovered(q.dst.y, q.dst.y + q.dst.h);
             q.dst = {x0, y0, x1 - x0, y1 - y0};
             if (!(q.dst.w > 0 && q.dst.h > 0)) return;
         }
@@ -197,8 +212,8 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         // picture (a level's backdrop drawn at 4/3 took 6.5 MB): such a
         // picture is mapped from its own pixels, which samples alike and
         // redraws any part exactly.
-        if (keepsFrame_ && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
-        if (keepsFrame_ && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
+        if (keepsFrame() && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
+        if (keepsFrame() && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
             if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
                 q.drawable = sized;
                 q.drawnSrc = {0, 0, w, h};
@@ -216,9 +231,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // A picture stored turned in its sheet, shown upright (its texture axes
     // swapped against the frame's): from its second frame on it is copied
     // from a turned copy of its drawn size, as cheap as any plain copy.
-    if (tex && keepsFrame_ && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x &&
-        uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[2].y && uv[1].y == uv[3].y &&
-        drawTurnedCopy(tex, c, uv, color, blend))
+    if (tex && keepsFrame() && upright(c) && turnedUpright(uv) && drawTurnedCopy(tex, c, uv, color, blend))
         return;
     // Turned pictures on the software frame are mapped by our own drawing:
     // SDL's triangles cost many times as much, sample without filtering and
@@ -262,13 +275,13 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
 }
 
 bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
-    void* t = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
     if (!t) return false;
     Vec2 f0 = view_->designToFrame(c[0]), f1 = view_->designToFrame(c[1]), f2 = view_->designToFrame(c[2]);
     // The pixels whose centres it covers, as its triangles would: the pieces
     // of a scale-nine picture then meet without a gap.
-    const float x0 = std::ceil(std::min(f0.x, f1.x) - 0.5f), x1 = std::ceil(std::max(f0.x, f1.x) - 0.5f);
-    const float y0 = std::ceil(std::min(f0.y, f2.y) - 0.5f), y1 = std::ceil(std::max(f0.y, f2.y) - 0.5f);
+    const auto [x0, x1] = centresCovered(std::min(f0.x, f1.x), std::max(f0.x, f1.x));
+    const auto [y0, y1] = centresCovered(std::min(f0.y, f2.y), std::max(f0.y, f2.y));
     if (!(x1 > x0 && y1 > y0 && x1 - x0 < 65536 && y1 - y0 < 65536 && std::fabs(x0) < 1e7f && std::fabs(y0) < 1e7f))
         return false;
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
@@ -323,8 +336,9 @@ bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4
     bool level = along(q.y[0], q.y[1]) && along(q.y[2], q.y[3]) && along(q.x[0], q.x[2]) && along(q.x[1], q.x[3]);
     bool onSide = along(q.x[0], q.x[1]) && along(q.x[2], q.x[3]) && along(q.y[0], q.y[2]) && along(q.y[1], q.y[3]);
     if (level || onSide) {
-        const float left = std::ceil(x0 - 0.5f), top = std::ceil(y0 - 0.5f);
-        const float w = std::ceil(x1 - 0.5f) - left, h = std::ceil(y1 - 0.5f) - top;
+        const auto [left, right] = centresCovered(x0, x1);
+        const auto [top, bottom] = centresCovered(y0, y1);
+        const float w = right - left, h = bottom - top;
         if (!(w > 0 && h > 0)) return true;
         for (int i = 0; i < 4; ++i) {
             q.x[i] = q.x[i] - x0 < (x1 - x0) / 2 ? left : left + w;
@@ -335,7 +349,7 @@ bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4
     Command cmd;
     cmd.kind = Command::Kind::Quad;
     cmd.blend = blend;
-    cmd.drawable = tex->drawableFor(sdl_, generation_, keepsFrame_);
+    cmd.drawable = tex->drawableFor(sdl_, generation_, keepsFrame());
     if (!cmd.drawable) return true;
     cmd.texSerial = tex->serial();
     cmd.texVersion = tex->version();
@@ -399,7 +413,7 @@ Damage Renderer::findDamage() {
     const Recording &now = *current_, &before = *previous_;
     Size f = now.frame;
     Damage damage({0, 0, static_cast<int>(f.width), static_cast<int>(f.height)});
-    if (!keepsFrame_ || invalid_ || now.frame != before.frame || !(now.clear == before.clear)) {
+    if (!keepsFrame() || invalid_ || now.frame != before.frame || !(now.clear == before.clear)) {
         // Drawn whole, unless nothing at all changed where that is known.
         bool unchanged = !invalid_ && now.frame == before.frame && now.clear == before.clear &&
                          now.commands.size() == before.commands.size();
@@ -443,7 +457,6 @@ Damage Renderer::findDamage() {
 }
 
 void Renderer::endFrame() {
-    lastDrawCalls_ = static_cast<int>(current_->commands.size());
     while (!openLayers_.empty()) popLayerMasked({}, false, 1);  // a layer left open is closed empty-stencilled
     lastDamage_ = findDamage();
     invalid_ = false;

@@ -32,12 +32,12 @@ struct Vertex2D {
 
 class Renderer {
 public:
-    // Takes an SDL_Renderer* it does not own. `keepsFrame`: the target keeps
-    // what was drawn until it is drawn over (a software picture), so a frame
-    // can be drawn in part; else every frame that changed is drawn whole.
-    // `frameSurface`: the SDL_Surface* a software renderer draws into, which
-    // plain copies are then blended onto directly.
-    Renderer(void* sdlRenderer, const View* view, bool keepsFrame, void* frameSurface = nullptr);
+    // Takes an SDL_Renderer* it does not own. `frameSurface`: the
+    // SDL_Surface* a software renderer draws into, which plain copies are then
+    // blended onto directly. Such a target keeps what was drawn until it is
+    // drawn over, so a frame can be drawn in part; without one every frame
+    // that changed is drawn whole.
+    Renderer(void* sdlRenderer, const View* view, void* frameSurface = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -80,8 +80,6 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool savePNG(const std::string& path);
 
-    // Draw commands the last frame recorded.
-    int drawCallsLastFrame() const { return lastDrawCalls_; }
     // Bytes held by the copies of pictures made for drawing them (scaled,
     // turned, framed).
     size_t copiesHeld() const;
@@ -113,13 +111,14 @@ private:
     bool drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend);
     void dropOldScaledCopies();
 
+    // Whether the target keeps what was drawn (see the constructor).
+    bool keepsFrame() const { return frameSurface_ != nullptr; }
+
     void* sdl_;
     const View* view_;
-    bool keepsFrame_;
     void* frameSurface_;
     unsigned generation_;
     bool invalid_ = true;
-    int lastDrawCalls_ = 0;
     Damage lastDamage_;
     std::unique_ptr<Recording> current_, previous_;
     std::vector<PixelRect> clips_;   // in pixels, y down

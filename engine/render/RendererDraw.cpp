@@ -77,13 +77,51 @@ void turn(const uint32_t* from, int fromPitch, const SDL_Rect& src, uint32_t* to
         }
     }
 }
+
+// Pixels of `pitch` bytes a row seen as a surface, for SDL's blitters; the
+// caller frees it (the pixels stay).
+SDL_Surface* surfaceOver(void* pixels, int w, int h, int pitch) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+}
+
+// The part `src` of `from` scaled bilinearly onto the whole of `to`. A
+// scaled copy and a picture scaled for a single draw are both made here, so
+// drawing one or the other gives the same pixels.
+bool stretchPart(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to) {
+    SDL_Rect whole{0, 0, to->w, to->h};
+    return SDL_SoftStretchLinear(from, &src, to, &whole) == 0;
+}
+
+template <class Copy>
+size_t bytesHeld(const std::vector<Copy>& copies) {
+    size_t bytes = 0;
+    for (auto& c : copies) bytes += c.bytes();
+    return bytes;
+}
+
+// Drops copies, least lately used first, while `old(lastUsed, bytes held)`
+// holds for the next one.
+template <class Copy, class Old>
+void dropOldest(std::vector<Copy>& copies, const Old& old) {
+    size_t bytes = bytesHeld(copies);
+    // Oldest first: the list is in order of making, and use refreshes an entry's age only.
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const Copy& a, const Copy& b) { return a.lastUsed < b.lastUsed; });
+    size_t i = 0;
+    while (i < copies.size() && old(copies[i].lastUsed, bytes)) {
+        bytes -= copies[i].bytes();
+        copies[i].release();
+        ++i;
+    }
+    copies.erase(copies.begin(), copies.begin() + static_cast<long>(i));
+}
 }  // namespace
 
 void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRect, int w, int h, int flip) {
     const SDL_Rect& src = *static_cast<const SDL_Rect*>(srcRect);
+    const ScaledKey key{tex->serial(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
     for (auto& c : scaled_)
-        if (c.serial == tex->serial() && c.version == tex->version() && c.w == w && c.h == h && c.flip == flip &&
-            c.src.x == src.x && c.src.y == src.y && c.src.w == src.w && c.src.h == src.h) {
+        if (c.key == key) {
             c.lastUsed = frameNumber_;
             return c.texture;
         }
@@ -91,7 +129,6 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
     // A copy is made for a size drawn two frames running; a picture whose
     // size changes every frame (being scaled by an action) is drawn whole
     // each frame anyway, and scaled by the renderer.
-    ScaledKey key{tex->serial(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
     seenNow_.push_back(key);
     if (std::find(seenBefore_.begin(), seenBefore_.end(), key) == seenBefore_.end()) return nullptr;
     SDL_Texture* out = SDL_CreateTexture(R(sdl_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -101,9 +138,8 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
     bool ok = false;
     if (SDL_LockTexture(T(drawable), nullptr, &from, &fromPitch) == 0) {
         if (SDL_LockTexture(out, nullptr, &to, &toPitch) == 0) {
-            SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tex->width(), tex->height(), 32, fromPitch,
-                                                                SDL_PIXELFORMAT_ARGB8888);
-            SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* a = surfaceOver(from, tex->width(), tex->height(), fromPitch);
+            SDL_Surface* b = surfaceOver(to, w, h, toPitch);
             if (a && b && (flip & kTurned)) {
                 turn(static_cast<const uint32_t*>(from), fromPitch / 4, src, static_cast<uint32_t*>(to), toPitch / 4, w,
                      h, flip);
@@ -111,8 +147,7 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
             } else if (a && b) {
                 SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE);
                 SDL_Rect whole{0, 0, w, h};
-                ok = (w == src.w && h == src.h) ? SDL_BlitSurface(a, &src, b, &whole) == 0
-                                                : SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+                ok = (w == src.w && h == src.h) ? SDL_BlitSurface(a, &src, b, &whole) == 0 : stretchPart(a, src, b);
                 if (ok) mirror(static_cast<uint32_t*>(to), w, h, toPitch / 4, flip);
             }
             SDL_FreeSurface(a);
@@ -126,45 +161,20 @@ void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRe
         return nullptr;
     }
     SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-    scaled_.push_back({tex->serial(), tex->version(), src, w, h, flip, out, frameNumber_});
+    scaled_.push_back({key, out, frameNumber_});
     return out;
 }
 
-size_t Renderer::copiesHeld() const {
-    size_t bytes = 0;
-    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
-    for (auto& f : framed_) bytes += f.picture.bytes();
-    return bytes;
-}
+size_t Renderer::copiesHeld() const { return bytesHeld(scaled_) + bytesHeld(framed_); }
 
 void Renderer::dropOldScaledCopies() {
-    size_t bytes = 0;
-    for (auto& c : scaled_) bytes += static_cast<size_t>(c.w) * c.h * 4;
-    // Oldest first: the list is in order of making, and use refreshes an entry's age only.
-    std::stable_sort(scaled_.begin(), scaled_.end(),
-                     [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastUsed < b.lastUsed; });
-    size_t i = 0;
     // Past the budget, copies drawn in the last frame still stay: dropping
     // one that every frame draws makes it again every frame.
     auto old = [this](unsigned long long lastUsed, size_t bytes) {
         return lastUsed + kScaledFrames < frameNumber_ || (bytes > kScaledBudget && lastUsed + 1 < frameNumber_);
     };
-    while (i < scaled_.size() && old(scaled_[i].lastUsed, bytes)) {
-        bytes -= static_cast<size_t>(scaled_[i].w) * scaled_[i].h * 4;
-        SDL_DestroyTexture(scaled_[i].texture);
-        ++i;
-    }
-    scaled_.erase(scaled_.begin(), scaled_.begin() + static_cast<long>(i));
-    bytes = 0;
-    for (auto& f : framed_) bytes += f.picture.bytes();
-    std::stable_sort(framed_.begin(), framed_.end(),
-                     [](const FramedCopy& a, const FramedCopy& b) { return a.lastUsed < b.lastUsed; });
-    i = 0;
-    while (i < framed_.size() && old(framed_[i].lastUsed, bytes)) {
-        bytes -= framed_[i].picture.bytes();
-        ++i;
-    }
-    framed_.erase(framed_.begin(), framed_.begin() + static_cast<long>(i));
+    dropOldest(scaled_, old);
+    dropOldest(framed_, old);
 }
 
 void Renderer::fill(const PixelRect& r, Color4B c) {
@@ -251,13 +261,11 @@ bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
     detail::PixelBuffer from{static_cast<uint32_t*>(px), tw, th, pitch / 4};
     SDL_Rect part = src;
     if (scaled) {
-        // Scaled as its scaled copy would be (see scaledCopy), into scratch
-        // memory, so both ways give the same pixels.
+        // Scaled as its scaled copy would be, into scratch memory.
         scratch_.resize(static_cast<size_t>(w) * h);
-        SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(px, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Rect whole{0, 0, w, h};
-        bool ok = a && b && SDL_SoftStretchLinear(a, &src, b, &whole) == 0;
+        SDL_Surface* a = surfaceOver(px, tw, th, pitch);
+        SDL_Surface* b = surfaceOver(scratch_.data(), w, h, w * 4);
+        bool ok = a && b && stretchPart(a, src, b);
         SDL_FreeSurface(a);
         SDL_FreeSurface(b);
         if (!ok) {
@@ -265,7 +273,7 @@ bool Renderer::blendOntoFrame(const Command& c, const PixelRect& clip) {
             return false;
         }
         from = {scratch_.data(), w, h, w};
-        part = whole;
+        part = {0, 0, w, h};
     }
     SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
     auto* frame = static_cast<SDL_Surface*>(frameSurface_);

@@ -51,10 +51,17 @@ void TextureCache::keepForRun(const std::string& key) { loadedBy_.erase(key); }
 
 void TextureCache::dropUnused() {
     for (auto it = loadedBy_.begin(); it != loadedBy_.end();) {
+        // This runs every frame: a loader still alive is passed over before
+        // any lookup. Its picture is held, for whatever removes a picture
+        // from textures_ forgets its loader too.
+        if (!it->second.expired()) {
+            ++it;
+            continue;
+        }
         auto tex = textures_.find(it->first);
         if (tex == textures_.end()) {
             it = loadedBy_.erase(it);
-        } else if (it->second.expired() && tex->second.use_count() == 1) {
+        } else if (tex->second.use_count() == 1) {
             textures_.erase(tex);
             it = loadedBy_.erase(it);
         } else {
@@ -97,9 +104,7 @@ size_t TextureCache::pendingAsyncLoads() const {
 }
 
 void TextureCache::ensureService() {
-    auto& d = Director::instance();
-    if (serviceId_ && d.hasFrameService(serviceId_)) return;
-    serviceId_ = d.addFrameService([this] {
+    Director::instance().ensureFrameService(serviceId_, [this] {
         deliver();
         dropUnused();
     });

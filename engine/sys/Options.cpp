@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/sys/Files.h"
@@ -92,8 +93,8 @@ const OptionDef kOptionDefs[] = {
     {"--clock", true, [](Options& o, std::string_view v) -> std::optional<std::string> {
          auto t = parseNumber<double>(v);
          if (!t || !std::isfinite(*t) || *t < 0 || *t > kMaxClock)
-             return "expects seconds since the epoch from 0 to 253402300799 (the end of the year 9999), fractions "
-                    "allowed";
+             return "expects seconds since the epoch from 0 to " + std::to_string(static_cast<long long>(kMaxClock)) +
+                    " (the end of the year 9999), fractions allowed";
          o.clock = *t;
          return std::nullopt;
      }},

@@ -41,15 +41,7 @@ void Button::onSizeChanged() {
 }
 
 void Button::fitTitle() {
-    float room = getContentSize().width * (1 - 2 * detail::kControlMargin);
-    auto drawAt = [&](float size) {
-        if (title_->getFontSize() != size || title_->getFontFile() != titleFont_) title_->setTTFFont(titleFont_, size);
-    };
-    if (room <= 0) return drawAt(titleSize_);
-    drawAt(detail::fittingFontSize(titleSize_, [&](float size) {
-        drawAt(size);
-        return title_->getContentSize().width <= room;
-    }));
+    detail::fitToWidth(*title_, titleFont_, titleSize_, getContentSize().width * (1 - 2 * detail::kControlMargin));
 }
 
 void Button::ensureTitle() {

@@ -51,12 +51,7 @@ void Text::fit() {
         }));
         return;
     }
-    float room = detail::roomOnParent(*this);
-    if (room <= 0) return drawAt(fontSize_);
-    drawAt(detail::fittingFontSize(fontSize_, [&](float size) {
-        drawAt(size);
-        return label_->getContentSize().width <= room;
-    }));
+    detail::fitToWidth(*label_, label_->getFontFile(), fontSize_, detail::roomOnParent(*this));
 }
 
 void Text::setString(const std::string& text) {

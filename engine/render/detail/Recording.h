@@ -83,12 +83,11 @@ struct Renderer::Recording {
 
 // A part of a picture scaled or mirrored to the size it is drawn at.
 struct Renderer::ScaledCopy {
-    unsigned long long serial = 0;
-    unsigned version = 0;
-    SDL_Rect src{};
-    int w = 0, h = 0, flip = 0;
+    ScaledKey key{};
     SDL_Texture* texture = nullptr;
     unsigned long long lastUsed = 0;
+    size_t bytes() const { return static_cast<size_t>(key.w) * key.h * 4; }
+    void release() { SDL_DestroyTexture(texture); }
 };
 
 // A part of a picture framed for turned drawing (see AffineBlit).
@@ -98,6 +97,8 @@ struct Renderer::FramedCopy {
     PixelRect part;
     detail::FramedPicture picture;
     unsigned long long lastUsed = 0;
+    size_t bytes() const { return picture.bytes(); }
+    void release() {}  // the picture frees itself
 };
 
 namespace detail {

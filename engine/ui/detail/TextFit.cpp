@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/resources/Label.h"
 
 namespace engine::ui::detail {
 
@@ -38,6 +39,17 @@ float fittingFontSize(float asked, const std::function<bool(float)>& fits) {
         }
     }
     return static_cast<float>(best);
+}
+
+void fitToWidth(Label& label, const std::string& font, float asked, float room) {
+    auto drawAt = [&](float size) {
+        if (label.getFontSize() != size || label.getFontFile() != font) label.setTTFFont(font, size);
+    };
+    if (room <= 0) return drawAt(asked);
+    drawAt(fittingFontSize(asked, [&](float size) {
+        drawAt(size);
+        return label.getContentSize().width <= room;
+    }));
 }
 
 }  // namespace engine::ui::detail

@@ -5,8 +5,10 @@
 // every screen gets it without code of its own.
 
 #include <functional>
+#include <string>
 
 namespace engine {
+class Label;
 class Node;
 }
 
@@ -28,5 +30,11 @@ float roomOnParent(const Node& text);
 // `fits` holds (`asked` itself when it fits; kMinFontSize when nothing
 // does). `fits` draws the text at the size it is given.
 float fittingFontSize(float asked, const std::function<bool(float size)>& fits);
+
+// Draws `label` in `font` at the largest size (see fittingFontSize) up to
+// `asked` at which it is no wider than `room`; at `asked` when `room` is 0
+// or less (no bound). The label is set anew only when its font or size is
+// not the one wanted.
+void fitToWidth(Label& label, const std::string& font, float asked, float room);
 
 }  // namespace engine::ui::detail

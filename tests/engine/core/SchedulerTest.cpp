@@ -103,3 +103,22 @@ TEST_F(Scheduling, ReplacedSceneTakesItsTimersAndActionsWithIt) {
     step(60);
     EXPECT_EQ(fired, 0);
 }
+
+TEST_F(Scheduling, FrameServiceAskedForAgainRunsOnceAFrameAndReturnsAfterRemoval) {
+    auto& d = Director::instance();
+    int id = 0, runs = 0;
+    d.ensureFrameService(id, [&] { ++runs; });
+    const int first = id;
+    EXPECT_NE(first, 0);
+    d.ensureFrameService(id, [&] { runs += 100; });  // already running: not added
+    EXPECT_EQ(id, first);
+    step(3);
+    EXPECT_EQ(runs, 3);
+    d.removeFrameService(id);
+    d.ensureFrameService(id, [&] { ++runs; });
+    EXPECT_NE(id, first);
+    EXPECT_TRUE(d.hasFrameService(id));
+    step(2);
+    EXPECT_EQ(runs, 5);
+    d.removeFrameService(id);
+}

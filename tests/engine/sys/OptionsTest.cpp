@@ -90,6 +90,13 @@ TEST(Options, TheLimitsThemselvesAreAccepted) {
     EXPECT_EQ(r.options.clock, 253402300799.0);
 }
 
+TEST(Options, AClockPastTheLimitIsToldTheLimitInWholeDigits) {
+    auto r = parse({"--clock", "1e20"});
+    EXPECT_EQ(r.error,
+              "--clock '1e20': expects seconds since the epoch from 0 to 253402300799 (the end of the year 9999), "
+              "fractions allowed");
+}
+
 TEST(Options, TheHelpTextListsEveryOption) {
     std::string usage = optionsUsage("orbalon");
     for (const char* o : {"--frame", "--headless", "--frames", "--script", "--screenshot", "--data-dir",
