@@ -19,7 +19,7 @@ namespace {
 constexpr long long chain(long long k) { return 100000000 + 1000000 + 10000 + k; }
 constexpr long long lock(long long k) { return 200000000 + 1000000 + 10000 + k; }
 
-class SpecialsPictures : public WithGameTables {
+class KindsAndLessonsPictures : public WithGameTables {
 protected:
     // Every kind of the board, a row of each family, in four colours.
     static Rows everyKind() {
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(SpecialsPictures, ABoardOfEveryKind) {
+TEST_F(KindsAndLessonsPictures, ABoardOfEveryKind) {
     startLevel(everyKind(), {{"ColorNum", 4}, {"Skill", {1, 1, 1, 1}}, {"SkillChargeNum", {9, 9, 9, 9}}});
     // One turn: fuses lit, smoke and switches swapped.
     g.updateSpecialBubbles();
@@ -47,7 +47,7 @@ TEST_F(SpecialsPictures, ABoardOfEveryKind) {
     EXPECT_TRUE(at({4, 11})->ignited);
 }
 
-TEST_F(SpecialsPictures, EachSkillHalfWay) {
+TEST_F(KindsAndLessonsPictures, EachSkillHalfWay) {
     struct Shot {
         const char* name;
         Cell cell;
@@ -71,7 +71,7 @@ TEST_F(SpecialsPictures, EachSkillHalfWay) {
     }
 }
 
-TEST_F(SpecialsPictures, TheEggsPhoenixRising) {
+TEST_F(KindsAndLessonsPictures, TheEggsPhoenixRising) {
     Rows rows;
     for (int r = 1; r <= 8; ++r) {
         rows.emplace_back();
@@ -85,7 +85,7 @@ TEST_F(SpecialsPictures, TheEggsPhoenixRising) {
     EXPECT_TRUE(settle());
 }
 
-TEST_F(SpecialsPictures, APictureLessonAndATextLessonWithItsSpotlight) {
+TEST_F(KindsAndLessonsPictures, APictureLessonAndATextLessonWithItsSpotlight) {
     enterAndTeach(11);
     savePicture("lesson_picture_level_11");
     ASSERT_TRUE(g.ui()->teachDlg);
@@ -97,7 +97,7 @@ TEST_F(SpecialsPictures, APictureLessonAndATextLessonWithItsSpotlight) {
     savePicture("lesson_text_level_7");
 }
 
-TEST_F(SpecialsPictures, LessonsOnOtherFrames) {
+TEST_F(KindsAndLessonsPictures, LessonsOnOtherFrames) {
     for (engine::Size frame : {engine::Size{1536, 2048}, engine::Size{1080, 2340}}) {
         startBoard(frame);
         gTeachConfig = TeachConfig::create();
@@ -111,7 +111,7 @@ TEST_F(SpecialsPictures, LessonsOnOtherFrames) {
     }
 }
 
-TEST_F(SpecialsPictures, TheVideoOfferAndTheBanner) {
+TEST_F(KindsAndLessonsPictures, TheVideoOfferAndTheBanner) {
     startLevel({{1, 2, 3, 1, 2, 3}});
     g.ballNum = 28;
     g.ui()->showWatchVideoDlg();
