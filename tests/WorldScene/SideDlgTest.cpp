@@ -503,7 +503,8 @@ TEST_F(AchievementsTab, ClaimingALastTierClosesTheGap) {
     EXPECT_EQ(order().front(), 2);
     tap(row(7).receiveBtn);
     wait(1.2);
-    EXPECT_EQ(std::count(order().begin(), order().end(), 7), 0);
+    const std::vector<int> after = order();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 7), 0);
     EXPECT_EQ(panel()->achievementList.count(7), 0u);
     expectRowsInOrder("after the last tier");
 }
