@@ -186,9 +186,15 @@ bool Display::pollEvents(EventDispatcher& events) {
 }
 
 void Display::present() {
+    pixelsSent_ = 0;
     if (headless_ || !sdlRenderer_) return;
     if (!surface_) {
-        if (renderer_->lastFrameDrawn()) SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer_));
+        if (renderer_->lastFrameDrawn()) {
+            SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer_));
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer_), &w, &h);
+            pixelsSent_ = static_cast<long long>(w) * h;
+        }
         showAll_ = false;
         return;
     }
@@ -215,6 +221,7 @@ void Display::presentToWindowSurface() {
             SDL_Rect to{covered.x, covered.y, covered.w, covered.h};
             SDL_BlitScaled(frame, nullptr, ws, &to);
             SDL_UpdateWindowSurface(win);
+            pixelsSent_ = static_cast<long long>(ws->w) * ws->h;
             showAll_ = false;
             return;
         }
@@ -230,6 +237,7 @@ void Display::presentToWindowSurface() {
     for (const SDL_Rect& r : sent) detail::scaleBlit(from, to, fit, {r.x, r.y, r.w, r.h});
     SDL_UnlockSurface(ws);
     SDL_UpdateWindowSurfaceRects(win, sent.data(), static_cast<int>(sent.size()));
+    for (const SDL_Rect& r : sent) pixelsSent_ += static_cast<long long>(r.w) * r.h;
     showAll_ = false;
 }
 

@@ -39,6 +39,8 @@ public:
     // Shows what the renderer drew last; nothing when it drew nothing and
     // the window needs nothing shown again.
     void present();
+    // Pixels the last present() sent to the window (window pixels).
+    long long lastPixelsSent() const { return pixelsSent_; }
 
 private:
     Display() = default;
@@ -54,6 +56,7 @@ private:
     void* surface_ = nullptr;  // the frame's picture; null when drawn into the window itself
     std::unique_ptr<Renderer> renderer_;
     bool mouseDown_ = false;
+    long long pixelsSent_ = 0;
 };
 
 }  // namespace engine

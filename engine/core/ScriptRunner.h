@@ -11,6 +11,7 @@
 //   expect-scene NAME        fail unless the running scene is named NAME
 //   wait-scene NAME [N]      wait up to N frames (default 600) for it
 //   quit                     end the run here
+//   mark TEXT                TEXT in this frame's line of the frame log
 //
 // Coordinates are pixels of the frame with the origin at its top-left
 // corner, as in a screenshot. Each command acts at the start of a frame,
