@@ -106,8 +106,39 @@ void Renderer::record(Command c) {
     current_->commands.push_back(c);
 }
 
+namespace {
+// Whether the triangles are pictures in quads, as particles and labels draw
+// them: each six indices b, b+1, b+2, b+2, b+1, b+3 over four vertices in
+// drawQuad's corner order, of one colour.
+bool inQuads(const Vertex2D* v, int n, const int* idx, int ni) {
+    if (!idx || ni <= 0 || ni % 6 != 0) return false;
+    for (int i = 0; i < ni; i += 6) {
+        const int b = idx[i];
+        if (b < 0 || b + 3 >= n || idx[i + 1] != b + 1 || idx[i + 2] != b + 2 || idx[i + 3] != b + 2 ||
+            idx[i + 4] != b + 1 || idx[i + 5] != b + 3)
+            return false;
+        for (int k = 1; k < 4; ++k)
+            if (!(v[b + k].color == v[b].color)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const int* idx, int ni, BlendMode blend) {
     if (n <= 0) return;
+    // Pictures in quads on the software frame are drawn as turned pictures
+    // each, by our own mapping: SDL's triangles cost several times as much,
+    // and each quad then damages only where it lies.
+    if (tex && frameSurface_ && inQuads(v, n, idx, ni)) {
+        for (int i = 0; i < ni; i += 6) {
+            const Vertex2D* q = v + idx[i];
+            const Vec2 corners[4] = {q[0].position, q[1].position, q[2].position, q[3].position};
+            const Vec2 uv[4] = {q[0].texCoord, q[1].texCoord, q[2].texCoord, q[3].texCoord};
+            // A quad that is no parallelogram (corners not finite) has nothing sensible to draw.
+            recordTurned(tex, corners, uv, q[0].color, blend);
+        }
+        return;
+    }
     Command c;
     c.kind = Command::Kind::Geometry;
     c.blend = blend;

@@ -3,6 +3,7 @@
 // every kind of change must reach the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "Headless.h"
@@ -234,6 +235,69 @@ TEST_F(Redraw, CopiesForDrawingStaySmallAndStayWhileInUse) {
         }
         EXPECT_GE(renderer().copiesHeld(), 3u * 950 * 760 * 4) << "a copy in use was dropped, to be made again";
         EXPECT_EQ(pixels(), drawnAfresh());
+    }
+}
+
+// Pictures in quads as particles and labels draw them: a batch of
+// triangles, each quad turned, sized, tinted and faded on its own.
+class Quads : public Node {
+public:
+    static std::shared_ptr<Quads> create(TexturePtr tex, bool batched, BlendMode blend) {
+        auto q = std::make_shared<Quads>();
+        q->tex = std::move(tex), q->batched = batched, q->blend = blend;
+        return q;
+    }
+    void draw(Renderer& r, const DrawState& st) override {
+        std::vector<Vertex2D> v;
+        std::vector<int> idx;
+        static const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        static const Vec2 corner[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+        for (int i = 0; i < 12; ++i) {
+            Vec2 centre{80.f + (i % 4) * 170 + shift, 200.f + (i / 4) * 300};
+            float size = 30.f + i * 9, turn = 0.4f * i + shift * 0.01f, cs = std::cos(turn), sn = std::sin(turn);
+            Color4B c{255, static_cast<uint8_t>(100 + i * 12), static_cast<uint8_t>(250 - i * 15),
+                      static_cast<uint8_t>(120 + i * 11)};
+            int base = static_cast<int>(v.size());
+            Vec2 corners[4];
+            for (int k = 0; k < 4; ++k) {
+                Vec2 o = corner[k] * size;
+                corners[k] = st.transform.apply({centre.x + o.x * cs - o.y * sn, centre.y + o.x * sn + o.y * cs});
+                v.push_back({corners[k], c, uv[k]});
+            }
+            for (int k : {0, 1, 2, 2, 1, 3}) idx.push_back(base + k);
+            if (!batched) r.drawQuad(tex.get(), corners, uv, c, blend);
+        }
+        if (batched) r.drawTriangles(tex.get(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), blend);
+    }
+    TexturePtr tex;
+    bool batched = true;
+    BlendMode blend = BlendMode::Normal;
+    float shift = 0;
+};
+
+TEST_F(Redraw, PicturesInQuadsDrawAsEachQuadDrawnAloneAndRedrawExactlyAsTheyMove) {
+    for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive}) {
+        SCOPED_TRACE(blend == BlendMode::Normal ? "normal" : "additive");
+        scene->removeAllChildren();
+        auto bg = Sprite::createWithTexture(pattern(720, 1280));
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg);
+        auto art = pattern(32, 32, 180);
+        auto alone = Quads::create(art, false, blend);
+        scene->addChild(alone);
+        frame();
+        auto reference = pixels();
+        scene->removeChild(alone);
+        auto batch = Quads::create(art, true, blend);
+        scene->addChild(batch);
+        frame();
+        EXPECT_EQ(pixels(), reference);
+        for (int i = 1; i <= 4; ++i) {
+            batch->shift = 7.5f * i;
+            frame();
+            ASSERT_EQ(pixels(), drawnAfresh()) << "frame " << i;
+        }
+        EXPECT_LT(renderer().lastDamage().area(), 720 * 1280 / 2) << "each quad damages only where it lies";
     }
 }
 
