@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -35,9 +36,41 @@ bool Display::makeSoftwareTarget(Size frame) {
     return true;
 }
 
+void Display::dropSoftwareTarget() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer_));
+    if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+    sdlRenderer_ = surface_ = nullptr;
+}
+
+bool Display::fitTargetToWindow() {
+    SDL_Surface* ws = SDL_GetWindowSurface(static_cast<SDL_Window*>(window_));
+    if (!ws) return surface_ != nullptr;
+    const int fw = std::max(1, static_cast<int>(frame_.width)), fh = std::max(1, static_cast<int>(frame_.height));
+    const float scale = std::min(1.f, detail::FrameFit::centred(fw, fh, ws->w, ws->h).scale);
+    const Size target{std::max(1.f, std::round(fw * scale)), std::max(1.f, std::round(fh * scale))};
+    if (auto* s = static_cast<SDL_Surface*>(surface_); s && s->w == target.width && s->h == target.height) return true;
+    // The picture in use stays until its successor exists.
+    auto oldRenderer = std::move(renderer_);
+    void *oldSdl = sdlRenderer_, *oldSurface = surface_;
+    sdlRenderer_ = surface_ = nullptr;
+    if (!makeSoftwareTarget(target)) {
+        renderer_ = std::move(oldRenderer);
+        sdlRenderer_ = oldSdl, surface_ = oldSurface;
+        return surface_ != nullptr;
+    }
+    oldRenderer.reset();
+    if (oldSdl) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(oldSdl));
+    if (oldSurface) SDL_FreeSurface(static_cast<SDL_Surface*>(oldSurface));
+    renderer_->setDrawScale(scale);
+    showAll_ = true;
+    return true;
+}
+
 std::unique_ptr<Display> Display::createHeadless(Size frame, const View* view) {
     std::unique_ptr<Display> d(new Display());
     d->headless_ = true;
+    d->frame_ = frame;
     d->view_ = view;
     if (!d->makeSoftwareTarget(frame)) return nullptr;
     return d;
@@ -79,6 +112,7 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
     d->headless_ = false;
     d->view_ = view;
     d->window_ = win;
+    d->frame_ = frame;
     const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (wanted && *wanted && SDL_strcasecmp(wanted, "software") != 0) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -94,14 +128,12 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
         log::error("window: no picture to draw into: %s", SDL_GetError());
         return nullptr;  // the destructor closes the window
     }
-    if (!d->makeSoftwareTarget(frame)) return nullptr;
+    if (!d->fitTargetToWindow()) return nullptr;
     return d;
 }
 
 Display::~Display() {
-    renderer_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer_));
-    if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+    dropSoftwareTarget();
     if (window_) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -127,7 +159,9 @@ Vec2 Display::windowToFrame(int x, int y) const {
     // Mouse positions are in window points, the surface in pixels.
     fx *= static_cast<float>(ws->w) / w;
     fy *= static_cast<float>(ws->h) / h;
-    detail::FrameFit fit = fitOf(frame, ws);
+    // The frame's own size, whatever the size of the picture drawn for it.
+    detail::FrameFit fit = detail::FrameFit::centred(static_cast<int>(frame_.width), static_cast<int>(frame_.height),
+                                                     ws->w, ws->h);
     return {(fx - fit.offsetX) / fit.scale, (fy - fit.offsetY) / fit.scale};
 }
 
@@ -168,6 +202,7 @@ bool Display::pollEvents(EventDispatcher& events) {
                     // has it, a window drawn into directly must be drawn again.
                     showAll_ = true;
                     if (!surface_) renderer_->invalidate();
+                    else refit_ = true;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -181,6 +216,11 @@ bool Display::pollEvents(EventDispatcher& events) {
             }
             default: break;
         }
+    }
+    // Before the frame is drawn: a picture made anew is drawn whole.
+    if (refit_) {
+        refit_ = false;
+        fitTargetToWindow();
     }
     return open;
 }

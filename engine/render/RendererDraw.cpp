@@ -409,7 +409,7 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) 
 
 void* Renderer::layerTexture(int depth) {
     if (static_cast<size_t>(depth) >= layerPool_.size()) layerPool_.resize(depth + 1, nullptr);
-    Size f = view_->getFrameSize();
+    Size f = targetSize();
     int w = std::max(1, static_cast<int>(f.width)), h = std::max(1, static_cast<int>(f.height));
     void*& slot = layerPool_[depth];
     if (slot) {

@@ -1,9 +1,11 @@
 // Frames are drawn only where something changed. What a frame drawn in
 // part shows must be exactly what the whole frame drawn afresh shows, and
 // every kind of change must reach the screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "Headless.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Display.h"
 #include "engine/core/DrawNode.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/View.h"
 #include "engine/render/detail/ScaleBlit.h"
 #include "engine/resources/Label.h"
 #include "engine/resources/Sprite.h"
@@ -299,6 +302,60 @@ TEST_F(Redraw, PicturesInQuadsDrawAsEachQuadDrawnAloneAndRedrawExactlyAsTheyMove
         }
         EXPECT_LT(renderer().lastDamage().area(), 720 * 1280 / 2) << "each quad damages only where it lies";
     }
+}
+
+// A window smaller than the frame is drawn at its own scale: what it shows
+// is the frame scaled down, and a part drawn again is the whole drawn anew.
+TEST_F(Redraw, AFrameDrawnAtHalfScaleShowsTheFrameHalvedAndRedrawsExactly) {
+    buildBusyScene();
+    frame();
+    frame();
+    auto full = pixels();
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(half);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(half);
+    ASSERT_TRUE(sdl);
+    std::vector<uint8_t> drawn, afresh;
+    {
+        Renderer r(sdl, Director::instance().getView(), half);
+        r.setDrawScale(0.5f);
+        auto draw = [&](bool whole) {
+            if (whole) r.invalidate();
+            r.beginFrame({0, 0, 0, 255});
+            scene->visit(r, DrawState{});
+            r.endFrame();
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            EXPECT_TRUE(r.readPixels(px, w, h));
+            EXPECT_EQ(w, 360);
+            EXPECT_EQ(h, 640);
+            return px;
+        };
+        draw(true);
+        drawn = draw(false);
+        // Each pixel against the four frame pixels it covers.
+        long long off = 0, far = 0;
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 360; ++x)
+                for (int ch = 0; ch < 3; ++ch) {
+                    int sum = 0;
+                    for (int k = 0; k < 4; ++k)
+                        sum += full[((static_cast<size_t>(2 * y + k / 2)) * 720 + 2 * x + k % 2) * 4 + ch];
+                    int d = std::abs(drawn[(static_cast<size_t>(y) * 360 + x) * 4 + ch] - (sum + 2) / 4);
+                    off += d;
+                    far += d > 48;
+                }
+        EXPECT_LT(static_cast<double>(off) / (360 * 640 * 3), 4.0);
+        EXPECT_LT(far, 360 * 640 * 3 / 100);
+        sprites[0]->setPosition(sprites[0]->getPosition() + Vec2{9, 5});
+        sprites[2]->setRotation(71);
+        drawn = draw(false);
+        EXPECT_LT(r.lastDamage().area(), 360 * 640 / 2);
+        afresh = draw(true);
+        EXPECT_EQ(drawn, afresh);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(half);
 }
 
 // The window shows the frame scaled; a rectangle scaled alone must match
