@@ -50,18 +50,16 @@ bool Display::fitTargetToWindow() {
     const float scale = std::min(1.f, detail::FrameFit::centred(fw, fh, ws->w, ws->h).scale);
     const Size target{std::max(1.f, std::round(fw * scale)), std::max(1.f, std::round(fh * scale))};
     if (auto* s = static_cast<SDL_Surface*>(surface_); s && s->w == target.width && s->h == target.height) return true;
-    // The picture in use stays until its successor exists.
-    auto oldRenderer = std::move(renderer_);
-    void *oldSdl = sdlRenderer_, *oldSurface = surface_;
-    sdlRenderer_ = surface_ = nullptr;
+    // The renderer goes first: the pictures it holds take their pixels back
+    // from it (a picture is drawable by one renderer at a time).
+    const Size before = surface_ ? Size{static_cast<float>(static_cast<SDL_Surface*>(surface_)->w),
+                                        static_cast<float>(static_cast<SDL_Surface*>(surface_)->h)}
+                                 : target;
+    dropSoftwareTarget();
     if (!makeSoftwareTarget(target)) {
-        renderer_ = std::move(oldRenderer);
-        sdlRenderer_ = oldSdl, surface_ = oldSurface;
-        return surface_ != nullptr;
+        log::error("window: no %gx%g picture; keeping the size before", target.width, target.height);
+        if (!makeSoftwareTarget(before)) return false;
     }
-    oldRenderer.reset();
-    if (oldSdl) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(oldSdl));
-    if (oldSurface) SDL_FreeSurface(static_cast<SDL_Surface*>(oldSurface));
     renderer_->setDrawScale(scale);
     showAll_ = true;
     return true;
