@@ -35,16 +35,18 @@ protected:
     check::StopHandler old_;
 };
 
+void addTwice() {
+    check::setEnabled(true);
+    auto a = Node::create();
+    auto b = Node::create();
+    auto child = Node::create();
+    a->addChild(child);
+    b->addChild(child);
+}
+
 TEST(MisuseDeathTest, ANodeAddedTwiceStopsTheProgramWhenChecksAreOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            check::setEnabled(true);
-            auto a = Node::create(), b = Node::create(), child = Node::create();
-            a->addChild(child);
-            b->addChild(child);
-        },
-        "addChild: the child already has a parent; remove it first");
+    EXPECT_DEATH(addTwice(), "addChild: the child already has a parent; remove it first");
 }
 
 TEST_F(Misuse, EachMisuseStopsWithItsMessage) {
