@@ -18,8 +18,6 @@
 #include "GameScene/Effects.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameScene.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -119,7 +117,7 @@ void GameLogicObject::dropUnconnectedBubbles() {
     });
 
     if (droppingBubbleCount > 0)
-        if (auto level = gameScene()) level->updatePhysics = true;
+        view().setPhysicsRunning(true);
     removeCount = 0;
     dropping = false;
 
@@ -131,7 +129,7 @@ void GameLogicObject::dropUnconnectedBubbles() {
 
     if (hitEmptySkillBubble) {
         hitEmptySkillBubble = false;
-        if (auto hud = ui()) hud->emptyAllSkills();
+        view().emptyAllSkills();
     }
     if (!hasBubble()) return;
     if (bubbleHitMoveCount == 0) moveBubbles();

@@ -16,7 +16,6 @@
 #include "GameScene/Effects.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Animate.h"
@@ -121,7 +120,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
             collectStar();
             neighbours();
             if (way != Way::Star && skillMap.count(b.color))
-                if (auto hud = ui()) hud->fillSkill(b.color);
+                view().fillSkill(b.color);
             PlayEffect(Res::HitAddBubbleEffect);
             break;
         case BubbleType::ANIMAL_BUBBLE:
@@ -190,7 +189,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
             }
             break;
         case BubbleType::EMPTY_SKILL_BUBBLE:
-            if (auto hud = ui()) hud->emptyAllSkills();
+            view().emptyAllSkills();
             break;
         case BubbleType::SKILL_BUBBLE:
             collectStar();
@@ -353,6 +352,6 @@ void GameLogicObject::generateRandomGift(const BubblePtr& gift) {
 void GameLogicObject::setGoalNum() {
     if (collectingCount > 0) --collectingCount;
     ++goalNum;
-    if (auto hud = ui()) hud->setGoalNum(goalNum);
+    view().setGoalNum(goalNum);
     checkGameWin();
 }
