@@ -1,5 +1,6 @@
 // The level bot through the real level scene: what it weighs on a board of
-// our own, that a play reports what happened (a loss as a loss), the proof
+// our own, that a play reports what happened (a loss as a loss), that the
+// person-like bot wins a board of our own with more shots, the proof
 // that every level file is won from the first seed within its shots, that
 // the shots and star scores come from the bot's plays of the boards as they
 // are, and a picture of one level of each episode range and of each lesson
@@ -115,6 +116,38 @@ TEST_F(Bot, APlayReportsAWinAndALossAsTheyHappenedAndReplaysAlike) {
     EXPECT_EQ(lost.fired, 1);
     EXPECT_EQ(lost.end, "out of shots");
     EXPECT_EQ(lost.stars, 0);
+}
+
+// Four rows in patches of three, two kittens in row 3, shots to spare: a
+// board both bots win, where a miss costs shots.
+nlohmann::json patchBoard() {
+    auto level = testsupport::playableLevel();
+    level["BallNum"] = 80;
+    level["BubbleMap"] = std::vector<long long>{1, 1, 1, 2, 2, 2, 3, 3,   3, 1, 1, 1,  //
+                                                1, 1, 2, 2, 2, 3, 3, 3,   1, 1, 1,     //
+                                                2, 2, 101, 3, 3, 1, 1, 2, 2, 101, 3, 3,  //
+                                                3, 3, 3, 1, 1, 1, 2, 2,   2, 3, 3};
+    return level;
+}
+
+TEST_F(Bot, ThePersonLikeBotWinsReplaysAlikeAndItsMissesCostShots) {
+    testsupport::writeLevel(9104, patchBoard());
+    int greedyShots = 0, personShots = 0;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        levelbot::Result greedy = levelbot::play(9104, seed);
+        levelbot::Result person = levelbot::play(9104, seed, true, levelbot::kPerson);
+        EXPECT_TRUE(greedy.won) << "seed " << seed << ": " << greedy.end;
+        EXPECT_TRUE(person.won) << "seed " << seed << ": " << person.end;
+        greedyShots += greedy.fired;
+        personShots += person.fired;
+    }
+    EXPECT_GT(personShots, greedyShots);
+
+    // Its misses come from the play's own generator: the same play again.
+    levelbot::Result once = levelbot::play(9104, 2, true, levelbot::kPerson);
+    levelbot::Result again = levelbot::play(9104, 2, true, levelbot::kPerson);
+    EXPECT_EQ(again.fired, once.fired);
+    EXPECT_EQ(again.finalScore, once.finalScore);
 }
 
 // The proof, by range of 15 levels so that the ranges play in parallel.

@@ -1,6 +1,8 @@
 #include "LevelBot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 #include "Common/GlobalData.h"
 #include "Common/RunGlobals.h"
@@ -114,6 +116,25 @@ std::vector<int> chargedBottles(const std::shared_ptr<GameSceneUI>& hud) {
     return out;
 }
 
+// The person-like bot's finger: an angle error drawn from a normal
+// distribution (Box-Muller over the standard engine, whose output the
+// standard fixes), the same for every run of a (level, seed).
+class Finger {
+public:
+    Finger(int level, std::uint64_t seed, double sigma)
+        : rng_(seed * 1000003u + static_cast<std::uint64_t>(level)), sigma_(sigma) {}
+    double error() {
+        if (sigma_ <= 0) return 0;
+        const double u1 = (static_cast<double>(rng_() >> 11) + 1.0) / 9007199254740993.0;
+        const double u2 = static_cast<double>(rng_() >> 11) / 9007199254740992.0;
+        return sigma_ * std::sqrt(-2 * std::log(u1)) * std::cos(2 * 3.14159265358979323846 * u2);
+    }
+
+private:
+    std::mt19937_64 rng_;
+    double sigma_;
+};
+
 }  // namespace
 
 void prepareGame() {
@@ -165,8 +186,9 @@ bool reachAim(long maxFrames) {
     return false;
 }
 
-Result play(int level, std::uint64_t seed, bool untilRecorded) {
+Result play(int level, std::uint64_t seed, bool untilRecorded, Style style) {
     Result r;
+    Finger finger(level, seed, style.aimError);
     r.level = level;
     r.seed = seed;
     auto& g = GameLogic;
@@ -187,7 +209,7 @@ Result play(int level, std::uint64_t seed, bool untilRecorded) {
             // until the lesson is over.
             if (++lessonWait % 30 == 0) passLesson(g, hud, r);
         } else if (boardTakesAim(g) && !g.bubbleShot) {
-            if (auto shot = chooseShot(g, chargedBottles(hud))) {
+            if (auto shot = chooseShot(g, chargedBottles(hud), style.maxBounces)) {
                 if (shot->bottleFirst) {
                     g.hideGuideLine();
                     tap(hud->skillBtnTable[static_cast<size_t>(shot->bottleFirst - 1)].button, r);
@@ -196,10 +218,13 @@ Result play(int level, std::uint64_t seed, bool untilRecorded) {
                     g.switchBubble();
                     swapped = true;
                 } else {
-                    // The finger goes down on the aim and comes up there.
+                    // The finger goes down on the aim (or, missing, beside
+                    // it) and comes up there.
                     g.hideGuideLine();
-                    touch(Phase::Began, shot->aim.point);
-                    touch(Phase::Ended, shot->aim.point);
+                    const double miss = finger.error();
+                    const engine::Vec2 at = miss == 0 ? shot->aim.point : aimPoint(g, shot->aim.angle + miss);
+                    touch(Phase::Began, at);
+                    touch(Phase::Ended, at);
                     if (g.bubbleShot) {
                         ++r.fired;
                         r.shots = std::max(r.shots, ballNum - g.ballNum);

@@ -46,10 +46,25 @@ bool enterLevel(int level, std::uint64_t seed, std::string* why = nullptr);
 bool reachAim(long maxFrames = 60L * 60);
 void leaveLevel();
 
+// How the bot plays. The default is the greedy bot: it takes the best shot
+// the whole aim walk shows and fires it exactly. The person-like bot
+// (kPerson) sees only what the guide line shows a player, up to the first
+// wall and a little past it, so it never plans a shot of two bounces or
+// more, and its finger misses: each aim's angle is off by a normally
+// distributed error, drawn from a generator seeded by the play's level and
+// seed, so a play still replays alike.
+struct Style {
+    double aimError = 0;  // standard deviation of the angle's error, in degrees
+    int maxBounces = -1;  // the most wall bounces of a shot it plans; -1 for any
+};
+// The error was measured against the greedy bot (tools/levelgen/README.md):
+// with it the person-like bot needs clearly more shots.
+inline constexpr Style kPerson{1.5, 1};
+
 // Plays level `level` from `seed`: enters the level scene, passes its
 // lessons, fires until the level is decided and, for a win, until the win
 // is recorded (or, with `untilRecorded` false, until the board's last
 // bubble has landed); leaves the scene again.
-Result play(int level, std::uint64_t seed, bool untilRecorded = true);
+Result play(int level, std::uint64_t seed, bool untilRecorded = true, Style style = {});
 
 }  // namespace levelbot

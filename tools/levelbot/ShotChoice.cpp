@@ -302,35 +302,47 @@ Load loadOf(const Bubble& b) {
 
 }  // namespace
 
+engine::Vec2 aimPoint(GameLogicObject& g, double angle) {
+    const double rad = std::clamp(angle, -kMaxAngle, kMaxAngle) * kPi / 180;
+    return g.layer()->convertToWorldSpace(
+        g.readyBubblePos +
+        engine::Vec2{static_cast<float>(400 * std::sin(rad)), static_cast<float>(400 * std::cos(rad))});
+}
+
 std::vector<Aim> aims(GameLogicObject& g) {
     std::vector<Aim> out;
     auto layer = g.layer();
     if (!g.readyBubble || !layer) return out;
     // The angles that reach each cell, in angle order.
-    std::vector<std::pair<Cell, std::vector<engine::Vec2>>> reach;
+    std::vector<std::pair<Cell, std::vector<Aim>>> reach;
     for (double a = -kMaxAngle; a <= kMaxAngle + 1e-9; a += kAngleStep) {
-        const double rad = a * kPi / 180;
-        engine::Vec2 point = layer->convertToWorldSpace(
-            g.readyBubblePos +
-            engine::Vec2{static_cast<float>(400 * std::sin(rad)), static_cast<float>(400 * std::cos(rad))});
+        engine::Vec2 point = aimPoint(g, a);
         // As a touch-down does: the dots start again at the launcher.
         g.simCount = 0;
         g.simGuideLine(point);
         if (!g.guideLineOk) continue;
         Cell attach{g.prevGuideLinePointRow, g.prevGuideLinePointCol};
+        Aim aim{point, attach, a, g.brokenLineCount};
         auto it = std::find_if(reach.begin(), reach.end(), [&](const auto& r) { return r.first == attach; });
-        if (it == reach.end()) reach.push_back({attach, {point}});
-        else it->second.push_back(point);
+        if (it == reach.end()) reach.push_back({attach, {aim}});
+        else it->second.push_back(aim);
     }
-    for (auto& [cell, points] : reach) out.push_back({points[points.size() / 2], cell});
+    for (auto& [cell, angles] : reach) out.push_back(angles[angles.size() / 2]);
     return out;
 }
 
 double weigh(const GameLogicObject& g, Cell cell, Load load) { return Weigher(g).weigh(cell, load); }
 
-std::optional<Shot> chooseShot(GameLogicObject& g, const std::vector<int>& chargedBottles) {
+std::optional<Shot> chooseShot(GameLogicObject& g, const std::vector<int>& chargedBottles, int maxBounces) {
     auto options = aims(g);
     if (options.empty()) return std::nullopt;
+    if (maxBounces >= 0) {
+        std::vector<Aim> seen;
+        for (const Aim& a : options)
+            if (a.bounces <= maxBounces) seen.push_back(a);
+        // With nothing in sight a player still shoots somewhere.
+        if (!seen.empty()) options = std::move(seen);
+    }
     Weigher w(g);
     struct Choice {
         Load load;

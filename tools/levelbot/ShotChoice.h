@@ -18,7 +18,13 @@ namespace levelbot {
 struct Aim {
     engine::Vec2 point;  // where the finger goes, in design space
     Cell attach;         // where the shot will be placed
+    double angle = 0;    // degrees from the vertical, to the right positive
+    int bounces = 0;     // wall bounces on the way
 };
+
+// Where the finger goes for an aim `angle` degrees from the vertical
+// (clamped to the launcher's range).
+engine::Vec2 aimPoint(GameLogicObject& g, double angle);
 
 // What a shot is made of: a colour, a skill (a skill bubble in the
 // launcher, or a bottle's skill loaded on it), the rainbow or the egg.
@@ -48,9 +54,10 @@ std::vector<Aim> aims(GameLogicObject& g);
 double weigh(const GameLogicObject& g, Cell cell, Load load);
 
 // The best shot now, with the ready bubble, the waiting one, or one of
-// the `chargedBottles` (skill indexes) loaded; nothing when aiming is
-// refused.
-std::optional<Shot> chooseShot(GameLogicObject& g, const std::vector<int>& chargedBottles = {});
+// the `chargedBottles` (skill indexes) loaded, among the aims of at most
+// `maxBounces` wall bounces (-1: any) when there is one; nothing when
+// aiming is refused.
+std::optional<Shot> chooseShot(GameLogicObject& g, const std::vector<int>& chargedBottles = {}, int maxBounces = -1);
 
 // Value below which a shot is one a player never takes (beside a death
 // bubble).

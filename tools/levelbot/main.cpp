@@ -10,6 +10,13 @@
 //                                           from which levelgen sets the shots and star
 //                                           scores; the levels not played keep their entries
 //     --table FILE                          writes the results table (Markdown)
+//     --person                              plays with the person-like bot (aim error,
+//                                           the guide line's short sight) instead
+//     --aim-error DEG                       the person-like bot's aim error (default 1.5)
+//     --compare FILE                        plays the levels as written with both bots and
+//                                           writes the two side by side (Markdown)
+//     --chart FILE.png                      with --compare: the person-like bot's win rate
+//                                           and shots used along the map, as a picture
 //
 // It prints one line per play and the table. The levels are the ones the
 // build generated (the game's resource tree); with --plays the table shows
@@ -45,6 +52,7 @@
 #include "Lib/Log.h"
 #include "Plays.h"
 #include "Table.h"
+#include "Compare.h"
 #include "engine/app/Services.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -59,7 +67,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: levelbot DESIGN.json [--levels LIST] [--seeds N] [--jobs N] [--plays FILE] [--table FILE]\n");
+                 "usage: levelbot DESIGN.json [--levels LIST] [--seeds N] [--jobs N] [--plays FILE] [--table FILE]\n"
+                 "                [--person] [--aim-error DEG] [--compare FILE [--chart FILE.png]]\n");
     return 2;
 }
 
@@ -125,7 +134,8 @@ bool parseLine(const std::string& text, Result& r) {
 // A worker: plays its share of (level, seed) and prints one line per play.
 // Measuring, it plays a copy of each level with shots to spare, and stops a
 // win when its bonus shots begin.
-int work(const std::vector<int>& levels, const std::vector<std::uint64_t>& seeds, int index, int count, bool measure) {
+int work(const std::vector<int>& levels, const std::vector<std::uint64_t>& seeds, int index, int count, bool measure,
+         Style style) {
     char dir[] = "/tmp/levelbot-XXXXXX";
     if (!mkdtemp(dir)) return 2;
     startHeadless(dir);
@@ -140,7 +150,7 @@ int work(const std::vector<int>& levels, const std::vector<std::uint64_t>& seeds
                     fs::create_directories(copy.parent_path());
                     std::ofstream(copy, std::ios::trunc) << level.dump();
                 }
-                Result r = play(n, seed, !measure);
+                Result r = play(n, seed, !measure, style);
                 if (measure) fs::remove(fs::path(dir) / levelFileName(n));
                 std::printf("%s\n", line(r).c_str());
                 std::fflush(stdout);
@@ -164,7 +174,9 @@ int main(int argc, char** argv) {
     int seedCount = 1;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int workerIndex = -1, workerCount = 0;
-    bool measuring = false;
+    bool measuring = false, person = false;
+    double aimError = kPerson.aimError;
+    std::string comparePath, chartPath;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -173,12 +185,23 @@ int main(int argc, char** argv) {
         else if (a == "--jobs") jobs = std::atoi(value().c_str());
         else if (a == "--plays") playsPath = value();
         else if (a == "--table") tablePath = value();
+        else if (a == "--person") person = true;
+        else if (a == "--aim-error") aimError = std::atof(value().c_str());
+        else if (a == "--compare") comparePath = value();
+        else if (a == "--chart") chartPath = value();
         // Between the command and its workers.
         else if (a == "--worker") std::sscanf(value().c_str(), "%d/%d", &workerIndex, &workerCount);
         else if (a == "--measure") measuring = true;
         else return usage();
     }
-    if (seedCount < 1 || jobs < 1) return usage();
+    if (seedCount < 1 || jobs < 1 || aimError < 0 || (!chartPath.empty() && comparePath.empty()) ||
+        (!comparePath.empty() && (!playsPath.empty() || measuring)))
+        return usage();
+    auto styleOf = [&](bool personLike) {
+        Style st;
+        if (personLike) st = {aimError, kPerson.maxBounces};
+        return st;
+    };
     std::vector<std::uint64_t> seeds;
     for (int s = 1; s <= seedCount; ++s) seeds.push_back(static_cast<std::uint64_t>(s));
     try {
@@ -193,42 +216,78 @@ int main(int argc, char** argv) {
                                          std::to_string(design.levels));
         }
         const bool measure = measuring || !playsPath.empty();
-        if (workerCount > 0) return work(levels, seeds, workerIndex, workerCount, measure);
+        if (workerCount > 0) return work(levels, seeds, workerIndex, workerCount, measure, styleOf(person));
 
         // The plays, from `jobs` workers at once.
         jobs = std::min<int>(jobs, static_cast<int>(levels.size() * seeds.size()));
-        std::map<std::pair<int, std::uint64_t>, Result> results;
-        std::mutex mutex;
-        std::vector<std::thread> workers;
-        std::atomic<bool> failed{false};
-        for (int k = 0; k < jobs; ++k)
-            workers.emplace_back([&, k] {
-                std::string cmd = "\"" + selfPath() + "\" \"" + designPath + "\" --seeds " + std::to_string(seedCount) +
-                                  (only.empty() ? "" : " --levels " + only) + (measure ? " --measure" : "") +
-                                  " --worker " + std::to_string(k) + "/" + std::to_string(jobs);
-                FILE* pipe = popen(cmd.c_str(), "r");
-                if (!pipe) {
-                    failed = true;
-                    return;
+        auto runPlays = [&](bool personLike) {
+            std::map<std::pair<int, std::uint64_t>, Result> results;
+            std::mutex mutex;
+            std::vector<std::thread> workers;
+            std::atomic<bool> failed{false};
+            for (int k = 0; k < jobs; ++k)
+                workers.emplace_back([&, k] {
+                    char error[32];
+                    std::snprintf(error, sizeof error, "%g", aimError);
+                    std::string cmd = "\"" + selfPath() + "\" \"" + designPath + "\" --seeds " +
+                                      std::to_string(seedCount) + (only.empty() ? "" : " --levels " + only) +
+                                      (measure ? " --measure" : "") +
+                                      (personLike ? std::string(" --person --aim-error ") + error : "") +
+                                      " --worker " + std::to_string(k) + "/" + std::to_string(jobs);
+                    FILE* pipe = popen(cmd.c_str(), "r");
+                    if (!pipe) {
+                        failed = true;
+                        return;
+                    }
+                    char buf[512];
+                    while (std::fgets(buf, sizeof buf, pipe)) {
+                        Result r;
+                        std::string text(buf);
+                        if (!text.empty() && text.back() == '\n') text.pop_back();
+                        if (!parseLine(text, r)) continue;
+                        std::lock_guard lock(mutex);
+                        results[{r.level, r.seed}] = r;
+                        std::printf("%slevel %d seed %llu: %s, %d shots of %d, %lld points%s%s\n",
+                                    personLike ? "person-like: " : "", r.level,
+                                    static_cast<unsigned long long>(r.seed), r.won ? "won" : "lost", r.shots,
+                                    r.ballNum, measure ? r.score : r.finalScore, r.end.empty() ? "" : ", ",
+                                    r.end.c_str());
+                        std::fflush(stdout);
+                    }
+                    if (pclose(pipe) != 0) failed = true;
+                });
+            for (auto& w : workers) w.join();
+            if (failed || results.size() != levels.size() * seeds.size())
+                throw std::runtime_error("a worker ended before playing its levels");
+            return results;
+        };
+
+        if (!comparePath.empty()) {
+            Config.reset();
+            auto greedy = runPlays(false);
+            auto personPlays = runPlays(true);
+            std::vector<BotRows> rows;
+            for (int n : levels) {
+                BotRows row;
+                row.level = n;
+                row.hard = Config.isHardLevel(n);
+                row.ballNum = readLevelFile(n)["BallNum"].get<int>();
+                for (auto seed : seeds) {
+                    row.greedy.push_back(greedy[{n, seed}]);
+                    row.person.push_back(personPlays[{n, seed}]);
                 }
-                char buf[512];
-                while (std::fgets(buf, sizeof buf, pipe)) {
-                    Result r;
-                    std::string text(buf);
-                    if (!text.empty() && text.back() == '\n') text.pop_back();
-                    if (!parseLine(text, r)) continue;
-                    std::lock_guard lock(mutex);
-                    results[{r.level, r.seed}] = r;
-                    std::printf("level %d seed %llu: %s, %d shots of %d, %lld points%s%s\n", r.level,
-                                static_cast<unsigned long long>(r.seed), r.won ? "won" : "lost", r.shots, r.ballNum,
-                                measure ? r.score : r.finalScore, r.end.empty() ? "" : ", ", r.end.c_str());
-                    std::fflush(stdout);
-                }
-                if (pclose(pipe) != 0) failed = true;
-            });
-        for (auto& w : workers) w.join();
-        if (failed || results.size() != levels.size() * seeds.size())
-            throw std::runtime_error("a worker ended before playing its levels");
+                rows.push_back(std::move(row));
+            }
+            std::string table = comparisonTable(rows, seeds, aimError, only, design.levels);
+            std::printf("\n%s", table.c_str());
+            std::ofstream out(comparePath, std::ios::trunc);
+            out << table;
+            if (!out) throw std::runtime_error("cannot write " + comparePath);
+            if (!chartPath.empty() && !drawChart(rows, chartPath))
+                throw std::runtime_error("cannot write " + chartPath);
+            return 0;
+        }
+        auto results = runPlays(person);
 
         // The plays file, and the shots and star scores it sets.
         levelgen::Plays plays = measure ? levelgen::Plays::load(playsPath) : levelgen::Plays{};

@@ -4,9 +4,10 @@
 #   1. the bot plays each board with five seeds, with shots to spare
 #      (assets/levels/plays.json);
 #   2. the build writes the levels again from those plays (levelgen);
-#   3. the bot plays the levels as written and writes the table
-#      (tools/levelgen/BotResults.md); it fails when a level is not won
-#      within its shots from the first seed.
+#   3. the bot plays the levels as written; it fails when a level is not
+#      won within its shots from the first seed;
+#   4. both bots measure the levels' difficulty (measure.sh:
+#      tools/levelgen/BotResults.md).
 # Run it after a change of the design or of the rules; then commit the two
 # files.
 set -euo pipefail
@@ -17,4 +18,5 @@ seeds="${LEVELBOT_SEEDS:-5}"
 build_orbalon levelbot resources
 "$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" --plays assets/levels/plays.json >/dev/null
 build_orbalon resources
-"$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" --table tools/levelgen/BotResults.md | tail -n 50
+"$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" | tail -n 50
+tools/levelbot/measure.sh
