@@ -176,8 +176,12 @@ TEST_F(SidePanel, OpeningSwitchingAndClosingCountItOnceAndLeaveTheTabsInOrder) {
         EXPECT_EQ(p->sideDlgActive, s.active) << s.what;
         EXPECT_EQ(p->getLocalZOrder(), s.panelZ) << s.what;
         const float x = p->getPositionX();
-        if (s.where == Parked) EXPECT_FLOAT_EQ(x, p->parkingPoint().x) << s.what;
-        if (s.where == Open) EXPECT_FLOAT_EQ(x, p->openPoint().x) << s.what;
+        if (s.where == Parked) {
+            EXPECT_FLOAT_EQ(x, p->parkingPoint().x) << s.what;
+        }
+        if (s.where == Open) {
+            EXPECT_FLOAT_EQ(x, p->openPoint().x) << s.what;
+        }
         if (s.where == Between) {
             EXPECT_GT(x, p->openPoint().x) << s.what;
             EXPECT_LT(x, p->parkingPoint().x) << s.what;
