@@ -473,8 +473,9 @@ TEST_F(AchievementsTab, EachRewardIsGivenOnceAndTheClaimIsStoredAtOnce) {
         EXPECT_DOUBLE_EQ(UserData.num(c.field), before + c.grows) << c.name;
         EXPECT_FALSE(button->isVisible()) << c.name;
         EXPECT_TRUE(row(c.kind).check->isVisible()) << c.name;
-        if (std::string(c.field) == "Gold")
+        if (std::string(c.field) == "Gold") {
             EXPECT_EQ(text(host()->topNode, "TopDiamondNum"), std::to_string(static_cast<int>(before + 5)));
+        }
 
         // The program stops during the row's slide: the claim is there.
         restart();
