@@ -9,6 +9,7 @@
 // whose actions may be stopped or which may leave the board first.
 
 #include <algorithm>
+#include <cmath>
 
 #include "Common/Action.h"
 #include "Common/Res.h"
@@ -48,9 +49,9 @@ int removalPoints(const Bubble& b, Way way) {
         case BubbleType::ICE_BUBBLE: return by(IceBubbleScore, SkillRemoveScore, StarBubbleScore);
         case BubbleType::LOCK_BUBBLE: return by(LockBubbleScore, SkillRemoveScore, StarBubbleScore);
         case BubbleType::ANIMAL_BUBBLE: return by(AnimalBubbleScore, SkillRemoveScore, StarBubbleScore);
-        // A crystal is worth its own score, as it is when a neighbouring
-        // burst turns it.
-        case BubbleType::CRYSTAL_BUBBLE: return by(CrystalBubbleScore, SkillRemoveScore, StarBubbleScore);
+        // A crystal taken away whole is worth as much as a kitten; its own
+        // CrystalBubbleScore is what turning it beside a burst pays.
+        case BubbleType::CRYSTAL_BUBBLE: return by(AnimalBubbleScore, SkillRemoveScore, StarBubbleScore);
         case BubbleType::CLOUD_BUBBLE:
         case BubbleType::COLOR_CLOUD_BUBBLE: return CloudBubbleScore;
         case BubbleType::MASK_BUBBLE: return MaskBubbleScore;
@@ -365,7 +366,10 @@ void GameLogicObject::showBubbleScore(engine::Vec2 boardPos, int points) {
     auto layer = this->layer();
     if (!layer) return;
     auto label = engine::Label::createWithBMFont(Res::GameScoreFont, std::to_string(points));
-    label->setPosition(boardPos.x, boardPos.y + (bubbleNode ? bubbleNode->getPositionY() : 0));
+    // Side by side, two labels would read as one long number: every other
+    // half-cell along the row stands a little higher.
+    const float stagger = static_cast<int>(std::floor(boardPos.x / BubbleRadius)) % 4 >= 2 ? 24.f : 0.f;
+    label->setPosition(boardPos.x, boardPos.y + stagger + (bubbleNode ? bubbleNode->getPositionY() : 0));
     label->setScale(0.16f);
     layer->addChild(label, BubbleZOrder + 1);
     label->runAction(engine::Sequence::create(
