@@ -14,6 +14,11 @@
 
 #include "engine/math/Geometry.h"
 
+// SDL's handles, declared here so that only engine sources include SDL.
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
 namespace engine {
 
 class EventDispatcher;
@@ -49,9 +54,9 @@ private:
     bool headless_ = true;
     bool showAll_ = true;   // the next present sends the whole window
     const View* view_ = nullptr;
-    void* window_ = nullptr;
-    void* sdlRenderer_ = nullptr;
-    void* surface_ = nullptr;  // the frame's picture; null when drawn into the window itself
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the frame's picture; null when drawn into the window itself
     std::unique_ptr<Renderer> renderer_;
     bool mouseDown_ = false;
 };

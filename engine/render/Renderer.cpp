@@ -67,7 +67,7 @@ bool turnedUpright(const Vec2 q[4]) {
 
 }  // namespace
 
-Renderer::Renderer(void* sdlRenderer, const View* view, void* frameSurface)
+Renderer::Renderer(SDL_Renderer* sdlRenderer, const View* view, SDL_Surface* frameSurface)
     : sdl_(sdlRenderer),
       view_(view),
       frameSurface_(frameSurface),
@@ -80,7 +80,7 @@ Renderer::Renderer(void* sdlRenderer, const View* view, void* frameSurface)
 Renderer::~Renderer() {
     // Pictures whose only copy is a drawable of this renderer take it back first.
     Texture::reclaimPixels(generation_);
-    for (void* t : layerPool_)
+    for (SDL_Texture* t : layerPool_)
         if (t) SDL_DestroyTexture(T(t));
     for (auto& c : scaled_) SDL_DestroyTexture(c.texture);
     if (gLiveGeneration == generation_) gLiveGeneration = 0;
@@ -169,7 +169,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // Upright rectangles take the blit path, far cheaper than triangles on
     // the software renderer; anything turned goes through the geometry.
     if (tex && upright(c) && upright(uv)) {
-        void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
+        SDL_Texture* t = tex->drawableFor(sdl_, generation_, keepsFrame());
         if (!t) return;
         Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);  // top-left, bottom-right
         float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
@@ -214,7 +214,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         // redraws any part exactly.
         if (keepsFrame() && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
         if (keepsFrame() && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
-            if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
+            if (SDL_Texture* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
                 q.drawable = sized;
                 q.drawnSrc = {0, 0, w, h};
                 q.drawnFlip = SDL_FLIP_NONE;
@@ -275,7 +275,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
 }
 
 bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
-    void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
+    SDL_Texture* t = tex->drawableFor(sdl_, generation_, keepsFrame());
     if (!t) return false;
     Vec2 f0 = view_->designToFrame(c[0]), f1 = view_->designToFrame(c[1]), f2 = view_->designToFrame(c[2]);
     // The pixels whose centres it covers, as its triangles would: the pieces
@@ -297,7 +297,7 @@ bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv
     if (src.w <= 0 || src.h <= 0) return false;
     if (enlarges(w, h, src)) return false;
     const int turn = kTurned | (vRightward ? 1 : 0) | (uDownward ? 2 : 0);
-    void* copy = scaledCopy(tex, t, &src, w, h, turn);
+    SDL_Texture* copy = scaledCopy(tex, t, &src, w, h, turn);
     if (!copy) return false;
     Command q;
     q.kind = Command::Kind::Copy;
