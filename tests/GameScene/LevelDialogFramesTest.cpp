@@ -74,7 +74,7 @@ TEST_P(LevelDialogFrames, TheAchievementBannerAtTheStartComesDownBelowTheTopBar)
     state.collected = 0.8 * tier->ObjectAmount;
     state.progress = 0.8;
     enterLevel(testsupport::playableLevel());
-    auto hud = g.ui();
+    auto hud = boardtest::levelHud();
     hud->showAchievementBoard(true);
     auto board = hud->achievementBoard;
     ASSERT_TRUE(board && board->sliding());
