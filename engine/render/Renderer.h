@@ -73,6 +73,13 @@ public:
     void pushLayer();
     void popLayerMasked(const std::function<void()>& drawStencil, bool inverted, float alphaThreshold);
 
+    // Target pixels per frame pixel: a window shown smaller than the frame
+    // is drawn at its own size, which costs the fewer pixels it shows. The
+    // frame's geometry (the view) stays as it is. Changing it draws the next
+    // frame whole.
+    void setDrawScale(float scale);
+    float drawScale() const { return drawScale_; }
+
     // The next frame is drawn whole, changed or not: the target lost its
     // pixels (a window's back buffer) or was drawn on by someone else.
     void invalidate() { invalid_ = true; }
@@ -117,6 +124,11 @@ private:
     bool drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend);
     void dropOldScaledCopies();
 
+    // A design point in the target's pixels.
+    Vec2 toTarget(Vec2 design) const;
+    // The target's size in pixels.
+    Size targetSize() const;
+
     // Whether the target keeps what was drawn (see the constructor).
     bool keepsFrame() const { return frameSurface_ != nullptr; }
 
@@ -125,6 +137,7 @@ private:
     SDL_Surface* frameSurface_;
     unsigned generation_;
     bool invalid_ = true;
+    float drawScale_ = 1;
     Damage lastDamage_;
     std::unique_ptr<Recording> current_, previous_;
     std::vector<PixelRect> clips_;   // in pixels, y down

@@ -366,6 +366,17 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, SDL_Texture* t
         drawTurned(c, clip, target);
         return;
     }
+    if (c.kind == Command::Kind::Fill && !target && frameSurface_) {
+        // Blended by our own code: SDL's blended fill takes one pixel at a time.
+        SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
+        auto* frame = static_cast<SDL_Surface*>(frameSurface_);
+        detail::PixelBuffer to{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
+        detail::Tint colour{c.color.r, c.color.g, c.color.b, c.color.a};
+        detail::blendFill(to, c.bounds, clip, colour,
+                          c.opaque ? detail::BlendOp::Replace
+                                   : (c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal));
+        return;
+    }
     setClip(R(sdl_), clip);
     if (c.kind == Command::Kind::Fill) {
         PixelRect at = c.bounds.intersection(clip);
@@ -398,7 +409,7 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, SDL_Texture* t
 
 SDL_Texture* Renderer::layerTexture(int depth) {
     if (static_cast<size_t>(depth) >= layerPool_.size()) layerPool_.resize(depth + 1, nullptr);
-    Size f = view_->getFrameSize();
+    Size f = targetSize();
     int w = std::max(1, static_cast<int>(f.width)), h = std::max(1, static_cast<int>(f.height));
     SDL_Texture*& slot = layerPool_[depth];
     if (slot) {
