@@ -368,3 +368,22 @@ TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
         EXPECT_EQ(UserData.get("ProgressSynced").isTrue(), c.synced);
     }
 }
+
+TEST_F(Server, ADeeplyNestedAnswerIsRefusedAndTheGameGoesOn) {
+    // Some 200,000 levels deep (a 400 KB body) overflowed the stack when the
+    // configuration's data was copied, at every start.
+    const std::string deep =
+        R"({"code": 0, "data": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    const std::string deepLogin = R"({"code": 9100002, "x": )" + std::string(100, '{') + "}";
+    respond(answer(200, deep));
+    LogCapture log;
+    int configs = 0;
+    MyServer::getAdConfig([&](const std::optional<nlohmann::json>&) { ++configs; });
+    settle();
+    EXPECT_EQ(configs, 0) << "a refused answer applies nothing";
+    EXPECT_TRUE(log.has(engine::log::Level::Warn, {"configuration answer", "refused"}));
+
+    respond(answer(200, deepLogin));
+    EXPECT_EQ(login().code, 0) << "the login goes on as after any unreadable answer";
+    EXPECT_EQ(MyServer::readProgressAnswer(R"({"Level": )" + std::string(50, '[') + "}"), std::nullopt);
+}

@@ -137,3 +137,14 @@ TEST_F(RemoteConfig, ABrokenAnswerChangesNothingAndIsLogged) {
     RemoteConfigManager::applyConfig("");
     EXPECT_TRUE(log.has(engine::log::Level::Warn, {"failed to get remote configuration"}));
 }
+
+TEST_F(RemoteConfig, ADeeplyNestedAnswerIsRefusedAndTheConfigurationKept) {
+    // A deep value was printed (the cross-promotion switch) and overflowed
+    // the stack.
+    const std::string deep =
+        R"({"EnableCrossPromotion": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    LogCapture log;
+    RemoteConfigManager::applyConfig(deep);
+    EXPECT_EQ(targets(), configured());
+    EXPECT_TRUE(log.has(engine::log::Level::Warn, {"remote configuration", "nested deeper"}));
+}
