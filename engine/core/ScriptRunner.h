@@ -16,6 +16,7 @@
 // corner, as in a screenshot. Each command acts at the start of a frame,
 // before that frame's input phase.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ private:
     size_t pc_ = 0;
     long waitFrames_ = 0;
     long sceneWaitLeft_ = -1;
-    std::vector<Pending> pending_;  // one per coming frame
+    std::deque<Pending> pending_;  // one per coming frame
     std::string error_;
     bool quit_ = false;
 };
