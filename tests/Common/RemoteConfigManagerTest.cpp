@@ -141,10 +141,14 @@ TEST_F(RemoteConfig, ABrokenAnswerChangesNothingAndIsLogged) {
 TEST_F(RemoteConfig, ADeeplyNestedAnswerIsRefusedAndTheConfigurationKept) {
     // A deep value was printed (the cross-promotion switch) and overflowed
     // the stack.
-    const std::string deep =
-        R"({"EnableCrossPromotion": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
-    LogCapture log;
-    RemoteConfigManager::applyConfig(deep);
-    EXPECT_EQ(targets(), configured());
-    EXPECT_TRUE(log.has(engine::log::Level::Warn, {"remote configuration", "nested deeper"}));
+    for (int depth : {100000, 200000}) {
+        SCOPED_TRACE(depth);
+        const std::string deep =
+            R"({"EnableCrossPromotion": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+        LogCapture log;
+        RemoteConfigManager::applyConfig(deep);
+        EXPECT_EQ(targets(), configured());
+        EXPECT_TRUE(log.has(engine::log::Level::Warn,
+                            {"remote configuration", depth == 100000 ? "nested deeper" : "more than the"}));
+    }
 }

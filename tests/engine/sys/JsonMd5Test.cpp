@@ -62,9 +62,13 @@ TEST(Json, DocumentsBeyondTheirSizeOrDepthAreRefusedBeforeParsing) {
         testsupport::LogCapture log;
         auto doc = parseJson(c.text, "the test answer", c.limits);
         EXPECT_EQ(doc.has_value(), c.why == nullptr);
-        if (c.why) EXPECT_TRUE(log.has(log::Level::Warn, {"the test answer", c.why}));
+        if (c.why) {
+            EXPECT_TRUE(log.has(log::Level::Warn, {"the test answer", c.why}));
+        }
         std::string why;
         EXPECT_EQ(tryParseJson(c.text, why, c.limits).has_value(), c.why == nullptr);
-        if (c.why) EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        if (c.why) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
     }
 }
