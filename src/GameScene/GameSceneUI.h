@@ -38,6 +38,8 @@ class Button;
 }  // namespace engine
 
 class InfoDlg;
+class SuperStreakDlg;
+class SuperStreakQuitDlg;
 class SettingWidget;
 class GameWinDlg;
 class BoosterUnlockDlg;
@@ -281,6 +283,8 @@ public:
     std::shared_ptr<RetryDlg> retryDlg;
     std::shared_ptr<TeachDlg> teachDlg;
     std::shared_ptr<WatchVideoDlg> watchVideoDlg;
+    std::shared_ptr<SuperStreakDlg> superStreakDlg;
+    std::shared_ptr<SuperStreakQuitDlg> superStreakQuitDlg;
     std::shared_ptr<AchievementBoard> achievementBoard;
 
 protected:
