@@ -198,10 +198,11 @@ TEST_F(LevelStreak, TheStreakEndingUnderItsDialogLetsTheLevelGoOn) {
     enterLevel(oneShotWin(3), 40);
     runningStreak(1);
     hud()->showSuperStreakDlg("win");
+    auto win = streakDlg();
     wait(0.5);
     engine::clock::set(UserData.num("SuperStreakStartTM") + Config.num("SUPER_STREAK_TM") + 1);
     wait(1.1);
-    EXPECT_FALSE(streakDlg()->isOpen());
+    EXPECT_FALSE(win->isOpen());
     EXPECT_FALSE(SuperStreakManager::isRunning());
     EXPECT_TRUE(stepUntilScene("WorldScene")) << "not stuck on the finished level";
 
