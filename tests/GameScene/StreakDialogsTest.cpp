@@ -1,3 +1,8 @@
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // The win streak in a level: the streak dialog after a first pass and after
 // giving the streak up, the give-up dialog's two variants and their ways
 // out, and the streak's end while one of them is open.
@@ -18,6 +23,7 @@
 #include "MaskLayer.h"
 #include "WorldScene/SuperStreakDlg.h"
 #include "engine/sys/Clock.h"
+#include "engine/sys/Files.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
@@ -234,6 +240,47 @@ TEST_F(LevelStreak, AWinAfterTheStreakEndedInTheLevelCountsNothing) {
     tapControl(hud()->gameWinDlg, "BtnGameWinNext");
     EXPECT_FALSE(streakDlg() && streakDlg()->isOpen());
     EXPECT_TRUE(stepUntilScene("WorldScene"));
+}
+
+TEST_F(LevelStreak, AKillDuringTheWinDialogKeepsTheCountedWin) {
+    enterLevel(oneShotWin(3), 40);
+    runningStreak(2);
+    UserData.saveInt("StreakWinCount", "StreakWinCount", 2);
+    const std::string store = dataDir.file(engine::KeyValueStore::fileName());
+    // The child plays the win on its own connection to the store; this
+    // process holds none meanwhile.
+    engine::KeyValueStore::instance().reset();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        engine::KeyValueStore::instance().open(store);
+        waitUntilAimable();
+        shootUp();
+        stepUntil([&] { return hud()->gameWinDlg && hud()->gameWinDlg->isOpen(); });
+        wait(2);
+        tapControl(hud()->gameWinDlg, "BtnGameWinNext");
+        const bool open = streakDlg() && streakDlg()->isOpen();
+        char done = open ? 'k' : 'x';
+        if (::write(fds[1], &done, 1) != 1) ::_exit(2);
+        for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char got = 0;
+    const bool told = ::poll(&p, 1, 60000) == 1 && ::read(fds[0], &got, 1) == 1;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(fds[0]);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(got, 'k') << "the streak dialog was open when the process was killed";
+    engine::KeyValueStore next;
+    next.open(store);
+    EXPECT_EQ(next.getString("StreakWinCount"), "3") << "the win is counted once, and kept";
+    engine::KeyValueStore::instance().open(store);
 }
 
 }  // namespace
