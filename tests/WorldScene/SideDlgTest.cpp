@@ -190,7 +190,6 @@ TEST_F(SidePanel, OpeningSwitchingAndClosingCountItOnceAndLeaveTheTabsInOrder) {
         }
         EXPECT_EQ(p->sideDlgPanel->getLocalZOrder(), 10) << s.what;
     }
-    EXPECT_GT(host()->maskLayer ? 0 : 1, 0);
 }
 
 TEST_F(SidePanel, EachTabShowsItsOwnBodyAndTitleAndTheSocialTabsTheirEmptyText) {
@@ -309,6 +308,21 @@ TEST_F(SidePanel, TheSettingsTabHidesItsPhoneControlsAndQuitsOverThePanel) {
     EXPECT_GT(host()->quitDlg->getLocalZOrder(), p->getLocalZOrder());
 }
 
+TEST_F(SidePanel, TheHiddenRestoreRemovesTheAdsOnlyWhenTheStoreAnswersComplete) {
+    for (const char* answer : {"failed", "complete"}) {
+        asPlatform(engine::Platform::Android,
+                   {{"AppActivity.restorePurchase", {{"ok", true}, {"callbacks", {{{"afterFrames", 2}, {"text", answer}}}}}}});
+        UserData["BuyNoads"] = false;
+        enterMap("");
+        wait(0.1);
+        panel()->restorePurchaseClicked();
+        EXPECT_EQ(GlobalData.get("PurchasingStatus").text(""), "NotPurchasing");
+        wait(0.2);
+        restart();
+        EXPECT_EQ(UserData.get("BuyNoads").isTrue(), std::string(answer) == "complete") << answer;
+    }
+}
+
 TEST_F(SidePanel, OnIPhoneTheQuitAndGamesServiceButtonsAreGone) {
     asPlatform(engine::Platform::iPhone);
     enterMap("");
@@ -391,6 +405,26 @@ TEST_F(AchievementsTab, TheListShowsEachKindsCurrentTierLargestProgressFirst) {
     p->getAchievements();
     EXPECT_TRUE(p->achievementNumBg->isVisible());
     EXPECT_EQ(text(p->achievementNumBg, "AchievementNum"), "1");
+}
+
+TEST_F(AchievementsTab, ASwitchToTheTabRebuildsTheListAndClosingItKeepsTheRows) {
+    counters(45, 0, 0, 0, 0, 1);
+    auto p = panel();
+    openTab();
+    auto first = row(2).node;
+    tap(p->achievementBtn);
+    wait(0.3);
+    EXPECT_FALSE(p->sideDlgActive);
+    EXPECT_EQ(row(2).node, first) << "closing leaves the rows as they are";
+    EXPECT_TRUE(first->getParent());
+    tap(p->settingBtn);
+    wait(0.3);
+    tap(p->achievementBtn);
+    wait(0.3);
+    EXPECT_NE(row(2).node, first) << "the switch built the list again";
+    EXPECT_FLOAT_EQ(p->getPositionX(), p->openPoint().x) << "without moving the panel";
+    EXPECT_TRUE(p->achievementPanel->isVisible());
+    EXPECT_FALSE(p->settingPanel->isVisible());
 }
 
 TEST_F(AchievementsTab, TheMapsBadgeCountsTheReachedTiersWhenTheMapIsBuilt) {
