@@ -37,8 +37,22 @@ build_orbalon() {
   local dir="${ORBALON_BUILD_DIR:-build}"
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
+  # The test files take up to about 700 MB each to compile: as many jobs as
+  # the free memory holds (at most one per core), so that a machine shared
+  # with other builds is not driven out of memory. ORBALON_JOBS overrides.
+  local jobs="${ORBALON_JOBS:-}"
+  if [ -z "$jobs" ]; then
+    local avail_kb
+    avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null)
+    jobs=$(nproc)
+    if [ -n "$avail_kb" ]; then
+      local by_memory=$(( avail_kb / (768 * 1024) ))
+      [ "$by_memory" -lt 1 ] && by_memory=1
+      [ "$by_memory" -lt "$jobs" ] && jobs=$by_memory
+    fi
+  fi
   # shellcheck disable=SC2086
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORBALON_TESTS=ON -DORBALON_BENCH=ON ${ORBALON_CMAKE_ARGS:-} >/dev/null
-  cmake --build "$dir" "${targets[@]}"
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
 }
