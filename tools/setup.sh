@@ -9,10 +9,16 @@ ORBALON_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+# tools/fuzz.sh builds with clang and libFuzzer (in the compiler runtime).
+ORBALON_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# The packages named, or ORBALON_PACKAGES.
 ensure_packages() {
   local missing=()
   local p
-  for p in "${ORBALON_PACKAGES[@]}"; do
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${ORBALON_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
