@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "Common/Purchase.h"
 #include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
@@ -63,6 +64,7 @@ void startGame() {
     Log::silenceDebug();
 
     native::registerEntryPoint("__G__TRACKBACK__", [](const std::string& m) { __G__TRACKBACK__(m); });
+    Purchase::registerEntryPoints();
     native::registerEntryPoint("StartLoading", [](const std::string&) {
         if (auto layer = SplashLoadingScene::lastCreated().lock()) layer->startLoading();
     });

@@ -8,6 +8,10 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
+#include "Widgets/BuyBoosterDlg.h"
+#include "Widgets/BuyDiamondDlg.h"
+#include "Widgets/BuyMultiBoosterDlg.h"
+#include "Widgets/PurchaseDlg.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/LayoutLoader.h"
 
@@ -87,9 +91,11 @@ void DlgHost::notAvailable(const char* operation) const {
     Log::w("DlgHost: %s is not available on this screen yet", operation);
 }
 
-void DlgHost::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
-void DlgHost::showBuyMultiBoosterDlg(const std::string&) { notAvailable("showBuyMultiBoosterDlg"); }
-void DlgHost::showBuyBoosterDlg(const std::string&) { notAvailable("showBuyBoosterDlg"); }
+void DlgHost::showBuyDiamondDlg() { dialog(buyDiamondDlg, Config.integer("DLG_Z")).show(); }
+void DlgHost::showBuyMultiBoosterDlg(const std::string& name) {
+    dialog(buyMultiBoosterDlg, Config.integer("DLG_Z")).show(name);
+}
+void DlgHost::showBuyBoosterDlg(const std::string& name) { dialog(buyBoosterDlg, Config.integer("DLG_Z")).show(name); }
 void DlgHost::setBoosterNum(const std::string&) {}
 void DlgHost::setStartBoosterNum(const std::string&) {}
 
@@ -102,20 +108,27 @@ void DlgHost::provideDiamond(int delta) {
 
 void DlgHost::setGold(int) {}
 
+int DlgHost::purchaseConnectZ() const { return static_cast<int>(Config.integer("DLG_Z")); }
+
+PurchaseDlg& DlgHost::purchasePanels(int z) { return dialog(purchaseDlg, z); }
+
 void DlgHost::showPurchaseConnectDlg(std::function<void()> then) {
-    notAvailable("showPurchaseConnectDlg");
-    if (then) then();
+    purchasePanels(purchaseConnectZ()).showConnectingDlg(std::move(then));
 }
 
 void DlgHost::hidePurchaseConnectDlg(std::function<void()> then) {
-    notAvailable("hidePurchaseConnectDlg");
+    if (purchaseDlg) purchaseDlg->hideConnectingDlg();
     if (then) then();
 }
 
-void DlgHost::showPurchaseSuccessDlg() { notAvailable("showPurchaseSuccessDlg"); }
-void DlgHost::showPurchaseFailDlg() { notAvailable("showPurchaseFailDlg"); }
-void DlgHost::showRestoreSuccessDlg() { notAvailable("showRestoreSuccessDlg"); }
-void DlgHost::showRestoreFailDlg() { notAvailable("showRestoreFailDlg"); }
+void DlgHost::setPurchaseConnectTip(const std::string& key) {
+    if (purchaseDlg) purchaseDlg->setConnectingTip(key);
+}
+
+void DlgHost::showPurchaseSuccessDlg() { purchasePanels(Config.integer("DLG_Z")).showPurchaseSuccessDlg(); }
+void DlgHost::showPurchaseFailDlg() { purchasePanels(Config.integer("DLG_Z")).showPurchaseFailDlg(); }
+void DlgHost::showRestoreSuccessDlg() { purchasePanels(Config.integer("DLG_Z")).showRestoreSuccessDlg(); }
+void DlgHost::showRestoreFailDlg() { purchasePanels(Config.integer("DLG_Z")).showRestoreFailDlg(); }
 void DlgHost::addWatchVideoMove() { notAvailable("addWatchVideoMove"); }
 void DlgHost::showSuperStreakDlg(const std::string&) { notAvailable("showSuperStreakDlg"); }
 void DlgHost::showTextTeachDlg(const std::string&) { notAvailable("showTextTeachDlg"); }
