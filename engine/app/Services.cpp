@@ -4,12 +4,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/ScriptRunner.h"
 #include "engine/native/Native.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Files.h"
+#include "engine/sys/Json.h"
 #include "engine/sys/Log.h"
 #include "engine/sys/Platform.h"
 #include "engine/sys/Random.h"
@@ -19,12 +21,35 @@ namespace engine {
 namespace {
 int gHttpPoll = 0;
 int gNativePoll = 0;
+
+const char* const kNeedsSimulated = "needs the simulated native layer (--platform a phone or Mac)";
+
+// native-answer Class.method JSON: that call's answer from this frame on.
+std::string scriptNativeAnswer(const std::vector<std::string>& args, const std::string& rest) {
+    if (!native::isSimulated()) return std::string("native-answer ") + kNeedsSimulated;
+    auto answer = parseJson(rest, "the script's native-answer");
+    if (!answer) return "the answer for " + args[0] + " is not JSON";
+    if (!native::setSimulatedAnswer(args[0], *answer))
+        return "the answer for " + args[0] + " does not fit the native settings' format";
+    return {};
+}
+
+// native-callback TARGET [TEXT]: the callback, with the rest of the line as
+// its text, in this frame.
+std::string scriptNativeCallback(const std::vector<std::string>& args, const std::string& rest) {
+    if (!native::isSimulated()) return std::string("native-callback ") + kNeedsSimulated;
+    native::sendSimulatedCallback(args[0], rest, "the script's native-callback");
+    return {};
+}
+
 }  // namespace
 
 void joinFrameLoop() {
     auto& d = Director::instance();
     d.ensureFrameService(gHttpPoll, [] { HttpClient::instance().poll(); });
     d.ensureFrameService(gNativePoll, [] { native::poll(); });
+    ScriptRunner::addCommand("native-answer", 2, scriptNativeAnswer);
+    ScriptRunner::addCommand("native-callback", 1, scriptNativeCallback);
 }
 
 void applyServiceOptions(const Options& o) {

@@ -18,7 +18,8 @@ void applyServiceOptions(const Options& options);
 
 // The HTTP client's and the native layer's polls become frame services of
 // the Director, once each; after Director::reset() (tests) they are added
-// again.
+// again. Scripts learn the native layer's commands, native-answer and
+// native-callback (README.md).
 void joinFrameLoop();
 
 // Drops pending HTTP requests (their callbacks do not run), closes the store

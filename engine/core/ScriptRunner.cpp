@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/Director.h"
@@ -10,6 +11,30 @@
 #include "engine/sys/Log.h"
 
 namespace engine {
+
+namespace {
+
+struct AddedCommand {
+    int minArgs;
+    ScriptRunner::Handler handler;
+};
+
+std::map<std::string, AddedCommand>& addedCommands() {
+    static std::map<std::string, AddedCommand> commands;
+    return commands;
+}
+
+std::string trimmed(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+}  // namespace
+
+void ScriptRunner::addCommand(std::string verb, int minArgs, Handler handler) {
+    addedCommands().insert_or_assign(std::move(verb), AddedCommand{minArgs, std::move(handler)});
+}
 
 bool ScriptRunner::load(const std::string& path) {
     std::ifstream in(path);
@@ -36,9 +61,27 @@ bool ScriptRunner::loadText(const std::string& text, const std::string& sourceNa
         ++n;
         if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
         std::istringstream words(line);
-        Command c{{}, {}, n};
+        Command c{{}, {}, n, {}};
         if (!(words >> c.verb)) continue;
-        for (std::string w; words >> w;) c.args.push_back(w);
+        for (std::string w; words >> w;) {
+            c.args.push_back(w);
+            if (c.args.size() == 1) {
+                std::string rest;
+                std::getline(words, rest);
+                c.rest = trimmed(rest);
+                std::istringstream more(rest);
+                for (std::string m; more >> m;) c.args.push_back(m);
+                break;
+            }
+        }
+        if (auto added = addedCommands().find(c.verb); added != addedCommands().end()) {
+            if (static_cast<int>(c.args.size()) < added->second.minArgs) {
+                error_ = source_ + " line " + std::to_string(n) + ": wrong number of arguments for '" + c.verb + "'";
+                return false;
+            }
+            commands_.push_back(std::move(c));
+            continue;
+        }
         auto it = std::find_if(arity.begin(), arity.end(), [&](auto& a) { return a.first == c.verb; });
         if (it == arity.end()) {
             error_ = source_ + " line " + std::to_string(n) + ": unknown command '" + c.verb + "'";
@@ -147,6 +190,11 @@ bool ScriptRunner::runOne(const Command& c) {
             return true;
         }
         return false;
+    }
+    if (auto added = addedCommands().find(c.verb); added != addedCommands().end()) {
+        std::string why = added->second.handler(c.args, c.rest);
+        if (!why.empty()) fail(c, why);
+        return true;
     }
     if (c.verb == "quit") {
         quit_ = true;

@@ -12,10 +12,14 @@
 //   wait-scene NAME [N]      wait up to N frames (default 600) for it
 //   quit                     end the run here
 //
+// Services above the frame loop add commands of their own (addCommand);
+// app adds the simulated native layer's native-answer and native-callback.
+//
 // Coordinates are pixels of the frame with the origin at its top-left
 // corner, as in a screenshot. Each command acts at the start of a frame,
 // before that frame's input phase.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,14 @@ namespace engine {
 
 class ScriptRunner {
 public:
+    // A command of another module: called at its frame with the words after
+    // the verb and the line's text after the first of them (trimmed);
+    // answers why it failed, or nothing when it did its work.
+    using Handler = std::function<std::string(const std::vector<std::string>& args, const std::string& rest)>;
+    // The command verb, with at least minArgs words, in every script loaded
+    // from now on; a second addition under a verb replaces the first.
+    static void addCommand(std::string verb, int minArgs, Handler handler);
+
     // Nothing is run when the file cannot be read; error() tells why.
     bool load(const std::string& path);
     bool loadText(const std::string& text, const std::string& sourceName = "script");
@@ -41,6 +53,7 @@ private:
         std::string verb;
         std::vector<std::string> args;
         int line;
+        std::string rest;  // the text after the first argument
     };
     // The second half of a tap, drag or back press, spread over the coming frames.
     struct Pending {

@@ -98,13 +98,22 @@ bool useSimulatedFromFile(const std::string& path) {
 
 bool isSimulated() { return bridge().simulated; }
 
-void setSimulatedAnswer(std::string_view key, const nlohmann::json& answer) {
+bool setSimulatedAnswer(std::string_view key, const nlohmann::json& answer) {
     if (!bridge().simulated) {
         log::error("setSimulatedAnswer(%.*s) without the simulated native layer; call useSimulated first",
                    static_cast<int>(key.size()), key.data());
-        return;
+        return false;
     }
-    bridge().backend->setAnswer(key, answer);
+    return bridge().backend->setAnswer(key, answer);
+}
+
+bool sendSimulatedCallback(std::string_view target, std::string text, std::string_view origin) {
+    if (!bridge().simulated) {
+        log::error("sendSimulatedCallback(%.*s) without the simulated native layer",
+                   static_cast<int>(target.size()), target.data());
+        return false;
+    }
+    return bridge().backend->sendCallback(target, std::move(text), origin);
 }
 
 const std::vector<NativeCall>& recordedCalls() {

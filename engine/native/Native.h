@@ -12,8 +12,9 @@
 //
 // Backends: the desktop one skips every call (ok false, result nothing); the
 // simulated one (--platform a phone or Mac) answers from its JSON settings
-// (--native-config, format in README.md), records every call, and delivers
-// callbacks after a set number of frames.
+// (--native-config, format in README.md), records every call, delivers
+// callbacks after a set number of frames, and sends the settings' events
+// (callbacks nobody asked for) at their frames.
 
 #include <cstdint>
 #include <functional>
@@ -76,8 +77,16 @@ void useSimulated(const nlohmann::json& settings, std::string_view source = "nat
 bool useSimulatedFromFile(const std::string& path);
 bool isSimulated();
 // Sets or replaces the answer for "Class.method" on the simulated backend,
-// in the settings' format of one call.
-void setSimulatedAnswer(std::string_view key, const nlohmann::json& answer);
+// in the settings' format of one call (a list starts again at its first
+// answer). An answer that does not fit is reported and changes nothing;
+// answers whether it was taken.
+bool setSimulatedAnswer(std::string_view key, const nlohmann::json& answer);
+// The simulated backend calls the game back in the coming poll, unasked:
+// target is a global entry point, or "Class.method" for the callback last
+// handed to that call (looked up when delivered). origin names the sender
+// in warnings. Answers false without the simulated backend.
+bool sendSimulatedCallback(std::string_view target, std::string text,
+                           std::string_view origin = "sendSimulatedCallback");
 
 // The calls recorded by the simulated backend, oldest first.
 const std::vector<NativeCall>& recordedCalls();

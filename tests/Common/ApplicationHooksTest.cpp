@@ -123,3 +123,20 @@ TEST_F(Hooks, EndingTheDesktopProgramSavesQuitTimeAndMapPosition) {
         EXPECT_EQ(storedAfterKill("MapY"), std::to_string(mapY));
     }
 }
+
+TEST_F(Hooks, TheSimulatedLayerSendsTheHooksUnaskedAtTheirFrames) {
+    registerApplicationHooks();
+    engine::setPlatform(Platform::iPhone);
+    engine::native::useSimulated(nlohmann::json::parse(R"({"events": [
+        {"entryPoint": "OnApplicationPause"},
+        {"entryPoint": "OnApplicationResume", "atFrame": 3}
+    ]})"));
+    EXPECT_NE(UserData.get("LastQuitTM"), Value(kNow));
+    step(1);
+    EXPECT_EQ(UserData.get("LastQuitTM"), Value(kNow)) << "the pause, at the start";
+    step(1);
+    EXPECT_EQ(UserData.get("LastQuitTM"), Value(kNow));
+    step(1);
+    EXPECT_EQ(UserData.get("LastQuitTM"), Value(-1)) << "the resume, in frame 3";
+    EXPECT_EQ(nativeCalls(), std::vector<std::string>{"AppController.cancelLocalNotifi"});
+}

@@ -31,6 +31,13 @@ TEST_F(SocialState, OnlyTheIPhoneAndIPadCanReportALogin) {
     }
 }
 
+TEST_F(SocialState, ALoginTheNativeLayerReportsLaterIsSeenAtTheNextAsk) {
+    asPlatform(Platform::iPhone, {{"FacebookHelper.isFacebookLogin", json::parse(R"([{"result": 0}, {"result": 1}])")}});
+    std::vector<std::optional<bool>> seen;
+    for (int i = 0; i < 3; ++i) seen.push_back(FacebookHelper::isFacebookLoggedIn());
+    EXPECT_EQ(seen, (std::vector<std::optional<bool>>{false, true, true}));
+}
+
 TEST_F(SocialState, ThePlayersIdComesFromTheRunFirstThenTheNativeLayer) {
     struct Case {
         Platform platform;

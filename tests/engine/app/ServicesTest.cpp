@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/ScriptRunner.h"
 #include "engine/native/Native.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/TextureCache.h"
@@ -134,5 +135,73 @@ TEST_F(Services, TheFrameLoopPollsTheNetworkAndTheNativeLayerOnceJoined) {
         }
         EXPECT_EQ(heard, "done");
         EXPECT_EQ(answers, 1);
+    }
+}
+
+TEST_F(Services, ScriptsSetNativeAnswersAndSendNativeCallbacks) {
+    auto& d = Director::instance();
+    d.reset();
+    Options o = headless();
+    o.platform = Platform::iPhone;
+    applyServiceOptions(o);
+    std::vector<std::string> got;
+    native::registerEntryPoint("SetRestorePurchase", [&](const std::string& t) { got.push_back("restore " + t); });
+    native::callStaticIOS("IAPHelper", "registerScriptHandler",
+                          NativeTable{{"scriptHandler", NativeCallback([&](const std::string& t) { got.push_back("store " + t); })}});
+    ScriptRunner script;
+    ASSERT_TRUE(script.loadText(
+        "native-answer IAPHelper.purchase [{\"ok\": false},"
+        " {\"callbacks\": [{\"callbackOf\": \"IAPHelper.registerScriptHandler\", \"text\": \"success\"}]}]\n"
+        "wait 2\n"
+        "native-callback SetRestorePurchase true\n"
+        "native-callback IAPHelper.registerScriptHandler  fail  again \n"))
+        << script.error();
+    std::vector<std::size_t> heardAfter;  // how much was heard after each frame
+    for (int i = 0; i < 6 && !script.finished(); ++i) {
+        script.tick();
+        d.mainLoopStep();
+        heardAfter.push_back(got.size());
+    }
+    EXPECT_FALSE(script.failed()) << script.error();
+    EXPECT_EQ(heardAfter, (std::vector<std::size_t>{0, 0, 2})) << "the callbacks in their commands' frame";
+    EXPECT_EQ(got, (std::vector<std::string>{"restore true", "store fail  again"}));
+
+    // The script's answer holds from then on: a failure, then the store's success.
+    EXPECT_FALSE(native::callStaticIOS("IAPHelper", "purchase", NativeTable{{"productID", "BuyDiamond1"}}).ok);
+    EXPECT_TRUE(native::callStaticIOS("IAPHelper", "purchase", NativeTable{{"productID", "BuyDiamond1"}}).ok);
+    d.mainLoopStep();
+    EXPECT_EQ(got.back(), "store success");
+
+    struct Bad {
+        const char* line;
+        const char* why;
+    } bad[] = {
+        {"native-answer IAPHelper.purchase {\"ok\": ", "not JSON"},
+        {"native-answer IAPHelper.purchase {\"ok\": 3}", "does not fit"},
+        {"native-answer nodot {}", "does not fit"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.line);
+        testsupport::LogCapture log;
+        ScriptRunner s;
+        ASSERT_TRUE(s.loadText(std::string("wait 1\n") + b.line + "\n")) << s.error();
+        for (int i = 0; i < 3 && !s.finished(); ++i) s.tick();
+        ASSERT_TRUE(s.failed());
+        EXPECT_NE(s.error().find("line 2"), std::string::npos) << s.error();
+        EXPECT_NE(s.error().find(b.why), std::string::npos) << s.error();
+    }
+    ScriptRunner s;
+    EXPECT_FALSE(s.loadText("native-answer IAPHelper.purchase\n")) << "an answer is needed";
+    EXPECT_FALSE(s.loadText("native-callback\n")) << "a target is needed";
+
+    applyServiceOptions(headless());  // the desktop: no simulated layer to reach
+    for (const char* line : {"native-callback SetRestorePurchase true", "native-answer A.b {}"}) {
+        SCOPED_TRACE(line);
+        testsupport::LogCapture log;
+        ScriptRunner w;
+        ASSERT_TRUE(w.loadText(std::string(line) + "\n"));
+        w.tick();
+        ASSERT_TRUE(w.failed());
+        EXPECT_NE(w.error().find("simulated native layer"), std::string::npos) << w.error();
     }
 }

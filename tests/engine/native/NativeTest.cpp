@@ -236,3 +236,182 @@ TEST_F(Native, AMissingOrBrokenSettingsFileAnswersNothingButStillRecords) {
         EXPECT_EQ(native::recordedCalls().size(), 1u) << c.what;
     }
 }
+
+TEST_F(Native, AListOfAnswersIsUsedInTurnTheLastRepeated) {
+    // The store fails twice, then succeeds for good.
+    native::useSimulated(settings(R"({"calls": {
+        "ShopMgr.startBuyItem": [
+            {"ok": false},
+            {"callbacks": [{"callbackOf": "ShopMgr.setBuyItemCallFunc", "text": "fail"}]},
+            {"callbacks": [{"callbackOf": "ShopMgr.setBuyItemCallFunc", "text": "success"}]}
+        ]
+    }})"));
+    std::vector<std::string> got;
+    native::callStatic("ShopMgr", "setBuyItemCallFunc", "(I)V",
+                       {NativeCallback([&](const std::string& t) { got.push_back(t); })});
+    std::vector<bool> oks;
+    for (int i = 0; i < 5; ++i) {
+        oks.push_back(native::callStatic("ShopMgr", "startBuyItem", "(Ljava/lang/String;)V", {"buydiamond_011"}).ok);
+        frames(1);
+    }
+    EXPECT_EQ(oks, (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(got, (std::vector<std::string>{"fail", "success", "success", "success"}));
+
+    // A new answer starts its list again.
+    native::setSimulatedAnswer("ShopMgr.startBuyItem", json::parse(R"([{"ok": false}, {}])"));
+    EXPECT_FALSE(native::callStatic("ShopMgr", "startBuyItem", "(Ljava/lang/String;)V", {"x"}).ok);
+    EXPECT_TRUE(native::callStatic("ShopMgr", "startBuyItem", "(Ljava/lang/String;)V", {"x"}).ok);
+}
+
+TEST_F(Native, AnAnswerIsChosenByTheValueOfAnArgument) {
+    native::useSimulated(settings(R"({"calls": {
+        "FacebookHelper.GetUserInfo": {
+            "byArgument": "userId",
+            "choices": {
+                "100000000000001": {"callbacks": [{"argument": "callBack", "text": "Ann"}]},
+                "100000000000002": {"callbacks": [{"argument": "callBack", "text": "Bob"}]}
+            },
+            "default": {"callbacks": [{"argument": "callBack", "text": "fail"}]}
+        },
+        "AppActivity.getUserInfo": {
+            "byArgument": 1,
+            "choices": {"7": {"result": "seven"}, "true": {"result": "yes"}, "2.5": {"result": "half"}}
+        }
+    }})"));
+    std::vector<std::string> got;
+    NativeCallback dealFriendInfo = [&](const std::string& t) { got.push_back(t); };
+    for (const char* id : {"100000000000002", "100000000000001", "100000000000009"})
+        native::callStaticIOS("FacebookHelper", "GetUserInfo", NativeTable{{"callBack", dealFriendInfo}, {"userId", id}});
+    native::callStaticIOS("FacebookHelper", "GetUserInfo", NativeTable{{"callBack", dealFriendInfo}});
+    frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"Bob", "Ann", "fail", "fail"}));
+
+    // By an Android argument's position; numbers and booleans match as JSON writes them.
+    struct Case {
+        NativeValue arg;
+        bool ok;
+        const char* result;
+    } cases[] = {{7, true, "seven"}, {true, true, "yes"}, {2.5, true, "half"}, {"8", false, nullptr}};
+    for (const auto& c : cases) {
+        auto r = native::callStatic("AppActivity", "getUserInfo", "(II)V", {"first", c.arg});
+        EXPECT_EQ(r.ok, c.ok) << c.arg.describe();
+        if (c.result) EXPECT_EQ(r.result.asText(), c.result) << c.arg.describe();
+    }
+    EXPECT_FALSE(native::callStatic("AppActivity", "getUserInfo", "(I)V", {7}).ok) << "too few arguments, no default";
+}
+
+TEST_F(Native, CallbackOfReachesTheHandlerGivenLastWhenTheCallbackIsDue) {
+    // The iPhone store: the result handler is registered after the purchase call.
+    native::useSimulated(settings(R"({"calls": {
+        "IAPHelper.purchase": {"callbacks": [
+            {"callbackOf": "IAPHelper.registerScriptHandler", "text": "success", "afterFrames": 2}]}
+    }})"));
+    std::vector<std::string> got;
+    auto handler = [&](std::string tag) {
+        return NativeTable{{"scriptHandler", NativeCallback([&got, tag](const std::string& t) { got.push_back(tag + t); })}};
+    };
+    native::callStaticIOS("IAPHelper", "registerScriptHandler", handler("start:"));
+    native::callStaticIOS("IAPHelper", "purchase", NativeTable{{"productID", "BuyDiamond1"}});
+    native::callStaticIOS("IAPHelper", "registerScriptHandler", handler("purchase:"));
+    frames(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"purchase:success"}));
+
+    // A handler that never came by the time: reported and dropped.
+    native::setSimulatedAnswer("IAPHelper.restorePurchase",
+                               json::parse(R"({"callbacks": [{"callbackOf": "IAPHelper.nothingRegistered"}]})"));
+    LogCapture log;
+    native::callStaticIOS("IAPHelper", "restorePurchase", NativeTable{{"productID", "restorePurchases"}});
+    frames(1);
+    EXPECT_TRUE(log.has(log::Level::Warn, {"IAPHelper.nothingRegistered", "dropped"}));
+    EXPECT_EQ(native::pendingCallbacks(), 0u);
+}
+
+TEST_F(Native, EventsArriveUnaskedAtTheirFrames) {
+    native::useSimulated(settings(R"({
+        "calls": {},
+        "events": [
+            {"entryPoint": "SetRestorePurchase", "text": "true"},
+            {"entryPoint": "facebookLoginSuccess", "atFrame": 3},
+            {"callbackOf": "IAPHelper.registerScriptHandler", "text": "success", "atFrame": 2},
+            {"entryPoint": "dealFriendList", "atFrame": 3}
+        ]
+    })"));
+    std::vector<std::string> got;
+    native::registerEntryPoint("SetRestorePurchase", [&](const std::string& t) { got.push_back("restore " + t); });
+    native::registerEntryPoint("facebookLoginSuccess", [&](const std::string&) { got.push_back("login"); });
+    native::callStaticIOS("IAPHelper", "registerScriptHandler",
+                          NativeTable{{"scriptHandler", NativeCallback([&](const std::string& t) { got.push_back("store " + t); })}});
+    EXPECT_TRUE(got.empty()) << "never before the first frame";
+    frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"restore true"}));
+    frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"restore true", "store success"}));
+    LogCapture log;
+    frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"restore true", "store success", "login"}));
+    EXPECT_TRUE(log.has(log::Level::Warn, {"events[3]", "dealFriendList", "not registered"}));
+    frames(10);
+    EXPECT_EQ(got.size(), 3u) << "each event once";
+}
+
+TEST_F(Native, ACallbackSentWhileRunningArrivesInTheComingFrame) {
+    native::useSimulated(json::object());
+    std::vector<std::string> got;
+    native::registerEntryPoint("nativePurchaseCallback", [&](const std::string& t) { got.push_back("entry " + t); });
+    native::callStatic("ShopMgr", "setBuyItemCallFunc", "(I)V",
+                       {NativeCallback([&](const std::string& t) { got.push_back("handler " + t); })});
+    EXPECT_TRUE(native::sendSimulatedCallback("nativePurchaseCallback", "fail"));
+    EXPECT_TRUE(native::sendSimulatedCallback("ShopMgr.setBuyItemCallFunc", "success"));
+    EXPECT_TRUE(got.empty());
+    frames(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"entry fail", "handler success"}));
+
+    native::useDesktop();
+    LogCapture log;
+    EXPECT_FALSE(native::sendSimulatedCallback("nativePurchaseCallback", "x"));
+    EXPECT_FALSE(native::setSimulatedAnswer("ShopMgr.startBuyItem", json::object()));
+}
+
+TEST_F(Native, BadListsChoicesAndEventsAreReportedAndSkipped) {
+    LogCapture log;
+    native::useSimulated(settings(R"({
+        "calls": {
+            "Good.list": [{"result": 1}, {"result": 2}],
+            "Bad.emptyList": [],
+            "Bad.listItem": [{"result": 1}, {"ok": "no"}],
+            "Bad.byArgument": {"byArgument": -1, "choices": {}},
+            "Bad.choices": {"byArgument": "userId", "choices": [1]},
+            "Bad.member": {"byArgument": "userId", "choices": {}, "ok": true},
+            "Bad.choice": {"byArgument": "userId", "choices": {"1": 5}},
+            "Bad.default": {"byArgument": "userId", "choices": {}, "default": {"result": {}}},
+            "Bad.deep": [[[[[{"result": 1}]]]]]
+        },
+        "events": [
+            {"entryPoint": "SetRestorePurchase", "atFrame": 2},
+            7,
+            {"text": "no target"},
+            {"argument": 0, "entryPoint": "x"},
+            {"entryPoint": "x", "afterFrames": 3},
+            {"entryPoint": "x", "atFrame": -1},
+            {"entryPoint": "x", "callbackOf": "A.b"}
+        ]
+    })"), "test settings");
+    for (const char* key : {"Bad.emptyList", "Bad.listItem", "Bad.byArgument", "Bad.choices", "Bad.member",
+                            "Bad.choice", "Bad.default", "Bad.deep", "events[1]", "events[2]", "events[3]",
+                            "events[4]", "events[5]", "events[6]"}) {
+        EXPECT_TRUE(log.has(log::Level::Warn, {"test settings", key})) << key;
+        std::string k(key);
+        if (k.rfind("Bad.", 0) == 0)
+            EXPECT_FALSE(native::callStatic("Bad", k.substr(4), "()V").ok) << key;
+    }
+    EXPECT_FALSE(log.has(log::Level::Warn, {"events[0]"}));
+    EXPECT_EQ(native::pendingCallbacks(), 1u) << "only the good event waits";
+    EXPECT_EQ(native::callStatic("Good", "list", "()V").result.asInt(), 1);
+    EXPECT_EQ(native::callStatic("Good", "list", "()V").result.asInt(), 2);
+
+    // A settings file whose "events" is no list still answers its calls.
+    LogCapture log2;
+    native::useSimulated(settings(R"({"calls": {"Good.one": {}}, "events": {"entryPoint": "x"}})"), "test settings");
+    EXPECT_TRUE(log2.has(log::Level::Warn, {"test settings", "\"events\" must be an array"}));
+    EXPECT_TRUE(native::callStatic("Good", "one", "()V").ok);
+}
