@@ -19,6 +19,7 @@
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/WorldScene.h"
+#include "WorldScene/UnlockDlg.h"
 #include "WorldScene/WorldSceneUI.h"
 
 namespace {
@@ -84,6 +85,10 @@ bool WorldSceneUI::reopenDlg(const std::string& name) {
     }
     if (name == "BuyBoosterDlg") {
         showBuyBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
+        return true;
+    }
+    if (name == "UnlockDlg") {
+        showUnlockDlg(lvToEnter);
         return true;
     }
     return DlgHost::reopenDlg(name);
@@ -225,13 +230,10 @@ void WorldSceneUI::ShowTask(std::function<void()> then) {
 void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
 void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }
 void WorldSceneUI::showSuperStreakDlg(const std::string&) { skipUnavailable("showSuperStreakDlg"); }
-void WorldSceneUI::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
+void WorldSceneUI::showUnlockDlg(int level) { dialog(unlockDlg, dlgZ()).show(level); }
 
-void WorldSceneUI::showBuyMultiBoosterDlg(const std::string& name) {
-    // The booster-pack shop comes with the shop. The entry dialog handed its
-    // count over to it: come straight back, as closing the shop would.
-    notAvailable("showBuyMultiBoosterDlg");
-    (void)name;
-    addDlgNest();  // the shop's own count, which its closing would lower
-    restoreDlg();
+void WorldSceneUI::updateEpisodeUnlock() {
+    if (unlockDlg) unlockDlg->updateEpisodeUnlock();
 }
+
+int WorldSceneUI::purchaseConnectZ() const { return dlgZ() + 10; }

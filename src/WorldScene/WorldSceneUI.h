@@ -20,11 +20,11 @@
 // while a dialog is open), so a tap can never stack a second dialog over one
 // that is up.
 //
-// Dialogs of the shop, the events and the side panel come with their own
-// modules; until then each of their show operations is logged here, and
-// what its closing would lead to (the next queued dialog, the pending walk,
-// a continuation) follows at once, so the map never waits for a dialog that
-// cannot open.
+// The shop's dialogs are the host's own (DlgHost). Dialogs of the events
+// and the side panel come with their own modules; until then each of their
+// show operations is logged here, and what its closing would lead to (the
+// next queued dialog, the pending walk, a continuation) follows at once, so
+// the map never waits for a dialog that cannot open.
 
 #include <functional>
 #include <memory>
@@ -49,6 +49,7 @@ class NoMoreLevelDlg;
 class CrossPromotionDialog;
 class TeachDlg;
 class AchievementBoard;
+class UnlockDlg;
 
 class WorldSceneUI : public DlgHost {
 public:
@@ -114,8 +115,9 @@ public:
     void showSuperSaleDlg();
     void showSuperStreakStartDlg();
     void showSuperStreakDlg(const std::string& status) override;
-    void showBuyDiamondDlg() override;
-    void showBuyMultiBoosterDlg(const std::string& name) override;
+    // The episode-unlock dialog, which only its own restore entry reopens.
+    void showUnlockDlg(int level);
+    void updateEpisodeUnlock();
 
     // --- the level entry (WorldSceneLevelEntry.cpp) --------------------------
     // What a tap on a level, or the end of the walk, opens.
@@ -155,12 +157,15 @@ public:
     std::shared_ptr<NewEpisodeStartDlg> newEpisodeStartDlg;
     std::shared_ptr<NoMoreLevelDlg> noMoreLevelDlg;
     std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
+    std::shared_ptr<UnlockDlg> unlockDlg;
 
 protected:
     // WorldSceneDlgHost.cpp
     int maskZOrder() const override;
     bool maskSwallows(bool asked) const override { return asked; }
     bool reopenDlg(const std::string& name) override;
+    // The connecting panel stands over the map's dialogs.
+    int purchaseConnectZ() const override;
 
 private:
     // WorldSceneDlgHost.cpp

@@ -57,6 +57,13 @@ const Screen kScreens[] = {
     {"message box: ad not ready", "WorldScene", [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["AdNotReady"]); }},
     {"message box: lives full", "WorldScene",
      [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["LifeFullComeLater"]); }},
+    {"diamond shop on the map", "WorldScene", [](SceneBase& s) { s.ui->showBuyDiamondDlg(); }},
+    {"booster packs on the map", "WorldScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         s.ui->showBuyMultiBoosterDlg("GuideLine");
+     }},
+    {"episode-unlock dialog", "WorldScene", [](SceneBase& s) { map(s).showUnlockDlg(46); }},
     {"level-entry dialog", "WorldScene", [](SceneBase& s) { map(s).showEnterDlg(12); }},
     {"having-fun question", "WorldScene", [](SceneBase& s) { map(s).showHavingFunDlg(); }},
     {"rating request", "WorldScene", [](SceneBase& s) { map(s).showRateDlg(); }},
