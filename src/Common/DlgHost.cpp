@@ -8,10 +8,6 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
-#include "Widgets/BuyBoosterDlg.h"
-#include "Widgets/BuyDiamondDlg.h"
-#include "Widgets/BuyMultiBoosterDlg.h"
-#include "Widgets/PurchaseDlg.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/LayoutLoader.h"
 
@@ -91,11 +87,6 @@ void DlgHost::notAvailable(const char* operation) const {
     Log::w("DlgHost: %s is not available on this screen yet", operation);
 }
 
-void DlgHost::showBuyDiamondDlg() { dialog(buyDiamondDlg, Config.integer("DLG_Z")).show(); }
-void DlgHost::showBuyMultiBoosterDlg(const std::string& name) {
-    dialog(buyMultiBoosterDlg, Config.integer("DLG_Z")).show(name);
-}
-void DlgHost::showBuyBoosterDlg(const std::string& name) { dialog(buyBoosterDlg, Config.integer("DLG_Z")).show(name); }
 void DlgHost::setBoosterNum(const std::string&) {}
 void DlgHost::setStartBoosterNum(const std::string&) {}
 
@@ -108,27 +99,6 @@ void DlgHost::provideDiamond(int delta) {
 
 void DlgHost::setGold(int) {}
 
-int DlgHost::purchaseConnectZ() const { return static_cast<int>(Config.integer("DLG_Z")); }
-
-PurchaseDlg& DlgHost::purchasePanels(int z) { return dialog(purchaseDlg, z); }
-
-void DlgHost::showPurchaseConnectDlg(std::function<void()> then) {
-    purchasePanels(purchaseConnectZ()).showConnectingDlg(std::move(then));
-}
-
-void DlgHost::hidePurchaseConnectDlg(std::function<void()> then) {
-    if (purchaseDlg) purchaseDlg->hideConnectingDlg();
-    if (then) then();
-}
-
-void DlgHost::setPurchaseConnectTip(const std::string& key) {
-    if (purchaseDlg) purchaseDlg->setConnectingTip(key);
-}
-
-void DlgHost::showPurchaseSuccessDlg() { purchasePanels(Config.integer("DLG_Z")).showPurchaseSuccessDlg(); }
-void DlgHost::showPurchaseFailDlg() { purchasePanels(Config.integer("DLG_Z")).showPurchaseFailDlg(); }
-void DlgHost::showRestoreSuccessDlg() { purchasePanels(Config.integer("DLG_Z")).showRestoreSuccessDlg(); }
-void DlgHost::showRestoreFailDlg() { purchasePanels(Config.integer("DLG_Z")).showRestoreFailDlg(); }
 void DlgHost::addWatchVideoMove() { notAvailable("addWatchVideoMove"); }
 void DlgHost::showSuperStreakDlg(const std::string&) { notAvailable("showSuperStreakDlg"); }
 void DlgHost::showTextTeachDlg(const std::string&) { notAvailable("showTextTeachDlg"); }

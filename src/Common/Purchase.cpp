@@ -9,7 +9,6 @@
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
 #include "Common/SceneBase.h"
-#include "Common/SceneSwitch.h"
 #include "Common/SuperSaleManager.h"
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
@@ -18,8 +17,6 @@
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
-#include "WorldScene/WorldScene.h"
-#include "WorldScene/WorldSceneUI.h"
 #include "engine/native/Native.h"
 
 namespace {
@@ -99,8 +96,6 @@ void unlimitedLifeHour() {
     UserData.saveInt("UnlimitedLifeTM", "UnlimitedLifeTM", period, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
     UserData.saveInt("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", now, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
     fillLives(5);
-    if (auto map = gWorldSceneHandler.lock())
-        if (auto host = map->mapUI()) host->setUIUnlimitdLifeStatus(true);
 }
 
 void unlimitedLifeForever() {
@@ -108,9 +103,10 @@ void unlimitedLifeForever() {
     fillLives(5);
 }
 
-void stopSaleOnMap() {
-    if (auto map = gWorldSceneHandler.lock()) map->stopSuperSale();
-}
+// The map's sale button and unlimited-life mark: the timed sale hides the
+// button when it ends the sale (SuperSaleManager), and the map's HUD shows
+// the record's lives at its next refresh; the store knows no scene.
+void stopSaleOnMap() {}
 
 // A "success" or "complete": the outstanding purchase granted and cleared
 // in one flush, then its panel.

@@ -27,6 +27,10 @@
 class DlgHost;
 struct SuperSaleOffer;
 
+// The product type being bought (declared with the scene switch, where the
+// run's globals are reset).
+extern int gPurchaseType;
+
 namespace Purchase {
 
 // Product types (gPurchaseType). 1 to 5: the diamond packs "Diamond1" to
