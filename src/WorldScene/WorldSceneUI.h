@@ -20,11 +20,12 @@
 // while a dialog is open), so a tap can never stack a second dialog over one
 // that is up.
 //
-// The shop's dialogs are the host's own (DlgHost). Dialogs of the events
-// and the side panel come with their own modules; until then each of their
-// show operations is logged here, and what its closing would lead to (the
-// next queued dialog, the pending walk, a continuation) follows at once, so
-// the map never waits for a dialog that cannot open.
+// The side panel (SideDlg) is made with the host and kept for the map's
+// life. The shop's dialogs are the host's own (DlgHost). Dialogs of the
+// events come with their own modules; until then each of their show
+// operations is logged here, and what its closing would lead to (the next
+// queued dialog, the pending walk, a continuation) follows at once, so the
+// map never waits for a dialog that cannot open.
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,7 @@ class NoMoreLevelDlg;
 class CrossPromotionDialog;
 class TeachDlg;
 class AchievementBoard;
+class SideDlg;
 class UnlockDlg;
 
 class WorldSceneUI : public DlgHost {
@@ -90,9 +92,9 @@ public:
     bool showDialog(const std::string& name);
     // One banner per achievement kind, 2.5 s apart.
     void achievementBoardList(std::vector<int> kinds);
-    // The side panel: open or not, and closing it. The panel comes with the
-    // social layer; until then it is never open.
-    virtual bool sideDlgActive() const { return false; }
+    // The side panel, made with the host: whether it is out or sliding,
+    // and sliding it out (a touch released on the mask).
+    virtual bool sideDlgActive() const;
     virtual void hideMessageDlg();
     // The start-booster lesson's spotlight.
     void resetShape();
@@ -138,6 +140,8 @@ public:
     // each made on first use.
     std::shared_ptr<TeachDlg> teachDlg;
     std::shared_ptr<AchievementBoard> achievementBoard;
+    // The side panel, for the map scene's life.
+    std::shared_ptr<SideDlg> sideDlg;
     bool mineBtnCDFinish = true;
 
     std::shared_ptr<engine::ui::LayoutNode> topNode, topFunctions, bottomUI;
