@@ -19,6 +19,8 @@
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/SideDlg.h"
+#include "WorldScene/SuperStreakDlg.h"
+#include "WorldScene/SuperStreakStartDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/UnlockDlg.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -233,8 +235,10 @@ void WorldSceneUI::ShowTask(std::function<void()> then) {
 }
 
 void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
-void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }
-void WorldSceneUI::showSuperStreakDlg(const std::string&) { skipUnavailable("showSuperStreakDlg"); }
+void WorldSceneUI::showSuperStreakStartDlg() { dialog(superStreakStartDlg, Config.integer("DLG_Z")).show(); }
+void WorldSceneUI::showSuperStreakDlg(const std::string& status) {
+    dialog(superStreakDlg, Config.integer("DLG_Z")).show(status);
+}
 void WorldSceneUI::showUnlockDlg(int level) { dialog(unlockDlg, dlgZ()).show(level); }
 
 void WorldSceneUI::updateEpisodeUnlock() {
