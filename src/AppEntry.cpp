@@ -40,8 +40,12 @@ std::string resourceRoot() {
     if (const char* env = std::getenv("ORBALON_RES_DIR")) return env;
     std::string dir = programDirectory();
     if (!dir.empty()) {
+        // The build's tree beside the program's folder, or an installed
+        // program's tree under its prefix.
         auto beside = std::filesystem::path(dir).parent_path() / "res";
         if (std::filesystem::is_directory(beside)) return beside.string();
+        auto installed = (std::filesystem::path(dir) / ORBALON_INSTALLED_RES).lexically_normal();
+        if (std::filesystem::is_directory(installed)) return installed.string();
     }
     return ORBALON_RES_DIR;
 }
