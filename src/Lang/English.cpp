@@ -253,6 +253,11 @@ const TextTable& English() {
         // Sale offers.
         {"BeginnerSale", "Beginner's Offer"},
         {"FlashSale", "Flash Sale"},
+        {"LifePlusOne", "Life +1"},
+        {"FreeDiamondTitle", "Free Diamond"},
+        {"FreeDiamondInfo", "Watch a video and get a free diamond!"},
+        {"NoAdsForever", "No more ads, ever!"},
+        {"UnlimitedLivesForever", "Unlimited lives forever!"},
 
         // Win streak.
         {"SuperStreak", "Super Streak"},

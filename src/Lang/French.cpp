@@ -253,6 +253,11 @@ const TextTable& French() {
         // Sale offers.
         {"BeginnerSale", "Offre de bienvenue"},
         {"FlashSale", "Vente flash"},
+        {"LifePlusOne", "Vie +1"},
+        {"FreeDiamondTitle", "Diamant gratuit"},
+        {"FreeDiamondInfo", "Regarde une vidéo et gagne un diamant gratuit\u00a0!"},
+        {"NoAdsForever", "Plus jamais de publicités\u00a0!"},
+        {"UnlimitedLivesForever", "Vies illimitées pour toujours\u00a0!"},
 
         // Win streak.
         {"SuperStreak", "Super série"},

@@ -255,6 +255,11 @@ const TextTable& German() {
         // Sale offers.
         {"BeginnerSale", "Einsteigerangebot"},
         {"FlashSale", "Blitzangebot"},
+        {"LifePlusOne", "Leben +1"},
+        {"FreeDiamondTitle", "Gratis-Diamant"},
+        {"FreeDiamondInfo", "Sieh dir ein Video an und erhalte einen Gratis-Diamanten!"},
+        {"NoAdsForever", "Nie wieder Werbung!"},
+        {"UnlimitedLivesForever", "Unbegrenzte Leben für immer!"},
 
         // Win streak.
         {"SuperStreak", "Superserie"},

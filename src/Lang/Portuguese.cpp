@@ -252,6 +252,11 @@ const TextTable& Portuguese() {
         // Sale offers.
         {"BeginnerSale", "Oferta de boas-vindas"},
         {"FlashSale", "Oferta relâmpago"},
+        {"LifePlusOne", "Vida +1"},
+        {"FreeDiamondTitle", "Diamante grátis"},
+        {"FreeDiamondInfo", "Assista a um vídeo e ganhe um diamante grátis!"},
+        {"NoAdsForever", "Nunca mais anúncios!"},
+        {"UnlimitedLivesForever", "Vidas ilimitadas para sempre!"},
 
         // Win streak.
         {"SuperStreak", "Supersequência"},

@@ -254,6 +254,11 @@ const TextTable& Spanish() {
         // Sale offers.
         {"BeginnerSale", "Oferta de bienvenida"},
         {"FlashSale", "Oferta relámpago"},
+        {"LifePlusOne", "Vida +1"},
+        {"FreeDiamondTitle", "Diamante gratis"},
+        {"FreeDiamondInfo", "¡Mira un vídeo y consigue un diamante gratis!"},
+        {"NoAdsForever", "¡Nunca más anuncios!"},
+        {"UnlimitedLivesForever", "¡Vidas ilimitadas para siempre!"},
 
         // Win streak.
         {"SuperStreak", "Superracha"},

@@ -7,6 +7,8 @@
 
 #include "Common/GlobalData.h"
 #include "Common/LifeManager.h"
+#include "Common/SuperSaleManager.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "GameScene/TeachDlg.h"
 #include "Lib/Log.h"
@@ -16,6 +18,8 @@
 #include "Widgets/InfoDlg.h"
 #include "WorldScene/AchievementBoard.h"
 #include "WorldScene/EnterDlg.h"
+#include "WorldScene/LifeDialogs.h"
+#include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/WorldScene.h"
@@ -133,6 +137,7 @@ void WorldSceneUI::removeTeach() {
 void WorldSceneUI::addWatchVideoMove() {
     LifeManager::addUserLife(1);
     updateUI();
+    if (buyLifeDlg) buyLifeDlg->playRewardVideoCallback();
 }
 
 bool WorldSceneUI::showDialog(const std::string& name) {
@@ -204,8 +209,13 @@ void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
     dialog(crossPromotionDialog, 1000).show(std::move(then));
 }
 
-void WorldSceneUI::showBuyLifeDlg() { skipUnavailable("showBuyLifeDlg"); }
-void WorldSceneUI::showMineDlg() { notAvailable("showMineDlg"); }
+void WorldSceneUI::showBuyLifeDlg() {
+    dialog(buyLifeDlg, dlgZ()).show();
+    // Also when it was up already: a walk that ended here leaves no mask.
+    removeForwardMask();
+}
+
+void WorldSceneUI::showMineDlg() { dialog(mineDlg, dlgZ()).show(); }
 
 void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
     if (hasDlgActive()) {
@@ -222,7 +232,15 @@ void WorldSceneUI::ShowTask(std::function<void()> then) {
     if (then) then();
 }
 
-void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
+void WorldSceneUI::showSuperSaleDlg() {
+    if (UserData.num("OnSaleStartTM") <= 0 || SuperSaleManager::GetSuperRemainTM() <= 0) {
+        // The offer ended while its dialog waited in the queue: nothing to
+        // sell, the queue goes on.
+        openNextOrWalk();
+        return;
+    }
+    dialog(superSaleDlg, dlgZ() + 100).show();
+}
 void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }
 void WorldSceneUI::showSuperStreakDlg(const std::string&) { skipUnavailable("showSuperStreakDlg"); }
 void WorldSceneUI::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }

@@ -15,6 +15,7 @@
 #include "Facebook/FacebookHelper.h"
 #include "Lib/NodeUtil.h"
 #include "WorldScene/Map.h"
+#include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 
@@ -84,8 +85,10 @@ void WorldScene::updateTimingFunctions() {
             SafeSetVisible(host->superSaleBtn, false);
             SafeSetVisible(host->superSaleBtnTmLabel, false);
             SuperSaleManager::StopSale();
+            if (host->superSaleDlg && host->superSaleDlg->active) host->superSaleDlg->hide();
         } else {
             SafeSetString(host->superSaleBtnTmLabel, FormatHMS(static_cast<long long>(r)));
+            if (host->superSaleDlg) host->superSaleDlg->setTimer(r);
         }
     }
     if (UserData.num("SuperStreakStartTM") > 0) {

@@ -49,6 +49,9 @@ class NoMoreLevelDlg;
 class CrossPromotionDialog;
 class TeachDlg;
 class AchievementBoard;
+class BuyLifeDlg;
+class MineDlg;
+class SuperSaleDlg;
 
 class WorldSceneUI : public DlgHost {
 public:
@@ -85,6 +88,9 @@ public:
     void addWatchVideoMove() override;
     // A mask of alpha 0 that lets touches through, when the slot is empty.
     void addTeachBlackMask();
+    // The queue, then the pending walk (the second half of the closing step;
+    // also after the sale dialog that the offer's end took away).
+    void openNextOrWalk();
     // Opens a map dialog by its queue name; false for a name it does not know.
     bool showDialog(const std::string& name);
     // One banner per achievement kind, 2.5 s apart.
@@ -155,6 +161,9 @@ public:
     std::shared_ptr<NewEpisodeStartDlg> newEpisodeStartDlg;
     std::shared_ptr<NoMoreLevelDlg> noMoreLevelDlg;
     std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
+    std::shared_ptr<BuyLifeDlg> buyLifeDlg;
+    std::shared_ptr<MineDlg> mineDlg;
+    std::shared_ptr<SuperSaleDlg> superSaleDlg;
 
 protected:
     // WorldSceneDlgHost.cpp
@@ -167,8 +176,6 @@ private:
     // A dialog that cannot open yet: logged, and what its closing would
     // have led to follows.
     void skipUnavailable(const char* operation);
-    // The queue, then the pending walk (the second half of the closing step).
-    void openNextOrWalk();
 
     // WorldSceneUI.cpp
     void init();
