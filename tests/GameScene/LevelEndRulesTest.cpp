@@ -72,7 +72,9 @@ TEST_F(LevelEndTest, EachMoveEndsInAWinALossOrPlayByTheModeTheBoardTheShotsAndTh
         Outcome got = g.gameWin ? Outcome::Win : g.gameFail ? Outcome::Loss : Outcome::PlayOn;
         EXPECT_EQ(got, c.outcome) << c.what;
         EXPECT_EQ(g.levelComplete, c.outcome != Outcome::PlayOn) << c.what;
-        if (c.outcome == Outcome::Loss) EXPECT_EQ(GlobalData.get("GameStatus").text(""), "GameFail") << c.what;
+        if (c.outcome == Outcome::Loss) {
+            EXPECT_EQ(GlobalData.get("GameStatus").text(""), "GameFail") << c.what;
+        }
         g.collectingCount = g.removeCount = 0;
         g.bubbleShot = false;
     }

@@ -116,7 +116,7 @@ TEST_F(WorldSceneTest, TheRoutingAfterAWinTakesTheFirstCaseThatHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        startAfresh();
         asPlatform(c.platform);
         winFirstPass(c.won);
         c.arrange();
@@ -147,7 +147,7 @@ TEST_F(WorldSceneTest, ClosingTheNewEpisodeDialogOpensTheNextLevelAndWalksOnToIt
 TEST_F(WorldSceneTest, BothRatingAnswersWalkTheFlagOnAndLeaveNoCountBehind) {
     for (const char* answer : {"BtnNo", "BtnYes"}) {
         SCOPED_TRACE(answer);
-        SetUp();
+        startAfresh();
         asPlatform(engine::Platform::Android);
         winFirstPass(11);
         enterMap("GameScene", "GameWin");
@@ -332,7 +332,7 @@ TEST_F(WorldSceneTest, ATouchIsATapUntilItHasMovedTwentyUnitsInXOrY) {
         bool opens;
     };
     for (Case c : {Case{{19, 19}, true}, {{20, 0}, false}, {{0, -20}, false}}) {
-        SetUp();
+        startAfresh();
         passLevels(4);
         UserData["FirstEnter"] = false;
         enterMap("GameScene", "GameQuit");
@@ -521,7 +521,7 @@ TEST_F(WorldSceneTest, EachButtonOfTheSmallMapDialogsClosesItAndGivesTheMapBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        SetUp();
+        startAfresh();
         asPlatform(engine::Platform::Android);
         passLevels(4);
         UserData["FirstEnter"] = false;
