@@ -14,12 +14,13 @@
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
+#include "WorldScene/SuperStreakDlg.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/Sprite.h"
-#include "engine/sys/Clock.h"
 #include "engine/ui/LayoutNode.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
@@ -94,6 +95,7 @@ void GameScene::onEnter() {
     background->setScale(1.3333333f);
     addChild(background, 0);
     bg = background;
+    showFieldEdges();
     GameLogic.createBucket();
     GameLogic.createGameBubbles();
     GameLogic.createShootBubble();
@@ -150,6 +152,27 @@ void GameScene::installHandlers() {
     };
     touches->onTouchCancelled = [](const engine::Touch&) { GameLogic.hideGuideLine(); };
     addTouchListener(touches);
+}
+
+void GameScene::showFieldEdges() {
+    // Where the frame is wider than the field (a tablet), the shots and the
+    // guide dots bounce off walls the player must see: the sky beyond them
+    // is dimmed and each wall is a rail standing just outside the field.
+    const float beyond = gVisibleOffsetX;
+    if (beyond <= 0) return;
+    const float bottom = -LevelLayerLift(), height = gVisibleSize.height;
+    for (float x : {-beyond, gDesignSize.width}) {
+        auto dim = engine::ColorLayer::create({18, 36, 84, 110}, beyond, height);
+        dim->setPosition(x, bottom);
+        addChild(dim, 1);
+    }
+    for (float x : {-9.f, gDesignSize.width + 9}) {
+        auto rail = engine::Sprite::createWithSpriteFrameName("field_rail.png");
+        if (!rail) continue;
+        rail->setPosition(x, bottom + height / 2);
+        rail->setScaleY(height / rail->getContentSize().height);
+        addChild(rail, 2);
+    }
 }
 
 void GameScene::createEdgeBox() {
@@ -249,11 +272,18 @@ void GameScene::onBackKey() {
 }
 
 void GameScene::updateTimingFunctions() {
-    if (UserData.num("SuperStreakStartTM", -1) <= 0) return;
-    double left = Config.num("SUPER_STREAK_TM") - (engine::clock::now() - UserData.num("SuperStreakStartTM"));
-    // The level's win-streak dialog, which shows the time left, comes with
-    // the streak event; the event's end is here already.
-    if (left <= 0) SuperStreakManager::StopSuperStreak();
+    if (!SuperStreakManager::isRunning()) return;
+    const double left = SuperStreakManager::GetSuperStreakRemainTM();
+    auto host = gameUI();
+    auto dlg = host ? host->superStreakDlg : nullptr;
+    if (left > 0) {
+        if (dlg) dlg->setRemainTime(static_cast<long long>(left));
+        return;
+    }
+    // The streak ends under an open streak dialog: the dialog goes, and the
+    // level's road goes on as its button would have led.
+    if (dlg && dlg->active) dlg->expire();
+    SuperStreakManager::StopSuperStreak();
 }
 
 void GameScene::onExit() {

@@ -23,6 +23,8 @@
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/SideDlg.h"
+#include "WorldScene/SuperStreakDlg.h"
+#include "WorldScene/SuperStreakStartDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 
@@ -246,8 +248,10 @@ void WorldSceneUI::showSuperSaleDlg() {
     }
     dialog(superSaleDlg, dlgZ() + 100).show();
 }
-void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }
-void WorldSceneUI::showSuperStreakDlg(const std::string&) { skipUnavailable("showSuperStreakDlg"); }
+void WorldSceneUI::showSuperStreakStartDlg() { dialog(superStreakStartDlg, Config.integer("DLG_Z")).show(); }
+void WorldSceneUI::showSuperStreakDlg(const std::string& status) {
+    dialog(superStreakDlg, Config.integer("DLG_Z")).show(status);
+}
 void WorldSceneUI::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
 
 void WorldSceneUI::showBuyMultiBoosterDlg(const std::string& name) {

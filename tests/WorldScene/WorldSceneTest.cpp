@@ -8,6 +8,7 @@
 #include "MaskLayer.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/MapDialogs.h"
+#include "WorldScene/SuperStreakStartDlg.h"
 #include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/ui/Text.h"
@@ -112,8 +113,8 @@ TEST_F(WorldSceneTest, TheRoutingAfterAWinTakesTheFirstCaseThatHolds) {
          [] { SuperStreakManager::status = "StartSuperStreak"; },
          [](WorldSceneTest& t) {
              EXPECT_EQ(SuperStreakManager::status, "InSuperStreak");
-             // Its dialog comes with the events; until then the walk follows.
-             EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
+             EXPECT_TRUE(t.host()->superStreakStartDlg && t.host()->superStreakStartDlg->isOpen());
+             EXPECT_TRUE(GlobalData["MoveForward"].isTrue()) << "the walk waits for the announcement";
          }},
         {"sale not yet shown", 33, engine::Platform::Android,
          [] { SuperSaleManager::status = "InSuperSale"; },
