@@ -1,6 +1,7 @@
 #pragma once
 // The dialog motions, the small animations of the screens, and the click
-// protocol every button goes through.
+// protocol every button goes through: the protocol is defined in
+// ActionClick.cpp, the motions and animations in ActionMotion.cpp.
 //
 // The click protocol lets one button at a time act in the whole app, through
 // the lock gButtonTouchable (true: free). A touch-down on a button takes the
@@ -33,7 +34,7 @@ public:
     using Handler = std::function<void()>;
     using Then = std::function<void()>;
 
-    // --- the click protocol -------------------------------------------------
+    // --- the click protocol (ActionClick.cpp) -------------------------------
     // Call from the button's touch listener with each event it gets. The
     // handler runs on release, at once, after the release bounce has started.
     static void buttonClick(engine::ui::Widget* button, engine::ui::TouchEventType type, const Handler& handler,
@@ -55,7 +56,7 @@ public:
     // then does nothing later.
     static void freeClickLock();
 
-    // --- dialog motions (W, H: gDesignSize when the motion is made) ---------
+    // --- dialog motions (ActionMotion.cpp; W, H: gDesignSize when made) ----
     // Down from above to the centre in 0.40 s.
     static engine::ActionPtr getUpDlgInAction(Then then = {});
     // A short dip, then up to (W/2, 1.5 H) in 0.35 s.
@@ -69,7 +70,7 @@ public:
     // 0.88 (set by the caller) to 1.06 to 1 in 0.12 s.
     static engine::ActionPtr getDlgScaleInAction(Then then = {});
 
-    // --- small animations ---------------------------------------------------
+    // --- small animations (ActionMotion.cpp) -------------------------------
     static engine::ActionPtr getNotifyAction();
     static engine::ActionPtr getButtonStandbyAction();
     static engine::ActionPtr getButtonStandbyAction1();

@@ -10,6 +10,13 @@
 // It also scrolls the map by drag and fling, runs the map's one-second
 // timers (the HUD and the event countdowns) and offers the hooks that the
 // shop, the lives timer and the social layer call on the map.
+//
+// The one class is split by concern over short files: WorldScene.cpp (made,
+// entered with its map node and host, the back key, left),
+// WorldSceneArrival.cpp (the routing after the title, a win or a loss),
+// WorldSceneFlagWalk.cpp (the flag's walk and the map following it),
+// WorldSceneTimers.cpp (the one-second timers, the countdown texts and the
+// hooks) and WorldSceneScroll.cpp (drag, fling and the map's bounds).
 
 #include <memory>
 #include <string>
@@ -27,41 +34,48 @@ public:
     static std::shared_ptr<engine::Scene> createScene();
     WorldScene();
 
-    void onEnter() override;
+    // --- the scene (WorldScene.cpp) -----------------------------------------
     void onExit() override;
-
     // Enters the map anew (From of GlobalData "RestoreData").
     void restoreProgress() override;
     void pauseGame() override;
     void resumeGame() override;
-    void updateTimingFunctions() override;
-    void processFacebookConnection() override;
-
     std::shared_ptr<WorldSceneUI> mapUI() const;
+    // Runs the achievement check and, unless coming from the title, the
+    // banners; answers how many kinds were newly reached.
+    void updateAchievementFunc();
 
-    // --- the walk and the routing -------------------------------------------
+    // --- the arrival routing (WorldSceneArrival.cpp) -------------------------
+    void onEnter() override;
+    // The flag at the current level, its glow and the remembered position.
+    void ShowCurrentLevel();
+    bool PassAllLevel() const;
+    bool IsShowRate() const;
+    bool IsShowIosRate() const;
+    bool IsShowIosSpecialRate() const;
+    static bool CanShowIosSpecialRate();
+
+    // --- the flag's walk (WorldSceneFlagWalk.cpp) ----------------------------
     // The flag walks to Level of UserData with the map following, then that
     // level's entry opens.
     void doMoveForward();
     // A first win: the walk mask, the flag at the previous level, and the
     // walk after 2.5 s for each new achievement banner.
     void ProcessUserFlag();
-    // The flag at the current level, its glow and the remembered position.
-    void ShowCurrentLevel();
     // After a win at an episode gate: the flag walks to lock n and the
     // new-episode dialog opens.
     void moveToLock(int lock);
     static int getLockNum(int level);
-    bool PassAllLevel() const;
-    bool IsShowRate() const;
-    bool IsShowIosRate() const;
-    bool IsShowIosSpecialRate() const;
-    static bool CanShowIosSpecialRate();
-    // Runs the achievement check and, unless coming from the title, the
-    // banners; answers how many kinds were newly reached.
-    void updateAchievementFunc();
 
-    // --- scrolling -----------------------------------------------------------
+    // --- timers and hooks (WorldSceneTimers.cpp) -----------------------------
+    void updateTimingFunctions() override;
+    void processFacebookConnection() override;
+    // The unlimited-lives hooks of the shop and the prize wheel.
+    void setUnlimitedLife(double hours);
+    static void setUnlimitedLifeForever();
+    void stopSuperSale();
+
+    // --- scrolling (WorldSceneScroll.cpp) ------------------------------------
     bool onTouchBegan(const engine::Touch& t);
     void onTouchMoved(const engine::Touch& t);
     void onTouchEnded(const engine::Touch& t);
@@ -72,11 +86,6 @@ public:
     float minMapY() const;
     float maxMapY() const;
     float minMapX() const;
-
-    // The unlimited-lives hooks of the shop and the prize wheel.
-    void setUnlimitedLife(double hours);
-    static void setUnlimitedLifeForever();
-    void stopSuperSale();
 
     std::shared_ptr<Map> mapNode;
     // True once the current touch has moved 20 units or more in x or in y
@@ -100,23 +109,29 @@ public:
     engine::TimerId mapFollowEnterLevelEntry = 0;
 
 protected:
+    // WorldScene.cpp
     std::shared_ptr<DlgHost> makeUI() override;
     void onBackKey() override;
 
 private:
+    // WorldScene.cpp
     void init();
     void InitMap();
+    // WorldSceneArrival.cpp
     void ProcessFirstStartGameEnter();
     void ProcessStartGameEnter();
     void ProcessGameWinEnter();
     void ProcessGameFailEnter();
     void StartFirstGame();
-    void StartUpdate();
-    void AddListener();
+    // WorldSceneFlagWalk.cpp
     void mapFollowCallback();
     void mapFollowEnterLevel();
     void putForwardMask();
     void followFlag(float rise);
+    // WorldSceneTimers.cpp
+    void StartUpdate();
+    // WorldSceneScroll.cpp
+    void AddListener();
     void clampMap();
 
     std::shared_ptr<engine::Node> touchNode_;
@@ -127,9 +142,9 @@ private:
 // The live map scene; empty while no map runs.
 extern std::weak_ptr<WorldScene> gWorldSceneHandler;
 
-// The countdown texts of the map: "HH:MM:SS" with the hours not wrapped,
-// "DD:HH:MM:SS", and "MM:SS" of a time to the next life. Negative times
-// read as 0.
+// The countdown texts of the map (WorldSceneTimers.cpp): "HH:MM:SS" with
+// the hours not wrapped, "DD:HH:MM:SS", and "MM:SS" of a time to the next
+// life. Negative times read as 0.
 std::string FormatHMS(long long seconds);
 std::string FormatDHMS(long long seconds);
 std::string FormatMS(long long seconds);

@@ -1,5 +1,6 @@
-#include "WorldScene/WorldSceneUI.h"
-
+// The map's HUD: the top bar (lives, the time to the next life, diamonds),
+// the column of event buttons and the bottom bar, and what their buttons do.
+#include <algorithm>
 #include <cmath>
 
 #include "Common/Action.h"
@@ -8,40 +9,28 @@
 #include "Common/DataSignals.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
-#include "Common/LevelManager.h"
-#include "Common/LifeManager.h"
 #include "Common/LotteryManager.h"
-#include "Common/RunGlobals.h"
-#include "Common/SceneSwitch.h"
+#include "Common/ScreenFit.h"
 #include "Common/SuperSaleManager.h"
 #include "Common/SuperStreakManager.h"
 #include "Common/TaskMgr.h"
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
-#include "GameScene/TeachDlg.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
-#include "MaskLayer.h"
-#include "Widgets/InfoDlg.h"
-#include "WorldScene/AchievementBoard.h"
-#include "WorldScene/EnterDlg.h"
 #include "WorldScene/Map.h"
-#include "WorldScene/MapDialogs.h"
-#include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/WorldScene.h"
-#include "engine/core/Actions.h"
+#include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutLoader.h"
 
 namespace {
 
 int dlgZ() { return static_cast<int>(Config.integer("DLG_Z")); }
-// The achievement banner stands above the dialogs.
-constexpr int kBannerOverDialogs = 15;
 
 template <class T>
 std::shared_ptr<T> find(const std::shared_ptr<engine::Node>& root, const char* name) {
@@ -69,8 +58,6 @@ std::shared_ptr<WorldSceneUI> WorldSceneUI::create(std::weak_ptr<SceneBase> scen
 }
 
 std::shared_ptr<WorldScene> WorldSceneUI::mapScene() const { return std::dynamic_pointer_cast<WorldScene>(scene()); }
-
-int WorldSceneUI::maskZOrder() const { return static_cast<int>(Config.integer("UI_BLACK_MASK_Z")); }
 
 void WorldSceneUI::init() {
     // The lesson spotlight: a dark layer with a hole, shown by the entry
@@ -348,265 +335,4 @@ void WorldSceneUI::clearDiamondBtnClicked() {
     UserData["Gold"] = 0;
     GameSaver::saveInt("Gold", 0);
     setGold(0);
-}
-
-// --- the host ----------------------------------------------------------------
-
-void WorldSceneUI::processDlgOut() {
-    if (restoreCount == 0) {
-        removeDlgNest();
-        removeBlackMask();
-    }
-    openNextOrWalk();
-}
-
-void WorldSceneUI::openNextOrWalk() {
-    // A name no dialog answers to is passed over, so the queue drains and the
-    // pending walk still comes.
-    while (!GlobalData.OpenDlgList.isEmpty()) {
-        auto next = GlobalData.OpenDlgList.deQueue();
-        if (next && showDialog(*next)) return;
-        Log::w("WorldSceneUI: no dialog \"%s\" to open from the queue", next ? next->c_str() : "");
-    }
-    if (GlobalData.get("MoveForward").isTrue()) {
-        GlobalData["MoveForward"] = false;
-        if (auto s = mapScene()) s->doMoveForward();
-    }
-}
-
-void WorldSceneUI::skipUnavailable(const char* operation) {
-    notAvailable(operation);
-    removeForwardMask();
-    openNextOrWalk();
-}
-
-void WorldSceneUI::removeForwardMask() {
-    if (!forwardMaskLayer) return;
-    forwardMaskLayer->removeFromParent();
-    forwardMaskLayer.reset();
-}
-
-bool WorldSceneUI::reopenDlg(const std::string& name) {
-    if (name == "EnterDlg") {
-        showEnterDlg(lvToEnter);
-        return true;
-    }
-    if (name == "BuyMultiBoosterDlg") {
-        showBuyMultiBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
-        return true;
-    }
-    if (name == "BuyLifeDlg") {
-        showBuyLifeDlg();
-        return true;
-    }
-    if (name == "BuyDiamondDlg") {
-        showBuyDiamondDlg();
-        return true;
-    }
-    if (name == "BuyBoosterDlg") {
-        showBuyBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
-        return true;
-    }
-    return DlgHost::reopenDlg(name);
-}
-
-void WorldSceneUI::showInfoDlg(const std::string& text) { dialog(infoDlg, 99999).show(text); }
-
-void WorldSceneUI::showQuitDlg() { dialog(quitDlg, 1200).show(); }
-
-void WorldSceneUI::onMaskTouchEnded() {
-    if (sideDlgActive()) hideMessageDlg();
-}
-
-void WorldSceneUI::hideMessageDlg() {}
-
-void WorldSceneUI::addTeachBlackMask() {
-    // Invisible, and touches pass: the lesson's spotlight does the dimming.
-    if (maskLayer) return;
-    std::weak_ptr<WorldSceneUI> weak = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
-    maskLayer = MaskLayer::create(0, false, [weak] {
-        if (auto self = weak.lock()) self->onMaskTouchEnded();
-    });
-    addChild(maskLayer, maskZOrder());
-}
-
-void WorldSceneUI::showTextTeachDlg(const std::string& lesson) {
-    addTeachBlackMask();
-    teachShowing_ = true;
-    if (!teachDlg) {
-        teachDlg = TeachDlg::createTeachDlg(scene_);
-        addChild(teachDlg, dlgZ() + 1);
-    }
-    teachDlg->showTextTeachDlg(lesson);
-}
-
-void WorldSceneUI::resetShape() {
-    if (!clip) return;
-    clip->setStencil(engine::Node::create());
-    clip->setAlphaThreshold(0);
-}
-
-void WorldSceneUI::removeTeach() {
-    teachShowing_ = false;
-    if (clip) clip->setVisible(false);
-    if (teachDlg) teachDlg->setVisible(false);
-}
-
-void WorldSceneUI::addWatchVideoMove() {
-    LifeManager::addUserLife(1);
-    updateUI();
-}
-
-void WorldSceneUI::setStartBoosterNum(const std::string& name) {
-    if (!enterDlg) return;
-    if (name == "Add5Ball") enterDlg->setStartBooster(1, UserData.get("Add5Ball").toInt());
-    if (name == "RandomFillOneSkill") enterDlg->setStartBooster(2, UserData.get("RandomFillOneSkill").toInt());
-}
-
-// --- level entry ---------------------------------------------------------------
-
-void WorldSceneUI::doLvEnter(int level) {
-    auto s = mapScene();
-    if (s && s->touchMoved) {
-        s->touchMoved = false;
-        return;
-    }
-    lvToEnter = level;
-    gCurrentLevel = level;
-    std::weak_ptr<WorldSceneUI> weak = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
-    auto open = [weak, level] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (UserData.num("Life") <= 0) {
-            self->showBuyLifeDlg();
-            if (!UserData.on("RecNoLife")) {
-                UserData.saveBool("RecNoLife", "RecNoLife", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-                Analytics::recEventValue("NoLifeLevel", UserData.integer("Level"));
-            }
-        } else {
-            self->showEnterDlg(level);
-        }
-    };
-    auto passed = [](int l) { return gLevelList.has(l) && gLevelList[l].passed; };
-    const long long total = Config.integer("LEVEL_TOTAL");
-    const bool firstPass = GlobalData.get("LevelFirstPass").isTrue();
-    if (total > Config.integer("LOTTERY_START_LEVEL") && passed(1) && !passed(2) && firstPass &&
-        Ad::isVideoAdAvailable() == true) {
-        showLotteryDlg(open);
-        GlobalData["LevelFirstPass"] = false;
-    } else if (total > Config.integer("GEMTASK_START_LEVEL") && passed(5) && !passed(6) && firstPass) {
-        ShowTask(open);
-        GlobalData["LevelFirstPass"] = false;
-    } else {
-        open();
-    }
-}
-
-void WorldSceneUI::showEnterDlg(int level) {
-    if (enterDlg && enterDlg->isOpen()) {
-        // Already up (a walk ended under it): it stays, counted once, and
-        // shows the level the flag has reached.
-        enterDlg->showLevel(level);
-        removeForwardMask();
-        return;
-    }
-    if (enterDlg && enterDlg->handingOver()) {
-        // On its way to the booster-pack shop: taken back now, the shop's
-        // restore entry would never be popped. The restore brings it back
-        // for lvToEnter.
-        removeForwardMask();
-        return;
-    }
-    dialog(enterDlg, dlgZ()).show(level);
-}
-
-bool WorldSceneUI::showDialog(const std::string& name) {
-    if (name == "SuperSaleDlg") showSuperSaleDlg();
-    else if (name == "CrossPromotionDlg") showCrossPromotionDlg();
-    else if (name == "SuperStreakStartDlg") showSuperStreakStartDlg();
-    else if (name == "SuperStreakDlg") showSuperStreakDlg("show");
-    else if (name == "NewEpisodeStartDlg") showNewEpisodeStartDlg();
-    else if (name == "RateDlg") showHavingFunDlg();
-    else return false;
-    return true;
-}
-
-void WorldSceneUI::unlockMapLock() {
-    const long long level = UserData.integer("Level") + 1;
-    UserData.saveInt("Level", "Level", level, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-    LevelManager::SaveInt("Locked", 0, static_cast<int>(level));
-    if (auto map = Map::instance()) map->removeCurrentLvAnim();
-    if (auto s = mapScene()) s->doMoveForward();
-}
-
-void WorldSceneUI::achievementBoardList(std::vector<int> kinds) {
-    if (kinds.empty()) return;
-    dialog(achievementBoard, dlgZ() + kBannerOverDialogs);
-    // One banner for each kind, 2.5 s apart; a banner asked for while the
-    // last still slides waits for it.
-    std::weak_ptr<AchievementBoard> board = achievementBoard;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        auto show = [board, kind = kinds[i]] {
-            if (auto b = board.lock()) b->show(false, kind);
-        };
-        if (i == 0) show();
-        else delayCall(2.5f * static_cast<float>(i), show, shared_from_this());
-    }
-}
-
-void WorldSceneUI::showHavingFunDlg() {
-    dialog(havingFunDlg, dlgZ()).show();
-}
-
-void WorldSceneUI::showRateDlg() {
-    dialog(rateDlg, dlgZ()).show();
-}
-
-void WorldSceneUI::showNewEpisodeStartDlg() {
-    dialog(newEpisodeStartDlg, dlgZ()).show();
-}
-
-void WorldSceneUI::showNoMoreLevelDlgDlg() {
-    dialog(noMoreLevelDlg, dlgZ()).show();
-}
-
-void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
-    if (isWindows()) {
-        // The dialog is not made on this platform.
-        if (then) then();
-        return;
-    }
-    dialog(crossPromotionDialog, 1000).show(std::move(then));
-}
-
-void WorldSceneUI::showBuyLifeDlg() { skipUnavailable("showBuyLifeDlg"); }
-void WorldSceneUI::showMineDlg() { notAvailable("showMineDlg"); }
-
-void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
-    if (hasDlgActive()) {
-        // Refused; a walk that ended here must not leave its mask up.
-        removeForwardMask();
-        return;
-    }
-    notAvailable("showLotteryDlg");
-    if (then) then();
-}
-
-void WorldSceneUI::ShowTask(std::function<void()> then) {
-    notAvailable("ShowTask");
-    if (then) then();
-}
-
-void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
-void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }
-void WorldSceneUI::showSuperStreakDlg(const std::string&) { skipUnavailable("showSuperStreakDlg"); }
-void WorldSceneUI::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
-
-void WorldSceneUI::showBuyMultiBoosterDlg(const std::string& name) {
-    // The booster-pack shop comes with the shop. The entry dialog handed its
-    // count over to it: come straight back, as closing the shop would.
-    notAvailable("showBuyMultiBoosterDlg");
-    (void)name;
-    addDlgNest();  // the shop's own count, which its closing would lower
-    restoreDlg();
 }

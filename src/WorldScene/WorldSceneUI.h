@@ -7,6 +7,13 @@
 // leads to (doLvEnter) and draws the HUD: the top bar (lives, the time to
 // the next life, diamonds), the column of event buttons and the bottom bar.
 //
+// The one class is split by concern: WorldSceneUI.cpp (the node and its
+// HUD), WorldSceneDlgHost.cpp (the count, the mask, the restore stack, the
+// queue and every show operation) and WorldSceneLevelEntry.cpp (what a tap
+// on a level opens, the entry dialog's booster counts, and the step past an
+// episode's lock). The shop, the
+// events and the side panel add their dialogs in files of their own.
+//
 // The mask swallows touches only for the level-entry dialog. While any
 // dialog counts itself the scene refuses map drags, and the level buttons
 // under a mask that lets touches through open nothing (doLvEnter refuses
@@ -50,7 +57,21 @@ public:
 
     std::shared_ptr<WorldScene> mapScene() const;
 
-    // --- the host ------------------------------------------------------------
+    // --- the HUD (WorldSceneUI.cpp) ------------------------------------------
+    void setGold(int n) override;
+    void updateUI();
+    void setLife(int n);
+    void setRecoverTime(const std::string& text);
+    void setUIUnlimitdLifeStatus(bool on);
+    void updateUnlimitedLifeUI(double secondsLeft);
+    void RefreshFunctionButtons();
+    void InitWroldTask();
+    void SetGemTaskPercent(double percent);
+    void IncreaseTopUIZOrder();
+    void ResetTopUIZOrder();
+    void setTestFacebookID();
+
+    // --- the host (WorldSceneDlgHost.cpp) ------------------------------------
     bool hasDlgActive() const { return dlgNest > 0; }
     // The closing step: without a pending restore the count and the mask
     // come down; then one queued dialog opens, or, with the queue empty and
@@ -60,20 +81,12 @@ public:
     void showInfoDlg(const std::string& text) override;
     void showQuitDlg() override;
     void onMaskTouchEnded() override;
-    void setGold(int n) override;
-    void setStartBoosterNum(const std::string& name) override;
     void showTextTeachDlg(const std::string& lesson) override;
     void addWatchVideoMove() override;
     // A mask of alpha 0 that lets touches through, when the slot is empty.
     void addTeachBlackMask();
-
-    // What a tap on a level, or the end of the walk, opens.
-    void doLvEnter(int level);
     // Opens a map dialog by its queue name; false for a name it does not know.
     bool showDialog(const std::string& name);
-    // After the new-episode dialog: the next level becomes current and the
-    // flag walks there.
-    void unlockMapLock();
     // One banner per achievement kind, 2.5 s apart.
     void achievementBoardList(std::vector<int> kinds);
     // The side panel: open or not, and closing it. The panel comes with the
@@ -104,22 +117,19 @@ public:
     void showBuyDiamondDlg() override;
     void showBuyMultiBoosterDlg(const std::string& name) override;
 
-    // --- the HUD -------------------------------------------------------------
-    void updateUI();
-    void setLife(int n);
-    void setRecoverTime(const std::string& text);
-    void setUIUnlimitdLifeStatus(bool on);
-    void updateUnlimitedLifeUI(double secondsLeft);
-    void RefreshFunctionButtons();
-    void InitWroldTask();
-    void SetGemTaskPercent(double percent);
-    void IncreaseTopUIZOrder();
-    void ResetTopUIZOrder();
-    void setTestFacebookID();
+    // --- the level entry (WorldSceneLevelEntry.cpp) --------------------------
+    // What a tap on a level, or the end of the walk, opens.
+    void doLvEnter(int level);
+    // The entry dialog's start-booster counts.
+    void setStartBoosterNum(const std::string& name) override;
+    // After the new-episode dialog: the next level becomes current and the
+    // flag walks there.
+    void unlockMapLock();
 
     int lvToEnter = 0;
     std::shared_ptr<engine::Node> forwardMaskLayer;
-    // Takes the walk's touch mask down (nothing when none is up).
+    // Takes the walk's touch mask down (nothing when none is up;
+    // WorldSceneDlgHost.cpp).
     void removeForwardMask();
     std::shared_ptr<engine::ClippingNode> clip;
     // The start-booster lessons' text panel, and the achievement banner;
@@ -147,21 +157,24 @@ public:
     std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
 
 protected:
+    // WorldSceneDlgHost.cpp
     int maskZOrder() const override;
     bool maskSwallows(bool asked) const override { return asked; }
     bool reopenDlg(const std::string& name) override;
 
 private:
-    void init();
-    void buildTopBar();
-    void buildFunctions();
-    void buildBottomBar();
+    // WorldSceneDlgHost.cpp
     // A dialog that cannot open yet: logged, and what its closing would
     // have led to follows.
     void skipUnavailable(const char* operation);
     // The queue, then the pending walk (the second half of the closing step).
     void openNextOrWalk();
 
+    // WorldSceneUI.cpp
+    void init();
+    void buildTopBar();
+    void buildFunctions();
+    void buildBottomBar();
     void buyDiamondBtnClicked();
     void buyLifeBtnClicked();
     void superSaleBtnClicked();
