@@ -16,8 +16,10 @@
 #include "Widgets/InfoDlg.h"
 #include "WorldScene/AchievementBoard.h"
 #include "WorldScene/EnterDlg.h"
+#include "WorldScene/LotteryDialog.h"
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
+#include "WorldScene/Task.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 
@@ -26,6 +28,8 @@ namespace {
 int dlgZ() { return static_cast<int>(Config.integer("DLG_Z")); }
 // The achievement banner stands above the dialogs.
 constexpr int kBannerOverDialogs = 15;
+// The prize wheel stands above the dialogs, under the top bar it raises.
+constexpr int kLotteryZ = 1000;
 
 }  // namespace
 
@@ -213,14 +217,14 @@ void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
         removeForwardMask();
         return;
     }
-    notAvailable("showLotteryDlg");
-    if (then) then();
+    auto& wheel = dialog(lotteryDialog, kLotteryZ);
+    wheel.root = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    wheel.scene = mapScene();
+    IncreaseTopUIZOrder();
+    wheel.show(std::move(then));
 }
 
-void WorldSceneUI::ShowTask(std::function<void()> then) {
-    notAvailable("ShowTask");
-    if (then) then();
-}
+void WorldSceneUI::ShowTask(std::function<void()> then) { dialog(task, dlgZ()).Show(std::move(then)); }
 
 void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
 void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }

@@ -49,6 +49,8 @@ class NoMoreLevelDlg;
 class CrossPromotionDialog;
 class TeachDlg;
 class AchievementBoard;
+class LotteryDialog;
+class Task;
 
 class WorldSceneUI : public DlgHost {
 public:
@@ -109,7 +111,11 @@ public:
     // The dialogs of the shop and the events.
     void showBuyLifeDlg();
     void showMineDlg();
+    // The prize wheel, refused while any dialog is open (a walk's mask comes
+    // down then); the HUD's top bar is raised above it while it is up so the
+    // prizes can be seen landing. The buy-lives dialog's link opens it here.
     void showLotteryDlg(std::function<void()> then = {});
+    // The gem tasks; `then` runs after they have closed.
     void ShowTask(std::function<void()> then = {});
     void showSuperSaleDlg();
     void showSuperStreakStartDlg();
@@ -155,6 +161,8 @@ public:
     std::shared_ptr<NewEpisodeStartDlg> newEpisodeStartDlg;
     std::shared_ptr<NoMoreLevelDlg> noMoreLevelDlg;
     std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
+    std::shared_ptr<LotteryDialog> lotteryDialog;
+    std::shared_ptr<Task> task;
 
 protected:
     // WorldSceneDlgHost.cpp
