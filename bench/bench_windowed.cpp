@@ -3,6 +3,17 @@
 // on a level (in cores: 1 is one core busy), and peak resident memory.
 // Each iteration is one run of the program; use --benchmark_repetitions.
 //
+// Then the moments of play that cost the most, on a 720 x 1280 and a
+// 1080 x 2340 frame: a group bursting, bubbles falling into the buckets, the
+// win dialog with its lights turning, the map flung, and a full board
+// falling. The program writes its frame log (ORBALON_FRAME_LOG) and the
+// script marks each moment in it; each moment's frames are then counted by
+// the main thread's own processor time, which the machine's load does not
+// change: the median, the 95th percentile, the share over 16.7 ms (late),
+// the worst, and the process's processor time per frame beside it (worker
+// threads included). The rest benchmarks take the frame as their argument
+// too (0: 720 x 1280, 1: 1080 x 2340).
+//
 // It needs an X display: the one in DISPLAY, else an Xvfb of its own
 // (1280 x 1024, as a laptop without GPU drivers). Without either every
 // benchmark is skipped with a message. Audio is off (SDL's dummy driver).
@@ -14,7 +25,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +102,14 @@ std::string display(std::string& why) {
     return chosen = ":" + std::string(buf, static_cast<size_t>(n)).substr(0, std::string(buf).find('\n'));
 }
 
+// The program measured: the build's, or another build of it (its resource
+// tree beside it) named in ORBALON_BENCH_PROGRAM, to compare two builds in
+// runs taken in turn on the same machine.
+const char* program() {
+    const char* other = getenv("ORBALON_BENCH_PROGRAM");
+    return other && *other ? other : ORBALON_PROGRAM;
+}
+
 double processorSeconds(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
     std::string s((std::istreambuf_iterator<char>(f)), {});
@@ -114,8 +137,14 @@ struct Run {
 
 // Runs the program on `script` (its `screenshot` of the file `mark` marks
 // the start of the rest to measure) with a fresh or a kept data directory.
+struct Launch {
+    std::string frame = "720x1280";
+    fs::path frameLog;  // written when not empty
+    fs::path resDir;    // the resource tree, when not the build's
+};
+
 Run runProgram(const std::string& script, const std::string& displayName, const fs::path& dataDir, bool rest,
-               double restSeconds = 8) {
+               double restSeconds = 8, const Launch& launch = {}) {
     fs::path work = fs::temp_directory_path() / ("orbalon_bench_windowed_" + std::to_string(getpid()));
     fs::create_directories(work);
     fs::path scriptFile = work / "run.script", mark = work / "mark.png";
@@ -126,12 +155,15 @@ Run runProgram(const std::string& script, const std::string& displayName, const 
         setenv("DISPLAY", displayName.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("SDL_VIDEODRIVER");
+        if (!launch.frameLog.empty()) setenv("ORBALON_FRAME_LOG", launch.frameLog.c_str(), 1);
+        else unsetenv("ORBALON_FRAME_LOG");
+        if (!launch.resDir.empty()) setenv("ORBALON_RES_DIR", launch.resDir.c_str(), 1);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
         if (chdir(work.c_str()) != 0) _exit(127);
-        execl(ORBALON_PROGRAM, ORBALON_PROGRAM, "--data-dir", dataDir.c_str(), "--script", scriptFile.c_str(),
-              static_cast<char*>(nullptr));
+        execl(program(), program(), "--data-dir", dataDir.c_str(), "--script", scriptFile.c_str(),
+              "--frame", launch.frame.c_str(), "--seed", "1", static_cast<char*>(nullptr));
         _exit(127);
     }
     Run r;
@@ -160,14 +192,187 @@ Run runProgram(const std::string& script, const std::string& displayName, const 
     return r;
 }
 
+fs::path dataDir(const char* name);
+bool needDisplay(benchmark::State& state, std::string& name);
+
+// Where a script taps: the scripts are written in the points of a 720 x 1280
+// frame; on the tall frame the title stands scaled to its height, the map
+// and the level to its width.
+struct Frame {
+    const char* size;
+    double titleScale, screenScale;  // frame pixels per 720 x 1280 pixel
+    int width, height;
+};
+const Frame kFrames[] = {{"720x1280", 1, 1, 720, 1280}, {"1080x2340", 2340.0 / 1280, 1.5, 1080, 2340}};
+
+std::string at(const Frame& f, double scale, int x, int y) {
+    auto px = [&](int v, int centre, int frameCentre) {
+        return std::to_string(static_cast<int>(std::lround((v - centre) * scale + frameCentre)));
+    };
+    return px(x, 360, f.width / 2) + " " + px(y, 640, f.height / 2);
+}
+// A tap (or another verb) at a point of the title, or of the map and the level.
+std::string onTitle(const Frame& f, const char* verb, int x, int y) {
+    return std::string(verb) + " " + at(f, f.titleScale, x, y) + "\n";
+}
+std::string onScreen(const Frame& f, const char* verb, int x, int y) {
+    return std::string(verb) + " " + at(f, f.screenScale, x, y) + "\n";
+}
+
 const char* kToTitle = "wait-scene MainScene 3000\n";
-const char* kToMap =
-    "wait-scene MainScene 3000\nwait 30\ntap 360 1040\nwait-scene WorldScene 3600\nwait 120\n"
-    "# a first start opens level 1's entry dialog: closed\ntap 626 233\nwait 60\n";
-const char* kToLevel =
-    "tap 358 1068\nwait 60\n# Start\ntap 360 877\nwait-scene GameScene 600\nwait 180\n";
+std::string toMap(const Frame& f) {
+    return std::string(kToTitle) + "wait 30\n" + onTitle(f, "tap", 360, 1040) + "wait-scene WorldScene 3600\nwait 120\n" +
+           "# a first start opens level 1's entry dialog: closed\n" + onScreen(f, "tap", 626, 233) + "wait 60\n";
+}
+std::string toLevel(const Frame& f) {
+    return onScreen(f, "tap", 358, 1068) + "wait 60\n# Start\n" + onScreen(f, "tap", 360, 877) +
+           "wait-scene GameScene 600\nwait 180\n";
+}
 // The mark, then the rest measured (a little shorter than this wait).
 const char* kRest = "screenshot mark.png\nwait 660\nquit\n";
+
+// Level 1 from a first start, through its entry dialog, the goal banner and
+// the lessons, to the launcher aimed straight up and pressed.
+// `tall`: a board of 24 rows, which first scrolls in (a tap speeds it up).
+std::string toFirstShot(const Frame& f, bool tall = false) {
+    std::string in = std::string(kToTitle) + "wait 30\n" + onTitle(f, "tap", 360, 1040) +
+                     "wait-scene WorldScene 3600\nwait 120\n" + onScreen(f, "tap", 360, 877) +
+                     "wait-scene GameScene 600\nwait 60\n";
+    if (tall) in += onScreen(f, "tap", 360, 640) + "wait 180\n" + onScreen(f, "tap", 360, 640) + "wait 60\n";
+    else in += onScreen(f, "tap", 360, 640) + "wait 30\n";
+    return in + onScreen(f, "tap", 360, 915) + "wait 30\n" + onScreen(f, "tap", 360, 580) + "wait 30\n" +
+           onScreen(f, "press", 360, 580) + "wait 5\n" + onScreen(f, "move", 362, 580) + "wait 20\n";
+}
+
+// Level 1's one shot: the blues burst, the board left falls into the
+// buckets as the bonus shots fly, the win dialog's lights turn; Next, the
+// map, its next entry dialog closed, and the map flung down and up.
+std::string playMoments(const Frame& f) {
+    return toFirstShot(f) + "mark burst\n" + onScreen(f, "release", 362, 580) + "wait 60\nmark end\nwait 30\n" +
+           "mark falling\nwait 360\nmark end\nwait 270\nmark win\nwait 300\nmark end\n" +
+           onScreen(f, "tap", 360, 755) + "wait-scene WorldScene 600\nwait 240\n" + onScreen(f, "tap", 626, 233) +
+           "wait 60\nmark fling\n" + onScreen(f, "press", 360, 300) + "wait 1\n" + onScreen(f, "move", 360, 700) +
+           "wait 1\n" + onScreen(f, "move", 360, 1100) + "wait 1\n" + onScreen(f, "release", 360, 1100) + "wait 100\n" +
+           onScreen(f, "press", 360, 1100) + "wait 1\n" + onScreen(f, "move", 360, 700) + "wait 1\n" +
+           onScreen(f, "move", 360, 300) + "wait 1\n" + onScreen(f, "release", 360, 300) + "wait 100\nmark end\nquit\n";
+}
+
+// Level 1 made a full board: 24 rows, the top one and a column down its
+// middle red, the rest in other colours, and every shot red. The shot
+// straight up bursts the red and the whole board under it falls.
+std::string fullBoardLevel() {
+    std::string map;
+    for (int r = 1; r <= 24; ++r)
+        for (int c = 1; c <= (r % 2 ? 12 : 11); ++c) {
+            int code = r == 1 || c == 6 || (r % 2 && c == 7) ? 1 : 2 + (r + c) % 4;
+            if (r == 24 && (c == 6 || c == 7)) code = 0;  // where the shot lands
+            map += (map.empty() ? "" : ",") + std::to_string(code);
+        }
+    return R"({"BallNum": 30, "ColorNum": 5, "Skill": [0, 0, 0, 0], "SkillChargeNum": [6, 8, 8, 6], "GameMode": "Pet",
+               "GoalNum": 2, "Star1Score": 1000, "Star2Score": 2000, "Star3Score": 3000,
+               "BubbleOrder": [1, 1, 1, 1, 1, 1], "BubbleMap": [)" +
+           map + "]}";
+}
+
+// The build's resource tree with level 1 replaced by `level`: links to all
+// else, so nothing is copied.
+fs::path resourcesWithLevel1(const fs::path& at, const std::string& level) {
+    const fs::path build = fs::path(ORBALON_PROGRAM).parent_path().parent_path() / "res";  // the same for any program
+    fs::remove_all(at);
+    fs::create_directories(at / "Levels");
+    for (auto& e : fs::directory_iterator(build))
+        if (e.path().filename() != "Levels") fs::create_directory_symlink(e.path(), at / e.path().filename());
+    for (auto& e : fs::directory_iterator(build / "Levels"))
+        if (e.path().filename() != "Level_1.json") fs::create_symlink(e.path(), at / "Levels" / e.path().filename());
+    std::ofstream(at / "Levels" / "Level_1.json") << level;
+    return at;
+}
+
+std::string fullBoardFall(const Frame& f) {
+    return toFirstShot(f, true) + "mark full_board\n" + onScreen(f, "release", 362, 580) + "wait 300\nmark end\nquit\n";
+}
+
+// Each marked moment's frames from a frame log: the main thread's processor
+// time (ms) of each, and the process's.
+struct Moment {
+    std::vector<double> thread, process;
+};
+std::map<std::string, Moment> readMoments(const fs::path& log) {
+    std::map<std::string, Moment> out;
+    std::ifstream in(log);
+    std::string line, open;
+    std::getline(in, line);  // the columns
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        double frame, update, draw, present, thread, process;
+        long long pixels;
+        std::string mark;
+        if (!(w >> frame >> update >> draw >> present >> thread >> process >> pixels >> mark)) continue;
+        // A mark takes effect with the frame it is written in.
+        if (mark == "end") open.clear();
+        else if (mark != "-") open = mark;
+        if (open.empty()) continue;
+        out[open].thread.push_back(thread / 1000);
+        out[open].process.push_back(process / 1000);
+    }
+    return out;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+void reportMoments(benchmark::State& state, const Run& r, const std::map<std::string, Moment>& moments,
+                   const Frame& f) {
+    if (!r.ok || moments.empty()) {
+        state.SkipWithError("the program did not play its moments to the end in a window");
+        return;
+    }
+    state.counters["peak_MB"] = r.peakMB;
+    for (auto& [name, m] : moments) {
+        const double late = static_cast<double>(std::count_if(m.thread.begin(), m.thread.end(),
+                                                              [](double ms) { return ms > 16.7; }));
+        const double med = percentile(m.thread, 0.5), p95 = percentile(m.thread, 0.95);
+        const double worst = *std::max_element(m.thread.begin(), m.thread.end());
+        const double share = 100 * late / static_cast<double>(m.thread.size());
+        state.counters[name + "_med_ms"] = med;
+        state.counters[name + "_p95_ms"] = p95;
+        state.counters[name + "_late_pct"] = share;
+        state.counters[name + "_max_ms"] = worst;
+        state.counters[name + "_proc_med_ms"] = percentile(m.process, 0.5);
+        // A line of the table the issue asks for, one per moment.
+        std::printf("| %-12s | %-9s | %5.1f / %5.1f ms | late %4.1f %% | max %6.1f ms | process %5.1f / %5.1f ms | %zu frames |\n",
+                    name.c_str(), f.size, med, p95, share, worst, percentile(m.process, 0.5),
+                    percentile(m.process, 0.95), m.thread.size());
+    }
+    std::fflush(stdout);
+}
+
+void moments(benchmark::State& state, const char* name, const std::function<std::string(const Frame&)>& script,
+             const std::string& level1) {
+    std::string display;
+    if (!needDisplay(state, display)) return;
+    const Frame& f = kFrames[state.range(0)];
+    state.SetLabel(f.size);
+    fs::path work = fs::temp_directory_path() / ("orbalon_bench_moments_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    Launch launch{f.size, work / "frames.log", level1.empty() ? fs::path() : resourcesWithLevel1(work / "res", level1)};
+    for (auto _ : state) {
+        fs::path data = dataDir(name);
+        Run r = runProgram(script(f), display, data, false, 0, launch);
+        reportMoments(state, r, readMoments(launch.frameLog), f);
+        fs::remove_all(data);
+    }
+    fs::remove_all(work);
+}
+
+void BM_Moments(benchmark::State& state) { moments(state, "moments", playMoments, ""); }
+BENCHMARK(BM_Moments)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FullBoardFalling(benchmark::State& state) { moments(state, "fullboard", fullBoardFall, fullBoardLevel()); }
+BENCHMARK(BM_FullBoardFalling)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 fs::path dataDir(const char* name) {
     return fs::temp_directory_path() / ("orbalon_bench_windowed_data_" + std::string(name) + std::to_string(getpid()));
@@ -204,28 +409,35 @@ BENCHMARK(BM_LaunchToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_RestOnTitle(benchmark::State& state) {
     std::string name;
     if (!needDisplay(state, name)) return;
+    const Frame& f = kFrames[state.range(0)];
+    state.SetLabel(f.size);
     fs::path data = dataDir("rest");
-    for (auto _ : state) report(state, runProgram(std::string(kToTitle) + "wait 120\n" + kRest, name, data, true), true);
+    for (auto _ : state)
+        report(state, runProgram(std::string(kToTitle) + "wait 120\n" + kRest, name, data, true, 8, Launch{f.size, {}, {}}), true);
     fs::remove_all(data);
 }
-BENCHMARK(BM_RestOnTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestOnTitle)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A first start each time: the map opens on level 1.
-void restFromFirstStart(benchmark::State& state, const char* name, const std::string& script) {
+void restFromFirstStart(benchmark::State& state, const char* name, const std::function<std::string(const Frame&)>& script) {
     std::string display;
     if (!needDisplay(state, display)) return;
+    const Frame& f = kFrames[state.range(0)];
+    state.SetLabel(f.size);
     for (auto _ : state) {
         fs::path data = dataDir(name);
-        report(state, runProgram(script + kRest, display, data, true), true);
+        report(state, runProgram(script(f) + kRest, display, data, true, 8, Launch{f.size, {}, {}}), true);
         fs::remove_all(data);
     }
 }
 
-void BM_RestOnMap(benchmark::State& state) { restFromFirstStart(state, "map", kToMap); }
-BENCHMARK(BM_RestOnMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_RestOnMap(benchmark::State& state) { restFromFirstStart(state, "map", toMap); }
+BENCHMARK(BM_RestOnMap)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_RestOnLevel(benchmark::State& state) { restFromFirstStart(state, "level", std::string(kToMap) + kToLevel); }
-BENCHMARK(BM_RestOnLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_RestOnLevel(benchmark::State& state) {
+    restFromFirstStart(state, "level", [](const Frame& f) { return toMap(f) + toLevel(f); });
+}
+BENCHMARK(BM_RestOnLevel)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

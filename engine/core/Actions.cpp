@@ -1,12 +1,12 @@
 #include "engine/core/Actions.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/Easing.h"
 #include "engine/core/Node.h"
+#include "engine/sys/Check.h"
 
 namespace engine {
 
@@ -190,14 +190,23 @@ void BezierTo::startWithTarget(Node* target) {
 
 static float totalDuration(const std::vector<FiniteActionPtr>& a) {
     float d = 0;
-    for (auto& x : a) d += x->getDuration();
+    for (auto& x : a)
+        if (x) d += x->getDuration();
     return d;
 }
 
-Sequence::Sequence(std::vector<FiniteActionPtr> a) : FiniteTimeAction(totalDuration(a)), actions_(std::move(a)) {
+// A null step is misuse; without checks it is left out.
+static std::vector<FiniteActionPtr> withoutNulls(std::vector<FiniteActionPtr> a, const char* what) {
+    for (auto& x : a)
+        if (!ENGINE_CHECK(x, what)) break;
+    std::erase(a, nullptr);
+    return a;
+}
+
+Sequence::Sequence(std::vector<FiniteActionPtr> a)
+    : FiniteTimeAction(totalDuration(a)), actions_(withoutNulls(std::move(a), "Sequence: every step must be an action")) {
     float end = 0;
     for (auto& x : actions_) {
-        assert(x && "Sequence: every step must be an action");
         end += x->getDuration();
         ends_.push_back(end);
     }
@@ -238,11 +247,13 @@ void Sequence::stop() {
 
 static float maxDuration(const std::vector<FiniteActionPtr>& a) {
     float d = 0;
-    for (auto& x : a) d = std::max(d, x->getDuration());
+    for (auto& x : a)
+        if (x) d = std::max(d, x->getDuration());
     return d;
 }
 
-Spawn::Spawn(std::vector<FiniteActionPtr> a) : FiniteTimeAction(maxDuration(a)), actions_(std::move(a)) {}
+Spawn::Spawn(std::vector<FiniteActionPtr> a)
+    : FiniteTimeAction(maxDuration(a)), actions_(withoutNulls(std::move(a), "Spawn: every part must be an action")) {}
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
     return std::shared_ptr<Spawn>(new Spawn(std::move(actions)));
 }

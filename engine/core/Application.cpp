@@ -6,6 +6,7 @@
 #endif
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/Director.h"
@@ -38,6 +39,7 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
         fprintf(stderr, "%s\n", script.error().c_str());
         return 1;
     }
+    if (const char* path = std::getenv("ORBALON_FRAME_LOG"); path && *path) d.frameLog().open(path);
     gTerminate = 0;
     auto previous = std::signal(SIGTERM, onTerminate);
 
@@ -86,6 +88,7 @@ int Application::run(const RunConfig& config, const std::function<void()>& start
         code = 1;
     }
     if (!config.screenshot.empty() && !d.saveScreenshot(config.screenshot)) code = code ? code : 1;
+    d.frameLog().close();
     std::signal(SIGTERM, previous);
     return code;
 }

@@ -130,6 +130,7 @@ void Director::runActions(float dt) {
 }
 
 void Director::mainLoopStep() {
+    frameLog_.begin();
     applyPendingScene();
     ++frames_;
     clock::advance(kFrameTime);  // moves only a fixed clock: game time, not wall time
@@ -140,7 +141,13 @@ void Director::mainLoopStep() {
     scheduler_.runUpdates(kFrameTime);
     auto services = services_;
     for (auto& s : services) s.second();
-    if (drawEveryFrame_) drawScene();
+    frameLog_.updated();
+    if (drawEveryFrame_ && display_) {
+        render();
+        frameLog_.drawn();
+        display_->present();
+    }
+    frameLog_.end(drawEveryFrame_ && display_ ? display_->lastPixelsSent() : 0);
 }
 
 void Director::render() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameLog.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scheduler.h"
@@ -80,6 +81,8 @@ public:
     // Draws the running scene now.
     void drawScene();
     bool saveScreenshot(const std::string& path);
+    // Times every frame of the loop when open (see FrameLog).
+    FrameLog& frameLog() { return frameLog_; }
     void end() { ending_ = true; }
     bool isEnding() const { return ending_; }
 
@@ -104,6 +107,7 @@ private:
     DisplayConfig config_;
     std::unique_ptr<View> view_;
     std::unique_ptr<Display> display_;
+    FrameLog frameLog_;
     std::vector<std::pair<int, std::function<void()>>> services_;
     int nextServiceId_ = 1;
     std::vector<std::weak_ptr<Node>> actionNodes_;

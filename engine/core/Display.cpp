@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -35,9 +36,39 @@ bool Display::makeSoftwareTarget(Size frame) {
     return true;
 }
 
+void Display::dropSoftwareTarget() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer_));
+    if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+    sdlRenderer_ = surface_ = nullptr;
+}
+
+bool Display::fitTargetToWindow() {
+    SDL_Surface* ws = SDL_GetWindowSurface(static_cast<SDL_Window*>(window_));
+    if (!ws) return surface_ != nullptr;
+    const int fw = std::max(1, static_cast<int>(frame_.width)), fh = std::max(1, static_cast<int>(frame_.height));
+    const float scale = std::min(1.f, detail::FrameFit::centred(fw, fh, ws->w, ws->h).scale);
+    const Size target{std::max(1.f, std::round(fw * scale)), std::max(1.f, std::round(fh * scale))};
+    if (auto* s = static_cast<SDL_Surface*>(surface_); s && s->w == target.width && s->h == target.height) return true;
+    // The renderer goes first: the pictures it holds take their pixels back
+    // from it (a picture is drawable by one renderer at a time).
+    const Size before = surface_ ? Size{static_cast<float>(static_cast<SDL_Surface*>(surface_)->w),
+                                        static_cast<float>(static_cast<SDL_Surface*>(surface_)->h)}
+                                 : target;
+    dropSoftwareTarget();
+    if (!makeSoftwareTarget(target)) {
+        log::error("window: no %gx%g picture; keeping the size before", target.width, target.height);
+        if (!makeSoftwareTarget(before)) return false;
+    }
+    renderer_->setDrawScale(scale);
+    showAll_ = true;
+    return true;
+}
+
 std::unique_ptr<Display> Display::createHeadless(Size frame, const View* view) {
     std::unique_ptr<Display> d(new Display());
     d->headless_ = true;
+    d->frame_ = frame;
     d->view_ = view;
     if (!d->makeSoftwareTarget(frame)) return nullptr;
     return d;
@@ -79,6 +110,7 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
     d->headless_ = false;
     d->view_ = view;
     d->window_ = win;
+    d->frame_ = frame;
     const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (wanted && *wanted && SDL_strcasecmp(wanted, "software") != 0) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -94,14 +126,12 @@ std::unique_ptr<Display> Display::createWindow(const std::string& title, Size fr
         log::error("window: no picture to draw into: %s", SDL_GetError());
         return nullptr;  // the destructor closes the window
     }
-    if (!d->makeSoftwareTarget(frame)) return nullptr;
+    if (!d->fitTargetToWindow()) return nullptr;
     return d;
 }
 
 Display::~Display() {
-    renderer_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer_));
-    if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+    dropSoftwareTarget();
     if (window_) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -127,7 +157,9 @@ Vec2 Display::windowToFrame(int x, int y) const {
     // Mouse positions are in window points, the surface in pixels.
     fx *= static_cast<float>(ws->w) / w;
     fy *= static_cast<float>(ws->h) / h;
-    detail::FrameFit fit = fitOf(frame, ws);
+    // The frame's own size, whatever the size of the picture drawn for it.
+    detail::FrameFit fit = detail::FrameFit::centred(static_cast<int>(frame_.width), static_cast<int>(frame_.height),
+                                                     ws->w, ws->h);
     return {(fx - fit.offsetX) / fit.scale, (fy - fit.offsetY) / fit.scale};
 }
 
@@ -168,6 +200,7 @@ bool Display::pollEvents(EventDispatcher& events) {
                     // has it, a window drawn into directly must be drawn again.
                     showAll_ = true;
                     if (!surface_) renderer_->invalidate();
+                    else refit_ = true;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -182,13 +215,24 @@ bool Display::pollEvents(EventDispatcher& events) {
             default: break;
         }
     }
+    // Before the frame is drawn: a picture made anew is drawn whole.
+    if (refit_) {
+        refit_ = false;
+        fitTargetToWindow();
+    }
     return open;
 }
 
 void Display::present() {
+    pixelsSent_ = 0;
     if (headless_ || !sdlRenderer_) return;
     if (!surface_) {
-        if (renderer_->lastFrameDrawn()) SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer_));
+        if (renderer_->lastFrameDrawn()) {
+            SDL_RenderPresent(static_cast<SDL_Renderer*>(sdlRenderer_));
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer_), &w, &h);
+            pixelsSent_ = static_cast<long long>(w) * h;
+        }
         showAll_ = false;
         return;
     }
@@ -215,6 +259,7 @@ void Display::presentToWindowSurface() {
             SDL_Rect to{covered.x, covered.y, covered.w, covered.h};
             SDL_BlitScaled(frame, nullptr, ws, &to);
             SDL_UpdateWindowSurface(win);
+            pixelsSent_ = static_cast<long long>(ws->w) * ws->h;
             showAll_ = false;
             return;
         }
@@ -230,6 +275,7 @@ void Display::presentToWindowSurface() {
     for (const SDL_Rect& r : sent) detail::scaleBlit(from, to, fit, {r.x, r.y, r.w, r.h});
     SDL_UnlockSurface(ws);
     SDL_UpdateWindowSurfaceRects(win, sent.data(), static_cast<int>(sent.size()));
+    for (const SDL_Rect& r : sent) pixelsSent_ += static_cast<long long>(r.w) * r.h;
     showAll_ = false;
 }
 

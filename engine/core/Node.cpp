@@ -1,12 +1,12 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scheduler.h"
+#include "engine/sys/Check.h"
 
 namespace engine {
 
@@ -67,10 +67,9 @@ Color3B Node::getDisplayedColor() const {
 // --- hierarchy -------------------------------------------------------------
 
 void Node::insertChild(const NodePtr& child, int z) {
-    assert(child && "addChild: the child is null");
-    assert(child.get() != this && "addChild: a node cannot be its own child");
-    assert(!child->parent_ && "addChild: the child already has a parent; remove it first");
-    if (!child || child.get() == this || child->parent_) return;
+    if (!ENGINE_CHECK(child, "addChild: the child is null")) return;
+    if (!ENGINE_CHECK(child.get() != this, "addChild: a node cannot be its own child")) return;
+    if (!ENGINE_CHECK(!child->parent_, "addChild: the child already has a parent; remove it first")) return;
     child->parent_ = this;
     child->localZOrder_ = z;
     child->orderOfArrival_ = ++gArrival;
@@ -255,9 +254,9 @@ void Node::cleanup() {
 // --- actions ---------------------------------------------------------------
 
 Action* Node::runAction(const ActionPtr& action) {
-    assert(action && "runAction: the action is null");
-    assert(!weak_from_this().expired() && "runAction: nodes must be owned by a shared_ptr (use create())");
-    if (!action || weak_from_this().expired()) return nullptr;
+    if (!ENGINE_CHECK(action, "runAction: the action is null")) return nullptr;
+    if (!ENGINE_CHECK(!weak_from_this().expired(), "runAction: nodes must be owned by a shared_ptr (use create())"))
+        return nullptr;
     action->startWithTarget(this);
     auto& d = Director::instance();
     action->startPhase = d.currentActionPhase();

@@ -56,7 +56,8 @@ bool ScriptRunner::loadText(const std::string& text, const std::string& sourceNa
     static const std::vector<std::pair<std::string, std::pair<int, int>>> arity = {
         {"wait", {1, 1}},   {"tap", {2, 2}},          {"press", {2, 2}},     {"move", {2, 2}},
         {"release", {2, 2}}, {"drag", {4, 5}},         {"back", {0, 0}},      {"screenshot", {1, 1}},
-        {"expect-scene", {1, 1}}, {"wait-scene", {1, 2}}, {"quit", {0, 0}}};
+        {"expect-scene", {1, 1}}, {"wait-scene", {1, 2}}, {"quit", {0, 0}},
+        {"mark", {1, 1}}};
     while (std::getline(in, line)) {
         ++n;
         if (auto h = line.find('#'); h != std::string::npos) line.resize(h);
@@ -190,6 +191,10 @@ bool ScriptRunner::runOne(const Command& c) {
             return true;
         }
         return false;
+    }
+    if (c.verb == "mark") {
+        Director::instance().frameLog().mark(c.args[0]);
+        return true;
     }
     if (auto added = addedCommands().find(c.verb); added != addedCommands().end()) {
         std::string why = added->second.handler(c.args, c.rest);

@@ -11,6 +11,7 @@
 //   expect-scene NAME        fail unless the running scene is named NAME
 //   wait-scene NAME [N]      wait up to N frames (default 600) for it
 //   quit                     end the run here
+//   mark TEXT                TEXT in this frame's line of the frame log
 //
 // Services above the frame loop add commands of their own (addCommand);
 // app adds the simulated native layer's native-answer and native-callback.

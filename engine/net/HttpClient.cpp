@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+// Typed handles, as the header declares them.
+#define CURL_STRICTER
 #include <curl/curl.h>
 #include <exception>
 
@@ -86,7 +88,7 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() {
     cancelAll();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_cleanup(multi_);
 }
 
 void HttpClient::send(HttpRequest request, Callback callback) {
@@ -154,7 +156,7 @@ void HttpClient::start(HttpRequest request, Callback callback,
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+    if (curl_multi_add_handle(multi_, e) != CURLM_OK)
         return failLater("the transfer could not be started");
     active_.emplace(e, std::move(t));
 }
@@ -166,7 +168,7 @@ void HttpClient::poll() {
     // Every transfer in active_ was sent before this poll: the callbacks, which
     // may send more, run only at its end.
     for (bool first = true; multi_ && !active_.empty() && (first || waitsForAnswers_); first = false) {
-        auto* multi = static_cast<CURLM*>(multi_);
+        auto* multi = multi_;
         if (!first) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
         int running = 0;
         curl_multi_perform(multi, &running);
@@ -215,7 +217,7 @@ std::size_t HttpClient::pending() const { return active_.size() + failedAtStart_
 void HttpClient::cancelAll() {
     if (multi_) {
         for (auto& [easy, t] : active_)
-            curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+            curl_multi_remove_handle(multi_, easy);
     }
     active_.clear();
     failedAtStart_.clear();

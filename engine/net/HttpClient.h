@@ -22,6 +22,11 @@
 #include <utility>
 #include <vector>
 
+// libcurl's handles (the source builds with CURL_STRICTER, so these are
+// its types).
+struct Curl_multi;
+struct Curl_easy;
+
 namespace engine {
 
 struct HttpRequest {
@@ -88,8 +93,8 @@ private:
     void start(HttpRequest request, Callback callback, std::optional<std::weak_ptr<const void>> owner);
     void complete(std::unique_ptr<Transfer> t);
 
-    void* multi_ = nullptr;  // CURLM*
-    std::map<void*, std::unique_ptr<Transfer>> active_;  // by CURL* easy handle
+    Curl_multi* multi_ = nullptr;
+    std::map<Curl_easy*, std::unique_ptr<Transfer>> active_;  // by easy handle
     std::vector<std::unique_ptr<Transfer>> failedAtStart_;
     bool waitsForAnswers_ = false;
 };

@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "engine/core/Node.h"
@@ -11,6 +10,7 @@
 #include "engine/physics/detail/PhysicsContacts.h"
 #include "engine/physics/detail/Units.h"
 #include "engine/physics/detail/Wake.h"
+#include "engine/sys/Check.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
@@ -163,11 +163,9 @@ void PhysicsWorld::autoStep(float dt) {
 }
 
 void PhysicsWorld::step(float dt) {
-    if (stepping_) {
-        assert(!"PhysicsWorld::step: called from inside a physics callback; step after the current one has ended");
-        log::error("physics: step called from inside a physics callback; ignored");
+    if (!ENGINE_CHECK(!stepping_, "PhysicsWorld::step: called from inside a physics callback; step after the "
+                                  "current one has ended (the call is ignored)"))
         return;
-    }
     if (!(dt > 0) || !std::isfinite(dt)) return;
     // A listener may drop the scene that owns this world.
     auto self = weak_from_this().lock();

@@ -67,7 +67,7 @@ bool turnedUpright(const Vec2 q[4]) {
 
 }  // namespace
 
-Renderer::Renderer(void* sdlRenderer, const View* view, void* frameSurface)
+Renderer::Renderer(SDL_Renderer* sdlRenderer, const View* view, SDL_Surface* frameSurface)
     : sdl_(sdlRenderer),
       view_(view),
       frameSurface_(frameSurface),
@@ -80,7 +80,7 @@ Renderer::Renderer(void* sdlRenderer, const View* view, void* frameSurface)
 Renderer::~Renderer() {
     // Pictures whose only copy is a drawable of this renderer take it back first.
     Texture::reclaimPixels(generation_);
-    for (void* t : layerPool_)
+    for (SDL_Texture* t : layerPool_)
         if (t) SDL_DestroyTexture(T(t));
     for (auto& c : scaled_) SDL_DestroyTexture(c.texture);
     if (gLiveGeneration == generation_) gLiveGeneration = 0;
@@ -88,9 +88,26 @@ Renderer::~Renderer() {
 
 unsigned Renderer::liveGeneration() { return gLiveGeneration; }
 
+void Renderer::setDrawScale(float scale) {
+    if (!(scale > 0) || scale == drawScale_) return;
+    drawScale_ = scale;
+    invalid_ = true;
+}
+
+Vec2 Renderer::toTarget(Vec2 design) const {
+    Vec2 p = view_->designToFrame(design);
+    return {p.x * drawScale_, p.y * drawScale_};
+}
+
+Size Renderer::targetSize() const {
+    if (auto* s = static_cast<SDL_Surface*>(frameSurface_)) return {static_cast<float>(s->w), static_cast<float>(s->h)};
+    Size f = view_->getFrameSize();
+    return {f.width * drawScale_, f.height * drawScale_};
+}
+
 void Renderer::beginFrame(Color4B clear) {
     std::swap(current_, previous_);
-    current_->reset(clear, view_->getFrameSize());
+    current_->reset(clear, targetSize());
     clips_.clear();
     openLayers_.clear();
 }
@@ -106,8 +123,39 @@ void Renderer::record(Command c) {
     current_->commands.push_back(c);
 }
 
+namespace {
+// Whether the triangles are pictures in quads, as particles and labels draw
+// them: each six indices b, b+1, b+2, b+2, b+1, b+3 over four vertices in
+// drawQuad's corner order, of one colour.
+bool inQuads(const Vertex2D* v, int n, const int* idx, int ni) {
+    if (!idx || ni <= 0 || ni % 6 != 0) return false;
+    for (int i = 0; i < ni; i += 6) {
+        const int b = idx[i];
+        if (b < 0 || b + 3 >= n || idx[i + 1] != b + 1 || idx[i + 2] != b + 2 || idx[i + 3] != b + 2 ||
+            idx[i + 4] != b + 1 || idx[i + 5] != b + 3)
+            return false;
+        for (int k = 1; k < 4; ++k)
+            if (!(v[b + k].color == v[b].color)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const int* idx, int ni, BlendMode blend) {
     if (n <= 0) return;
+    // Pictures in quads on the software frame are drawn as turned pictures
+    // each, by our own mapping: SDL's triangles cost several times as much,
+    // and each quad then damages only where it lies.
+    if (tex && frameSurface_ && inQuads(v, n, idx, ni)) {
+        for (int i = 0; i < ni; i += 6) {
+            const Vertex2D* q = v + idx[i];
+            const Vec2 corners[4] = {q[0].position, q[1].position, q[2].position, q[3].position};
+            const Vec2 uv[4] = {q[0].texCoord, q[1].texCoord, q[2].texCoord, q[3].texCoord};
+            // A quad that is no parallelogram (corners not finite) has nothing sensible to draw.
+            recordTurned(tex, corners, uv, q[0].color, blend);
+        }
+        return;
+    }
     Command c;
     c.kind = Command::Kind::Geometry;
     c.blend = blend;
@@ -125,7 +173,7 @@ void Renderer::drawTriangles(const Texture* tex, const Vertex2D* v, int n, const
     c.vertexCount = n;
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (int i = 0; i < n; ++i) {
-        Vec2 p = view_->designToFrame(v[i].position);
+        Vec2 p = toTarget(v[i].position);
         verts.push_back({{p.x, p.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a}, {v[i].texCoord.x, v[i].texCoord.y}});
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
@@ -147,7 +195,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // is filled: SDL's software renderer takes several milliseconds for
     // triangles over a whole frame.
     if (!tex && upright(c)) {
-        Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);
+        Vec2 p0 = toTarget(c[2]), p1 = toTarget(c[1]);
         // The pixels whose centres it covers, as the triangles would.
         auto [x0, x1] = centresCovered(std::min(p0.x, p1.x), std::max(p0.x, p1.x));
         auto [y0, y1] = centresCovered(std::min(p0.y, p1.y), std::max(p0.y, p1.y));
@@ -169,9 +217,9 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // Upright rectangles take the blit path, far cheaper than triangles on
     // the software renderer; anything turned goes through the geometry.
     if (tex && upright(c) && upright(uv)) {
-        void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
+        SDL_Texture* t = tex->drawableFor(sdl_, generation_, keepsFrame());
         if (!t) return;
-        Vec2 p0 = view_->designToFrame(c[2]), p1 = view_->designToFrame(c[1]);  // top-left, bottom-right
+        Vec2 p0 = toTarget(c[2]), p1 = toTarget(c[1]);  // top-left, bottom-right
         float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
         float v0 = std::min(uv[0].y, uv[2].y), v1 = std::max(uv[0].y, uv[2].y);
         int flip = SDL_FLIP_NONE;
@@ -214,7 +262,7 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
         // redraws any part exactly.
         if (keepsFrame() && enlarges(w, h, q.src) && recordTurned(tex, c, uv, color, blend)) return;
         if (keepsFrame() && (scaled || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
-            if (void* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
+            if (SDL_Texture* sized = scaledCopy(tex, t, &q.src, w, h, flip)) {
                 q.drawable = sized;
                 q.drawnSrc = {0, 0, w, h};
                 q.drawnFlip = SDL_FLIP_NONE;
@@ -244,8 +292,8 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
     // Large quads go in pieces small enough for its texture coordinates.
     Vec2 du = uv[1] - uv[0];
     const bool turned = std::fabs(du.y) > std::fabs(du.x);
-    Vec2 f0 = view_->designToFrame(c[0]);
-    float fw = (view_->designToFrame(c[1]) - f0).length(), fh = (view_->designToFrame(c[2]) - f0).length();
+    Vec2 f0 = toTarget(c[0]);
+    float fw = (toTarget(c[1]) - f0).length(), fh = (toTarget(c[2]) - f0).length();
     int cols = tex ? std::max(1, static_cast<int>(std::ceil(fw / kTexturedPiece))) : 1;
     int rows = tex ? std::max(1, static_cast<int>(std::ceil(fh / kTexturedPiece))) : 1;
     if (!(cols * rows <= 4096)) cols = rows = 1;  // a position out of all reason: nothing sensible to cut
@@ -275,9 +323,9 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
 }
 
 bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend) {
-    void* t = tex->drawableFor(sdl_, generation_, keepsFrame());
+    SDL_Texture* t = tex->drawableFor(sdl_, generation_, keepsFrame());
     if (!t) return false;
-    Vec2 f0 = view_->designToFrame(c[0]), f1 = view_->designToFrame(c[1]), f2 = view_->designToFrame(c[2]);
+    Vec2 f0 = toTarget(c[0]), f1 = toTarget(c[1]), f2 = toTarget(c[2]);
     // The pixels whose centres it covers, as its triangles would: the pieces
     // of a scale-nine picture then meet without a gap.
     const auto [x0, x1] = centresCovered(std::min(f0.x, f1.x), std::max(f0.x, f1.x));
@@ -297,7 +345,7 @@ bool Renderer::drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv
     if (src.w <= 0 || src.h <= 0) return false;
     if (enlarges(w, h, src)) return false;
     const int turn = kTurned | (vRightward ? 1 : 0) | (uDownward ? 2 : 0);
-    void* copy = scaledCopy(tex, t, &src, w, h, turn);
+    SDL_Texture* copy = scaledCopy(tex, t, &src, w, h, turn);
     if (!copy) return false;
     Command q;
     q.kind = Command::Kind::Copy;
@@ -322,7 +370,7 @@ bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4
     detail::TexturedQuad q;
     float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = view_->designToFrame(c[i]);
+        Vec2 p = toTarget(c[i]);
         q.x[i] = p.x, q.y[i] = p.y, q.u[i] = uv[i].x * tw, q.v[i] = uv[i].y * th;
     }
     if (!detail::isAffine(q)) return false;
@@ -366,8 +414,8 @@ bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4
 }
 
 void Renderer::pushClipRect(const Rect& d) {
-    Vec2 a = view_->designToFrame(d.origin);
-    Vec2 b = view_->designToFrame({d.maxX(), d.maxY()});
+    Vec2 a = toTarget(d.origin);
+    Vec2 b = toTarget({d.maxX(), d.maxY()});
     float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
     PixelRect px{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)),
                  std::max(0, static_cast<int>(std::ceil(std::fabs(b.x - a.x)))),

@@ -17,6 +17,11 @@
 #include "engine/math/Geometry.h"
 #include "engine/render/Damage.h"
 
+// SDL's handles, declared here so that only engine sources include SDL.
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
 namespace engine {
 
 class Texture;
@@ -32,12 +37,12 @@ struct Vertex2D {
 
 class Renderer {
 public:
-    // Takes an SDL_Renderer* it does not own. `frameSurface`: the
-    // SDL_Surface* a software renderer draws into, which plain copies are then
+    // Takes an SDL renderer it does not own. `frameSurface`: the
+    // surface a software renderer draws into, which plain copies are then
     // blended onto directly. Such a target keeps what was drawn until it is
     // drawn over, so a frame can be drawn in part; without one every frame
     // that changed is drawn whole.
-    Renderer(void* sdlRenderer, const View* view, void* frameSurface = nullptr);
+    Renderer(SDL_Renderer* sdlRenderer, const View* view, SDL_Surface* frameSurface = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -68,6 +73,13 @@ public:
     void pushLayer();
     void popLayerMasked(const std::function<void()>& drawStencil, bool inverted, float alphaThreshold);
 
+    // Target pixels per frame pixel: a window shown smaller than the frame
+    // is drawn at its own size, which costs the fewer pixels it shows. The
+    // frame's geometry (the view) stays as it is. Changing it draws the next
+    // frame whole.
+    void setDrawScale(float scale);
+    float drawScale() const { return drawScale_; }
+
     // The next frame is drawn whole, changed or not: the target lost its
     // pixels (a window's back buffer) or was drawn on by someone else.
     void invalidate() { invalid_ = true; }
@@ -96,34 +108,41 @@ private:
     PixelRect currentClip(bool& clipped) const;
     Damage findDamage();
     void drawRegion(const PixelRect& region);
-    size_t runLayer(size_t begin, const PixelRect& region, int depth, void* target);
-    void runDraw(const Command& c, const PixelRect& region, void* target);
+    size_t runLayer(size_t begin, const PixelRect& region, int depth, SDL_Texture* target);
+    void runDraw(const Command& c, const PixelRect& region, SDL_Texture* target);
     bool blendOntoFrame(const Command& c, const PixelRect& clip);
-    void drawTurned(const Command& c, const PixelRect& clip, void* target);
-    void* layerTexture(int depth);
-    void composeMasked(void* content, void* stencil, const Command& pop, const PixelRect& area, void* target);
+    void drawTurned(const Command& c, const PixelRect& clip, SDL_Texture* target);
+    SDL_Texture* layerTexture(int depth);
+    void composeMasked(SDL_Texture* content, SDL_Texture* stencil, const Command& pop, const PixelRect& area,
+                       SDL_Texture* target);
     void fill(const PixelRect& r, Color4B c);
     // A part of a picture at the size it is drawn, mirrored by `flip`, or,
     // with kTurned, turned from its storage in a sheet (flip's bit 0: v
     // grows rightward, bit 1: u grows downward); null while it is not made.
-    void* scaledCopy(const Texture* tex, void* drawable, const void* src, int w, int h, int flip);
+    SDL_Texture* scaledCopy(const Texture* tex, SDL_Texture* drawable, const void* src, int w, int h, int flip);
     static constexpr int kTurned = 4;
     bool drawTurnedCopy(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], Color4B color, BlendMode blend);
     void dropOldScaledCopies();
 
+    // A design point in the target's pixels.
+    Vec2 toTarget(Vec2 design) const;
+    // The target's size in pixels.
+    Size targetSize() const;
+
     // Whether the target keeps what was drawn (see the constructor).
     bool keepsFrame() const { return frameSurface_ != nullptr; }
 
-    void* sdl_;
+    SDL_Renderer* sdl_;
     const View* view_;
-    void* frameSurface_;
+    SDL_Surface* frameSurface_;
     unsigned generation_;
     bool invalid_ = true;
+    float drawScale_ = 1;
     Damage lastDamage_;
     std::unique_ptr<Recording> current_, previous_;
     std::vector<PixelRect> clips_;   // in pixels, y down
     std::vector<size_t> openLayers_;  // commands that opened the layers being recorded
-    std::vector<void*> layerPool_;    // offscreen layers by nesting depth, kept between frames
+    std::vector<SDL_Texture*> layerPool_;    // offscreen layers by nesting depth, kept between frames
     // Parts of pictures scaled or mirrored to the size they are drawn at, so
     // that drawing them is a plain copy: fast, and the same pixels whether
     // drawn whole or in part. Kept while recent frames use them.

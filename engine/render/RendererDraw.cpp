@@ -117,7 +117,7 @@ void dropOldest(std::vector<Copy>& copies, const Old& old) {
 }
 }  // namespace
 
-void* Renderer::scaledCopy(const Texture* tex, void* drawable, const void* srcRect, int w, int h, int flip) {
+SDL_Texture* Renderer::scaledCopy(const Texture* tex, SDL_Texture* drawable, const void* srcRect, int w, int h, int flip) {
     const SDL_Rect& src = *static_cast<const SDL_Rect*>(srcRect);
     const ScaledKey key{tex->serial(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
     for (auto& c : scaled_)
@@ -206,7 +206,7 @@ void Renderer::drawRegion(const PixelRect& region) {
 
 // Runs commands from `begin` onto `target` (null: the frame) up to the end
 // of the layer part they are in, or of the frame; answers where it stopped.
-size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void* target) {
+size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, SDL_Texture* target) {
     auto& cmds = current_->commands;
     SDL_SetRenderTarget(R(sdl_), T(target));
     size_t i = begin;
@@ -221,8 +221,8 @@ size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, void
                 ++i;
                 break;
             case Command::Kind::PushLayer: {
-                void* content = layerTexture(depth);
-                void* stencil = layerTexture(depth + 1);
+                SDL_Texture* content = layerTexture(depth);
+                SDL_Texture* stencil = layerTexture(depth + 1);
                 if (!c.bounds.intersects(region) || !content || !stencil) {
                     i = c.layerEnd + 1;
                     break;
@@ -310,7 +310,7 @@ const Renderer::FramedCopy* Renderer::framedCopy(const Command& c, const void* p
     return &framed_[lastFramed_];
 }
 
-void Renderer::drawTurned(const Command& c, const PixelRect& clip, void* target) {
+void Renderer::drawTurned(const Command& c, const PixelRect& clip, SDL_Texture* target) {
     SDL_Texture* t = T(c.drawable);
     void* px = nullptr;
     int pitch = 0, tw = 0, th = 0;
@@ -357,13 +357,24 @@ void Renderer::drawTurned(const Command& c, const PixelRect& clip, void* target)
     if (alone) SDL_DestroyTexture(alone);
 }
 
-void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) {
+void Renderer::runDraw(const Command& c, const PixelRect& region, SDL_Texture* target) {
     PixelRect clip = c.clipped ? c.clip.intersection(region) : region;
     if (clip.empty()) return;
     // Plain copies onto the frame itself are blended here, several pixels at a time.
     if (c.kind == Command::Kind::Copy && !target && frameSurface_ && blendOntoFrame(c, clip)) return;
     if (c.kind == Command::Kind::Quad) {
         drawTurned(c, clip, target);
+        return;
+    }
+    if (c.kind == Command::Kind::Fill && !target && frameSurface_) {
+        // Blended by our own code: SDL's blended fill takes one pixel at a time.
+        SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
+        auto* frame = static_cast<SDL_Surface*>(frameSurface_);
+        detail::PixelBuffer to{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
+        detail::Tint colour{c.color.r, c.color.g, c.color.b, c.color.a};
+        detail::blendFill(to, c.bounds, clip, colour,
+                          c.opaque ? detail::BlendOp::Replace
+                                   : (c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal));
         return;
     }
     setClip(R(sdl_), clip);
@@ -396,11 +407,11 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, void* target) 
                        c.indexCount ? &rec.indices[c.indexBegin] : nullptr, c.indexCount);
 }
 
-void* Renderer::layerTexture(int depth) {
+SDL_Texture* Renderer::layerTexture(int depth) {
     if (static_cast<size_t>(depth) >= layerPool_.size()) layerPool_.resize(depth + 1, nullptr);
-    Size f = view_->getFrameSize();
+    Size f = targetSize();
     int w = std::max(1, static_cast<int>(f.width)), h = std::max(1, static_cast<int>(f.height));
-    void*& slot = layerPool_[depth];
+    SDL_Texture*& slot = layerPool_[depth];
     if (slot) {
         int tw = 0, th = 0;
         SDL_QueryTexture(T(slot), nullptr, nullptr, &tw, &th);
@@ -413,8 +424,8 @@ void* Renderer::layerTexture(int depth) {
     return slot;
 }
 
-void Renderer::composeMasked(void* contentTex, void* stencilTex, const Command& pop, const PixelRect& area,
-                             void* target) {
+void Renderer::composeMasked(SDL_Texture* contentTex, SDL_Texture* stencilTex, const Command& pop,
+                             const PixelRect& area, SDL_Texture* target) {
     SDL_Texture *content = T(contentTex), *stencil = T(stencilTex);
     bool inverted = pop.inverted;
     SDL_BlendMode mask = SDL_ComposeCustomBlendMode(

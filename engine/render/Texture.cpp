@@ -75,7 +75,7 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
     return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba)));
 }
 
-std::shared_ptr<Texture> Texture::fromSurface(void* s) {
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* s) {
     auto* surface = static_cast<SDL_Surface*>(s);
     if (!surface) return nullptr;
     // Pictures decoded as RGBA already (most PNGs) skip the conversion copy.
@@ -228,7 +228,7 @@ const Texture& Texture::silhouetteVariant() const {
     return *silhouette_;
 }
 
-void* Texture::drawableFor(void* r, unsigned generation, bool readable) const {
+SDL_Texture* Texture::drawableFor(SDL_Renderer* r, unsigned generation, bool readable) const {
     if (drawable_ && drawableGeneration_ == generation) return drawable_;
     if (drawable_ && drawableGeneration_ != generation) drawable_ = nullptr;  // its renderer is gone
     if (width_ == 0 || height_ == 0 || pixels_.size() != static_cast<size_t>(width_) * height_ * 4) return nullptr;

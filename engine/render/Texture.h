@@ -12,6 +12,11 @@
 
 #include "engine/math/Geometry.h"
 
+// SDL's handles, declared here so that only engine sources include SDL.
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
 namespace engine {
 
 class Texture {
@@ -20,8 +25,8 @@ public:
     // logged, or given in `error` instead when asked for.
     static std::shared_ptr<Texture> loadFromFile(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba);
-    // Takes an SDL_Surface* (any format); for engine modules that decode pictures.
-    static std::shared_ptr<Texture> fromSurface(void* sdlSurface);
+    // Takes a surface of any format; for engine modules that decode pictures.
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface* sdlSurface);
     ~Texture();
 
     int width() const { return width_; }
@@ -41,10 +46,10 @@ public:
     unsigned long long serial() const { return serial_; }
     unsigned version() const { return version_; }
 
-    // The renderer's drawable copy (an SDL_Texture*); engine-internal. With
+    // The renderer's drawable copy; engine-internal. With
     // `readable`, the renderer can read the drawable back (the software
     // one), and the decoded pixels are released once it exists.
-    void* drawableFor(void* sdlRenderer, unsigned rendererGeneration, bool readable) const;
+    SDL_Texture* drawableFor(SDL_Renderer* sdlRenderer, unsigned rendererGeneration, bool readable) const;
     // Before a renderer goes: pictures whose only copy is one of its
     // drawables take their pixels back.
     static void reclaimPixels(unsigned rendererGeneration);
@@ -64,7 +69,7 @@ private:
     mutable std::vector<uint8_t> pixels_;
     mutable bool released_ = false;
     mutable bool opaque_ = false;
-    mutable void* drawable_ = nullptr;
+    mutable SDL_Texture* drawable_ = nullptr;
     mutable unsigned drawableGeneration_ = 0;
     mutable std::unique_ptr<Texture> grey_, silhouette_;
 };

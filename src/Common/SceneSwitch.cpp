@@ -2,7 +2,6 @@
 
 #include "Common/Action.h"
 #include "Common/Ad.h"
-#include "Common/EngineHandles.h"
 #include "LoadingScene/SwitchLoadingScene.h"
 #include "engine/core/Director.h"
 
@@ -14,7 +13,6 @@ constexpr double kWide = 16.0 / 9.0;
 }  // namespace
 
 void initSceneGlobals() {
-    takeEngineHandles();
     gButtonTouchable = true;
     gPurchaseType = -1;
     gSwitchScene.clear();

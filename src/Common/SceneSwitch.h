@@ -14,7 +14,7 @@ extern std::string gSwitchScene;
 extern int gPurchaseType;
 
 // Sets the run globals of scene switching and of the dialog framework: the
-// engine handles, the free click lock, no purchase, no target and no
+// free click lock, no purchase, no target and no
 // current scene. The loading sequence calls it once while it initialises
 // the modules; tests call it for a clean start.
 void initSceneGlobals();

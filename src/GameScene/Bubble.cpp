@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Common/Res.h"
+#include "GameScene/BubbleKinds.h"
 #include "GameScene/ColorBag.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameConfig.h"
@@ -26,25 +27,6 @@ const char* kSkillFrames[] = {"", "huo_daiji_01.png", "shandian_daiji_01.png", "
                               "feng_daiji_01.png"};
 
 std::string numbered(const char* prefix, int c) { return std::string(prefix) + std::to_string(c) + ".png"; }
-
-// The frame family of the coloured types.
-const char* colorPrefix(BubbleType t) {
-    switch (t) {
-        case BubbleType::ICE_BUBBLE: return "bingqiu_";
-        case BubbleType::VARY_BUBBLE: return "wenhao_";
-        case BubbleType::ADD_BUBBLE: return "jiahao_";
-        case BubbleType::DEC_BUBBLE: return "jianhao_";
-        case BubbleType::CHARGE_SKILL_BUBBLE: return "jinengqiu_";
-        case BubbleType::ANIMAL_BUBBLE: return "xiaomaoqiu_";
-        case BubbleType::HIDE_BUBBLE: return "yinshen_";
-        case BubbleType::BUBBLE:
-        case BubbleType::MASK_BUBBLE:
-        case BubbleType::COLOR_CLOUD_BUBBLE:
-        case BubbleType::CHAIN_BUBBLE:
-        case BubbleType::LOCK_BUBBLE: return "bubble_";
-        default: return nullptr;
-    }
-}
 
 constexpr uint8_t kHiddenOpacity = 80;
 
@@ -117,7 +99,7 @@ void Bubble::decode(long long code) {
         case BubbleType::CLOUD_BUBBLE: CreateSpecialBubble(c.kindType, "bubble_cloud.png"); break;
         case BubbleType::EMPTY_SKILL_BUBBLE: CreateSpecialBubble(c.kindType, "jinengqiu_xiaoshi.png"); break;
         case BubbleType::GIFT_BUBBLE: CreateSpecialBubble(c.kindType, "bubble_giftball.png"); break;
-        default: CreateColorBubble(c, colorPrefix(c.kindType)); break;
+        default: CreateColorBubble(c, kindOf(c.kindType).framePrefix); break;
     }
     if (code >= 10000) CreateChain(c);
 }
@@ -235,16 +217,8 @@ void Bubble::CreateChain(const BubbleCode& c) {
 
 void Bubble::setColor(int c) {
     color = c;
-    switch (type) {
-        case BubbleType::ICE_BUBBLE:
-            setSpriteFrame(numbered("bingqiu_", c));
-            skillRemove = false;
-            break;
-        case BubbleType::ANIMAL_BUBBLE: setSpriteFrame(numbered("xiaomaoqiu_", c)); break;
-        case BubbleType::HIDE_BUBBLE: setSpriteFrame(numbered("yinshen_", c)); break;
-        case BubbleType::CLOUD_BUBBLE: break;
-        default: setSpriteFrame(numbered("bubble_", c)); break;
-    }
+    if (const char* frames = kindOf(type).recolourPrefix) setSpriteFrame(numbered(frames, c));
+    if (type == BubbleType::ICE_BUBBLE) skillRemove = false;
 }
 
 void Bubble::changeVaryBubbleColor(int c) {

@@ -44,7 +44,9 @@ public:
 
     // --- recolourings and kind changes -------------------------------------
     // The flash skill's recolouring (looks by type; a cloud keeps its look).
+    // The engine's tint, setColor(Color3B), stays reachable beside it.
     void setColor(int c);
+    using engine::Sprite::setColor;
     void changeVaryBubbleColor(int c);
     void changeCrystalBubbleToStandardBubble(int c);
     // Ice goes: a plain bubble of its colour, the ice burst 0.16 s later.

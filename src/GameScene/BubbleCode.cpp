@@ -3,37 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "GameScene/BubbleKinds.h"
 #include "GameScene/GameConfig.h"
 
 const char* typeName(BubbleType t) {
-    switch (t) {
-        case BubbleType::BUBBLE: return "BUBBLE";
-        case BubbleType::ANIMAL_BUBBLE: return "ANIMAL_BUBBLE";
-        case BubbleType::ICE_BUBBLE: return "ICE_BUBBLE";
-        case BubbleType::VARY_BUBBLE: return "VARY_BUBBLE";
-        case BubbleType::ADD_BUBBLE: return "ADD_BUBBLE";
-        case BubbleType::DEC_BUBBLE: return "DEC_BUBBLE";
-        case BubbleType::CHARGE_SKILL_BUBBLE: return "CHARGE_SKILL_BUBBLE";
-        case BubbleType::SKILL_BUBBLE: return "SKILL_BUBBLE";
-        case BubbleType::MASK_BUBBLE: return "MASK_BUBBLE";
-        case BubbleType::HIDE_BUBBLE: return "HIDE_BUBBLE";
-        case BubbleType::COLOR_CLOUD_BUBBLE: return "COLOR_CLOUD_BUBBLE";
-        case BubbleType::IRON_BUBBLE: return "IRON_BUBBLE";
-        case BubbleType::CRYSTAL_BUBBLE: return "CRYSTAL_BUBBLE";
-        case BubbleType::THORN_BUBBLE: return "THORN_BUBBLE";
-        case BubbleType::DEATH_BUBBLE: return "DEATH_BUBBLE";
-        case BubbleType::CLOUD_BUBBLE: return "CLOUD_BUBBLE";
-        case BubbleType::EMPTY_SKILL_BUBBLE: return "EMPTY_SKILL_BUBBLE";
-        case BubbleType::GIFT_BUBBLE: return "GIFT_BUBBLE";
-        case BubbleType::SMOKE_BUBBLE: return "SMOKE_BUBBLE";
-        case BubbleType::SWITCH_BUBBLE: return "SWITCH_BUBBLE";
-        case BubbleType::CANNON_BUBBLE: return "CANNON_BUBBLE";
-        case BubbleType::CHAIN_BUBBLE: return "CHAIN_BUBBLE";
-        case BubbleType::LOCK_BUBBLE: return "LOCK_BUBBLE";
-        case BubbleType::COLOR_BUBBLE: return "COLOR_BUBBLE";
-        case BubbleType::DRAGON_BUBBLE: return "DRAGON_BUBBLE";
-    }
-    return "?";
+    const auto i = static_cast<std::size_t>(t);
+    return i < bubble_kinds::kTable.size() ? bubble_kinds::kTable[i].name : "?";
 }
 
 const char* colorName(int color) {

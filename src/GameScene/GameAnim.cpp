@@ -5,10 +5,8 @@
 #include <functional>
 
 #include "Common/Res.h"
-#include "Common/SceneSwitch.h"
 #include "Conf/Config.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "engine/core/Actions.h"
@@ -52,7 +50,7 @@ void showTwoBubbles(const std::string& frame, Vec2 from, Vec2 to) {
         {engine::DelayTime::create(0.4f), easedMove(0.92f, to), engine::ScaleTo::create(0.36f, 1.5f),
          engine::ScaleTo::create(0.68f, 0)},
         [] {
-            if (auto hud = GameLogic.ui()) hud->setShootBubbleNum(GameLogic.ballNum);
+            GameLogic.view().setShootBubbleNum(GameLogic.ballNum);
         });
 }
 
@@ -78,7 +76,7 @@ std::shared_ptr<engine::Node> addBallPicture(int n) {
 
 void addBubbles(int n) {
     GameLogic.ballNum += n;
-    if (auto hud = GameLogic.ui()) hud->setShootBubbleNum(GameLogic.ballNum);
+    GameLogic.view().setShootBubbleNum(GameLogic.ballNum);
 }
 
 }  // namespace
@@ -86,9 +84,8 @@ void addBubbles(int n) {
 void GameAnim::Create(const std::shared_ptr<engine::Node>& scene) { scene_ = scene; }
 
 Vec2 GameAnim::shotsCounterPos() {
-    auto hud = GameLogic.ui();
     auto s = scene();
-    if (hud && hud->shootBubbleNum && s) return s->convertToNodeSpace(hud->shootBubbleNum->convertToWorldSpaceAR({}));
+    if (auto counter = GameLogic.view().shotsCounterPlace(); counter && s) return s->convertToNodeSpace(*counter);
     return {462, 262};
 }
 
@@ -168,8 +165,7 @@ void GameAnim::collectStar(float x, float y) {
     s->addChild(starSprite, flightZ());
     ++GameLogic.collectingCount;
     Vec2 target{0, 0};
-    auto hud = GameLogic.ui();
-    if (hud && hud->goalImgNode) target = s->convertToNodeSpace(hud->goalImgNode->convertToWorldSpaceAR({}));
+    if (auto goal = GameLogic.view().goalPlace()) target = s->convertToNodeSpace(*goal);
     engine::BezierConfig curve{{-160, -260}, {0, 0}, target - Vec2{x, y}};
     std::weak_ptr<engine::Node> weak = starSprite;
     starSprite->runAction(engine::Sequence::create(

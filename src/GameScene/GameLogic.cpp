@@ -7,8 +7,6 @@
 #include "Common/LifeManager.h"
 #include "Common/UserData.h"
 #include "GameScene/GameAnim.h"
-#include "GameScene/GameScene.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/Log.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Random.h"
@@ -37,13 +35,17 @@ GameLogicObject& GameLogicObject::create(const std::shared_ptr<engine::Node>& le
     std::string reversed(lastSix.rbegin(), lastSix.rend());
     engine::Random::seed(std::stoull(reversed));
     scene = levelLayer;
+    // A new level: no view until its scene binds one.
+    view_.reset();
     return *this;
 }
 
 void GameLogicObject::reset() {
     auto keep = scene;
+    auto keepView = view_;
     *this = GameLogicObject();
     scene = keep;
+    view_ = keepView;
 }
 
 bool GameLogicObject::initGameData(int lv) {
@@ -72,13 +74,10 @@ bool GameLogicObject::initGameData(int lv) {
     return true;
 }
 
-std::shared_ptr<GameScene> GameLogicObject::gameScene() const {
-    return std::dynamic_pointer_cast<GameScene>(scene.lock());
-}
-
-std::shared_ptr<GameSceneUI> GameLogicObject::ui() const {
-    auto s = gameScene();
-    return s ? s->gameUI() : nullptr;
+LevelView& GameLogicObject::view() const {
+    // The HUD goes with its scene; the rules may still run a frame after.
+    if (auto v = view_.lock()) return *v;
+    return NullLevelView::instance();
 }
 
 std::optional<int> GameLogicObject::GetRandomSkill() const {

@@ -2,10 +2,10 @@
 // The level rules: one process-wide object, GameLogic, holding the whole
 // state of the level being played. The level scene binds it (create) and
 // resets it whole (initGameData) at every level start, then drives it with
-// touches, frames and physics contacts. The rules reach the screen only
-// through Bubble, the HUD (GameSceneUI) and the effects, and every HUD call
-// is skipped when the level layer is not a GameScene, so the same rules run
-// on a bare layer for the level bot and the soak tests.
+// touches, frames and physics contacts. The rules tell the screen what
+// happens only through the level's view (LevelView.h), which the level
+// scene binds to its HUD; until then, and on a bare layer (the soak tests,
+// rules tests), the view draws nothing and the same rules run.
 //
 // The operations call each other in a cycle (aim -> flight -> landing ->
 // removal -> drop -> next shot), so the one class is split by concern over
@@ -45,6 +45,7 @@
 #include "GameScene/Bubble.h"
 #include "GameScene/GameConfig.h"
 #include "GameScene/LevelFile.h"
+#include "GameScene/LevelView.h"
 #include "Lib/Queue.h"
 #include "engine/core/Node.h"
 #include "engine/resources/Sprite.h"
@@ -53,8 +54,6 @@ namespace engine {
 class Speed;
 }
 class Bucket;
-class GameScene;
-class GameSceneUI;
 
 // One dot of the guide line.
 class GuideDot : public engine::Sprite {
@@ -92,8 +91,9 @@ public:
     // =========================================================================
 
     // Reseeds the random generator from the clock (the last six digits of the
-    // epoch seconds read backwards) and binds the rules to the level layer.
-    // Called once per level start, before initGameData.
+    // epoch seconds read backwards) and binds the rules to the level layer,
+    // with the view that draws nothing until bindView. Called once per
+    // level start, before initGameData.
     GameLogicObject& create(const std::shared_ptr<engine::Node>& levelLayer);
     // Reads the level file and resets the whole level state, takes a life
     // unless lives are unlimited. False, with `loadError` set and nothing
@@ -102,9 +102,10 @@ public:
     // The reset alone: every field back to its start value, the binding kept.
     void reset();
 
-    // The level layer as a GameScene, and its HUD; empty on a bare layer.
-    std::shared_ptr<GameScene> gameScene() const;
-    std::shared_ptr<GameSceneUI> ui() const;
+    // The level's view: the one bound once the level's HUD is made, for as
+    // long as it lives; else the view that draws nothing.
+    void bindView(const std::shared_ptr<LevelView>& view) { view_ = view; }
+    LevelView& view() const;
     std::shared_ptr<engine::Node> layer() const { return scene.lock(); }
 
     int GetLevelTotalRowNum() const;
@@ -384,6 +385,7 @@ public:
 
     // --- binding and the level ---------------------------------------------
     std::weak_ptr<engine::Node> scene;  // the level layer (kept by reset)
+    std::weak_ptr<LevelView> view_;     // the bound view (kept by reset)
     int level = 0;
     LevelData levelData;
     std::string loadError;  // why the last initGameData refused its file

@@ -2,7 +2,7 @@
 // attach cell, and the guide dots laid along the path and flowing on it.
 #include <cmath>
 
-#include "Common/SceneSwitch.h"
+#include "Common/ScreenFit.h"
 #include "GameScene/AimPath.h"
 #include "GameScene/GameLogic.h"
 

@@ -13,12 +13,11 @@
 
 #include "Common/Action.h"
 #include "Common/Res.h"
+#include "GameScene/BubbleKinds.h"
 #include "GameScene/Bucket.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameScene.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -118,7 +117,7 @@ void GameLogicObject::dropUnconnectedBubbles() {
     });
 
     if (droppingBubbleCount > 0)
-        if (auto level = gameScene()) level->updatePhysics = true;
+        view().setPhysicsRunning(true);
     removeCount = 0;
     dropping = false;
 
@@ -130,7 +129,7 @@ void GameLogicObject::dropUnconnectedBubbles() {
 
     if (hitEmptySkillBubble) {
         hitEmptySkillBubble = false;
-        if (auto hud = ui()) hud->emptyAllSkills();
+        view().emptyAllSkills();
     }
     if (!hasBubble()) return;
     if (bubbleHitMoveCount == 0) moveBubbles();
@@ -146,7 +145,7 @@ void GameLogicObject::dropBubble(const BubblePtr& bubble) {
     }
     const engine::Vec2 at = b.getPosition();
     bool falls = true;
-    int points = 0;
+    const int points = kindOf(b.type).dropPoints * (1 + combo);
     switch (b.type) {
         case BubbleType::ANIMAL_BUBBLE:
             PlayEffect(Res::PetSavedEffect);
@@ -155,7 +154,6 @@ void GameLogicObject::dropBubble(const BubblePtr& bubble) {
                 engine::Vec2 p = layerPosition(at);
                 GameAnim::collectAnimal(p.x, p.y);
             }
-            points = AnimalBubbleScore * (1 + combo);
             falls = false;
             break;
         case BubbleType::ICE_BUBBLE:
@@ -168,13 +166,11 @@ void GameLogicObject::dropBubble(const BubblePtr& bubble) {
             playParticleBurst(bubbleNode, "Particle/shine_jinshu.plist", at, BubbleZOrder + 10);
             if (b.chainSprite) b.chainSprite->setVisible(false);
             if (b.lockSprite) b.lockSprite->setVisible(false);
-            points = (b.type == BubbleType::CHAIN_BUBBLE ? ChainBubbleScore : LockBubbleScore) * (1 + combo);
             break;
         case BubbleType::CLOUD_BUBBLE:
         case BubbleType::COLOR_CLOUD_BUBBLE:
             playParticleBurst(bubbleNode, "Particle/yunqiu.plist", at, BubbleZOrder + 10);
             if (b.cloud) b.cloud->removeFromParent();
-            points = CloudBubbleScore * (1 + combo);
             falls = false;
             break;
         case BubbleType::SMOKE_BUBBLE:
@@ -347,18 +343,7 @@ void GameLogicObject::updateBubbleVisibility(float margin) {
 
 bool GameLogicObject::hasBubble() const {
     for (const auto& row : bubbleTable)
-        for (const auto& b : row) {
-            if (!b) continue;
-            switch (b->type) {
-                case BubbleType::IRON_BUBBLE:
-                case BubbleType::DEATH_BUBBLE:
-                case BubbleType::THORN_BUBBLE:
-                case BubbleType::CANNON_BUBBLE:
-                case BubbleType::SWITCH_BUBBLE:
-                case BubbleType::COLOR_CLOUD_BUBBLE:
-                case BubbleType::CLOUD_BUBBLE: continue;
-                default: return true;
-            }
-        }
+        for (const auto& b : row)
+            if (b && kindOf(b->type).leftOnBoard) return true;
     return false;
 }

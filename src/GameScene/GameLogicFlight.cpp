@@ -2,7 +2,6 @@
 // the level's controls ask, and the arming of the rainbow and the egg.
 #include "GameScene/AimPath.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Animate.h"
 #include "engine/resources/AnimationCache.h"
@@ -22,11 +21,7 @@ void GameLogicObject::shootBubble(engine::Vec2) {
     readyBubble->alive = true;
     crystalEffectPlayed = false;
     iceBreakEffectPlayed = false;
-    auto hud = ui();
-    if (hud && hud->girlAnim) {
-        hud->girlAnim->setAnimation(0, "fashe", false);
-        hud->girlAnim->addAnimation(0, "daiji", true);
-    }
+    view().playCharacter(LevelView::Pose::Shot);
     bubbleShot = true;
     canShootBubble = false;
     shootingBubble = readyBubble;
@@ -44,20 +39,19 @@ namespace {
 
 void countDown(GameLogicObject& g, bool warn) {
     --g.ballNum;
-    auto hud = g.ui();
+    LevelView& view = g.view();
     if (warn) {
         if (g.ballNum > 5 && g.ballNum <= 10 && !g.moveLeft10Displayed) {
             g.moveLeft10Displayed = true;
-            if (hud && !g.levelComplete) hud->warnMoveLeft(g.ballNum);
+            if (!g.levelComplete) view.warnMoveLeft(g.ballNum);
         } else if (g.ballNum <= 5 && !g.moveLeft5Displayed) {
             g.moveLeft5Displayed = true;
-            if (hud && !g.levelComplete) hud->warnMoveLeft(g.ballNum);
+            if (!g.levelComplete) view.warnMoveLeft(g.ballNum);
         }
     }
-    if (!hud) return;
-    if (g.ballNum == 0) hud->HideReadyBubbleBg();
-    if (warn) hud->setShootBubbleNum(g.ballNum);
-    else hud->setShootBubbleNumNoWarn(g.ballNum);
+    if (g.ballNum == 0) view.HideReadyBubbleBg();
+    if (warn) view.setShootBubbleNum(g.ballNum);
+    else view.setShootBubbleNumNoWarn(g.ballNum);
 }
 
 }  // namespace
@@ -95,18 +89,7 @@ void GameLogicObject::updateGameLogic() {
     updateSkill();
 }
 
-void GameLogicObject::updateSkill() {
-    auto hud = ui();
-    if (!hud) return;
-    for (int i = 1; i <= 4; ++i) {
-        auto& bottle = hud->skillBtnTable[static_cast<size_t>(i - 1)];
-        if (bottle.showPercent >= bottle.percent) continue;
-        bottle.showPercent = bottle.percent - bottle.showPercent < 4 ? bottle.percent : bottle.showPercent + 4;
-        hud->setSkillBarPercent(i, bottle.showPercent);
-        if (bottle.showPercent < 100) continue;
-        hud->showBottleFull(i, 0, 0);
-    }
-}
+void GameLogicObject::updateSkill() { view().advanceBottleFills(); }
 
 // --- idle gates -------------------------------------------------------------------
 
@@ -134,7 +117,7 @@ void GameLogicObject::setColorBubble() {
     if (!readyBubble || !bubbleSwitchable()) return;
     colorBallUsed = true;
     readyBubble->setColorBubble();
-    if (auto hud = ui()) hud->HideReadyBubbleBg();
+    view().HideReadyBubbleBg();
     pointQueue = &colorBubblePointQueue;
 }
 
@@ -142,5 +125,5 @@ void GameLogicObject::setDragonBubble() {
     if (!readyBubble || !bubbleSwitchable()) return;
     dragonEggUsed = true;
     readyBubble->setDragonBubble();
-    if (auto hud = ui()) hud->HideReadyBubbleBg();
+    view().HideReadyBubbleBg();
 }

@@ -8,7 +8,6 @@
 #include "Common/Res.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/Queue.h"
@@ -221,7 +220,7 @@ bool GameLogicObject::findHitCloudBubble(int row, int col) {
 bool GameLogicObject::findHitEmptySkillBubble(int row, int col) {
     bool found = removeHazardsBeside(row, col, BubbleType::EMPTY_SKILL_BUBBLE);
     if (found)
-        if (auto hud = ui()) hud->emptyAllSkills();
+        view().emptyAllSkills();
     return found;
 }
 
@@ -277,7 +276,7 @@ void GameLogicObject::bubblesUp() {
 void GameLogicObject::addCombo() {
     if (combo < 6) ++combo;
     if (combo >= 3)
-        if (auto hud = ui()) hud->showCombo(combo);
+        view().showCombo(combo);
 }
 
 void GameLogicObject::doBubbleHitMove(int row, int col) {

@@ -4,7 +4,6 @@
 // colour has left the board.
 #include "Common/Res.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
 
@@ -25,12 +24,9 @@ constexpr engine::Vec2 kDefaultPlaces[] = {{}, {360, 300}, {250, 262}, {178, 236
 }  // namespace
 
 engine::Vec2 GameLogicObject::launcherPlace(int node) const {
-    if (auto hud = ui()) {
-        if (auto n = hud->launcherNode(node)) {
-            auto lay = layer();
-            engine::Vec2 world = n->convertToWorldSpaceAR({});
-            return lay ? lay->convertToNodeSpace(world) : world;
-        }
+    if (auto world = view().launcherPlace(node)) {
+        auto lay = layer();
+        return lay ? lay->convertToNodeSpace(*world) : *world;
     }
     return kDefaultPlaces[node];
 }
@@ -69,7 +65,7 @@ void GameLogicObject::createShootBubble() {
     countColorSet.clear();
     readyBubble = dealBubble(launcherPlace(1), 1, true);
     readyBubblePos = readyBubble->getPosition();
-    if (auto hud = ui()) hud->updateReadyBubbleBg(readyBubble->color);
+    view().updateReadyBubbleBg(readyBubble->color);
 }
 
 void GameLogicObject::createWaitBubble() {
@@ -94,24 +90,23 @@ void settleLauncher(bool withGlow) {
     GameLogic.changingBubble = false;
     GameLogic.updateGuideLinePoints();
     if (!withGlow) return;
-    if (auto hud = GameLogic.ui(); hud && GameLogic.readyBubble) hud->updateReadyBubbleBg(GameLogic.readyBubble->color);
+    if (GameLogic.readyBubble) GameLogic.view().updateReadyBubbleBg(GameLogic.readyBubble->color);
 }
 
 }  // namespace
 
 // Normal mode: the waiting bubble moves up and a new one is dealt behind it.
 void GameLogicObject::launchNormal(float seconds, bool withGlow) {
-    auto hud = ui();
     BubblePtr waiting = shootBubbleList[0];
     if (!waiting) {
         readyBubble.reset();
-        if (hud && withGlow) hud->HideReadyBubbleBg();
+        if (withGlow) view().HideReadyBubbleBg();
         return;
     }
     changingBubble = true;
     readyBubble = waiting;
     shootBubbleList[0].reset();
-    if (hud && withGlow) hud->HideReadyBubbleBg();
+    if (withGlow) view().HideReadyBubbleBg();
     if (ballNum > 1) {
         createWaitBubble();
         shootBubbleList[0]->setVisible(false);
@@ -126,9 +121,8 @@ void GameLogicObject::launchNormal(float seconds, bool withGlow) {
 // Three-ball mode: waiting 1 becomes ready, waiting 2 moves up, the queue is
 // refilled to min(ballNum, 3).
 void GameLogicObject::launchThree(float seconds, bool withGlow) {
-    auto hud = ui();
     BubblePtr waiting1 = shootBubbleList[0];
-    if (hud && withGlow) hud->HideReadyBubbleBg();
+    if (withGlow) view().HideReadyBubbleBg();
     if (!waiting1) {
         readyBubble.reset();
         return;
@@ -167,7 +161,7 @@ void GameLogicObject::switchBubble() {
     if (ballNum <= 1 || !bubbleSwitchable() || !shootBubbleList[0]) return;
     changingBubble = true;
     std::swap(readyBubble, shootBubbleList[0]);
-    if (auto hud = ui()) hud->HideReadyBubbleBg();
+    view().HideReadyBubbleBg();
     PlayEffect(Res::SwitchBubbleEffect);
     auto done = [] { settleLauncher(true); };
     moveLauncherBubble(readyBubble, readyBubblePos, 1, SwitchBubbleSpeed, done);
@@ -178,7 +172,7 @@ void GameLogicObject::switchThreeBubble() {
     if (ballNum <= 1 || !bubbleSwitchable() || !shootBubbleList[0]) return;
     changingBubble = true;
     PlayEffect(Res::SwitchBubbleEffect);
-    if (auto hud = ui()) hud->HideReadyBubbleBg();
+    view().HideReadyBubbleBg();
     auto done = [] { settleLauncher(true); };
     if (!shootBubbleList[1]) {
         std::swap(readyBubble, shootBubbleList[0]);
@@ -215,5 +209,5 @@ void GameLogicObject::updateShootBubbleColor() {
     refresh(shootBubbleList[0], launcherPlace(threeBallUsed ? 4 : 2), WaitBubble1Scale);
     if (threeBallUsed) refresh(shootBubbleList[1], launcherPlace(3), WaitBubble2Scale);
     updateGuideLinePoints();
-    if (auto hud = ui()) hud->updateReadyBubbleBg(readyBubble->color);
+    view().updateReadyBubbleBg(readyBubble->color);
 }

@@ -7,6 +7,7 @@
 
 #include "Common/Action.h"
 #include "Common/Res.h"
+#include "GameScene/BubbleKinds.h"
 #include "GameScene/GameLogic.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/Queue.h"
@@ -132,18 +133,7 @@ void GameLogicObject::removeChain(const BubblePtr& lock) {
                   [] { PlayEffect(Res::ChainBreakEffect); }, layer);
 }
 
-int GameLogicObject::getBubbleScore(const Bubble& bubble) const {
-    switch (bubble.type) {
-        case BubbleType::ANIMAL_BUBBLE: return AnimalBubbleScore;
-        case BubbleType::LOCK_BUBBLE: return LockBubbleScore;
-        case BubbleType::ICE_BUBBLE: return IceBubbleScore;
-        case BubbleType::VARY_BUBBLE: return VaryBubbleScore;
-        case BubbleType::ADD_BUBBLE: return AddBubbleScore;
-        case BubbleType::DEC_BUBBLE: return DecBubbleScore;
-        case BubbleType::BUBBLE: return StandardBubbleScore;
-        default: return 0;
-    }
-}
+int GameLogicObject::getBubbleScore(const Bubble& bubble) const { return kindOf(bubble.type).groupWeight; }
 
 void GameLogicObject::showExtraScore(engine::Vec2 boardPos, int points, float delay) {
     if (points <= 0) return;

@@ -12,10 +12,10 @@
 
 #include "Common/Action.h"
 #include "Common/Res.h"
+#include "GameScene/BubbleKinds.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Animate.h"
@@ -28,79 +28,20 @@ using namespace GameConfig;
 
 namespace {
 
-bool isHiddenOn(const Bubble& b) { return b.type == BubbleType::HIDE_BUBBLE && b.hideStatus == "On"; }
-bool isMaskOn(const Bubble& b) { return b.type == BubbleType::MASK_BUBBLE && b.maskStatus == "On"; }
-
 // The way a bubble leaves decides its points: by a skill, carrying a star
 // (and not by a skill), or otherwise.
 enum class Way { Plain, Skill, Star };
 
 int removalPoints(const Bubble& b, Way way) {
-    auto by = [way](int plain, int skill, int star) {
-        return way == Way::Skill ? skill : way == Way::Star ? star : plain;
-    };
-    switch (b.type) {
-        case BubbleType::BUBBLE: return by(StandardBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::VARY_BUBBLE: return by(VaryBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::ADD_BUBBLE: return by(AddBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::DEC_BUBBLE: return by(DecBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::CHARGE_SKILL_BUBBLE: return by(AddBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::ICE_BUBBLE: return by(IceBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::LOCK_BUBBLE: return by(LockBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::ANIMAL_BUBBLE: return by(AnimalBubbleScore, SkillRemoveScore, StarBubbleScore);
-        // A crystal is worth its own score, as it is when a neighbouring
-        // burst turns it.
-        case BubbleType::CRYSTAL_BUBBLE: return by(CrystalBubbleScore, SkillRemoveScore, StarBubbleScore);
-        case BubbleType::CLOUD_BUBBLE:
-        case BubbleType::COLOR_CLOUD_BUBBLE: return CloudBubbleScore;
-        case BubbleType::MASK_BUBBLE: return MaskBubbleScore;
-        case BubbleType::HIDE_BUBBLE: return HideBubbleScore;
-        case BubbleType::SWITCH_BUBBLE: return by(SwitchBubbleScore, SkillRemoveScore, SwitchBubbleScore);
-        case BubbleType::SMOKE_BUBBLE: return by(SmokeBubbleScore, SkillRemoveScore, SmokeBubbleScore);
-        default: return 0;
-    }
+    const BubbleKind& k = kindOf(b.type);
+    return way == Way::Skill ? k.skillPoints : way == Way::Star ? k.starPoints : k.removalPoints;
 }
 
 }  // namespace
 
-bool GameLogicObject::isRemoveableBubble(const Bubble& b) const {
-    switch (b.type) {
-        case BubbleType::CHAIN_BUBBLE:
-        case BubbleType::IRON_BUBBLE:
-        case BubbleType::THORN_BUBBLE:
-        case BubbleType::CANNON_BUBBLE: return false;
-        case BubbleType::MASK_BUBBLE: return !isMaskOn(b);
-        case BubbleType::HIDE_BUBBLE: return !isHiddenOn(b);
-        default: return true;
-    }
-}
-
-bool GameLogicObject::isMoveableBubble(const Bubble& b) const {
-    switch (b.type) {
-        case BubbleType::ICE_BUBBLE:
-        case BubbleType::LOCK_BUBBLE:
-        case BubbleType::CHAIN_BUBBLE: return false;
-        default: return true;
-    }
-}
-
-bool GameLogicObject::isFlashableBubble(const Bubble& b) const {
-    switch (b.type) {
-        case BubbleType::BUBBLE:
-        case BubbleType::ANIMAL_BUBBLE:
-        case BubbleType::VARY_BUBBLE:
-        case BubbleType::COLOR_CLOUD_BUBBLE:
-        case BubbleType::CLOUD_BUBBLE:
-        case BubbleType::SMOKE_BUBBLE:
-        case BubbleType::EMPTY_SKILL_BUBBLE:
-        case BubbleType::ICE_BUBBLE:
-        case BubbleType::LOCK_BUBBLE:
-        case BubbleType::CHAIN_BUBBLE:
-        case BubbleType::MASK_BUBBLE: return true;
-        case BubbleType::HIDE_BUBBLE: return !isHiddenOn(b);
-        default: return false;
-    }
-}
+bool GameLogicObject::isRemoveableBubble(const Bubble& b) const { return isRemovable(b); }
+bool GameLogicObject::isMoveableBubble(const Bubble& b) const { return isMovable(b); }
+bool GameLogicObject::isFlashableBubble(const Bubble& b) const { return isFlashable(b); }
 
 void GameLogicObject::removeBubble(const BubblePtr& bubble, float delay, bool iceWhole) {
     if (!bubble || bubble->removed || !removableNow(*bubble)) return;
@@ -179,7 +120,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
             collectStar();
             neighbours();
             if (way != Way::Star && skillMap.count(b.color))
-                if (auto hud = ui()) hud->fillSkill(b.color);
+                view().fillSkill(b.color);
             PlayEffect(Res::HitAddBubbleEffect);
             break;
         case BubbleType::ANIMAL_BUBBLE:
@@ -248,7 +189,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
             }
             break;
         case BubbleType::EMPTY_SKILL_BUBBLE:
-            if (auto hud = ui()) hud->emptyAllSkills();
+            view().emptyAllSkills();
             break;
         case BubbleType::SKILL_BUBBLE:
             collectStar();
@@ -411,6 +352,6 @@ void GameLogicObject::generateRandomGift(const BubblePtr& gift) {
 void GameLogicObject::setGoalNum() {
     if (collectingCount > 0) --collectingCount;
     ++goalNum;
-    if (auto hud = ui()) hud->setGoalNum(goalNum);
+    view().setGoalNum(goalNum);
     checkGameWin();
 }

@@ -11,12 +11,9 @@
 #include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameScene.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "engine/audio/Audio.h"
-#include "engine/resources/SkeletonAnimation.h"
 
 void GameLogicObject::addScore(long long points) {
     score += points;
@@ -30,16 +27,16 @@ int GameLogicObject::starsForScore(long long points) const {
 }
 
 void GameLogicObject::updateScore() {
-    auto hud = ui();
+    LevelView& screen = view();
     if (showScore < score) {
         showScore = score - showScore < 1000 ? score : showScore + 1000;
-        if (hud) hud->setScore(showScore);
+        screen.setScore(showScore);
     }
     if (showPercent >= percent) return;
     // The bar climbs a hundredth a frame and stops at the score: a star is
     // lit when the bar reaches its mark, so never below its threshold.
     showPercent = std::min(showPercent + 0.01, percent);
-    if (hud) hud->setScoreBarPercent(showPercent * 100);
+    screen.setScoreBarPercent(showPercent * 100);
     struct Mark {
         double at;
         bool& lit;
@@ -51,7 +48,7 @@ void GameLogicObject::updateScore() {
         if (m.lit || showPercent < m.at) continue;
         m.lit = true;
         lvStarNum = std::max(lvStarNum, m.stars);
-        if (hud) hud->showStar(m.stars);
+        screen.showStar(m.stars);
         PlayEffect(m.sound);
     }
 }
@@ -80,19 +77,17 @@ void GameLogicObject::levelFail() {
     purchaseTimeout = false;
     // The back key, the boosters, the bottles, the settings fan and the swap.
     disableShowGameGoalTouches();
-    auto hud = ui();
-    if (hud && hud->girlAnim) hud->girlAnim->setAnimation(0, "shibai", true);
+    view().playCharacter(LevelView::Pose::Loss);
     engine::Audio::instance().stopMusic();
     PlayMusic(Res::GameFailMusic, false);
     auto lay = layer();
     if (!lay) return;
     delayCall(2, [this] {
-        auto h = ui();
-        if (!h || !levelComplete || gameWin) return;
+        if (!view().presents() || !levelComplete || gameWin) return;
         // A loss that more bubbles cannot undo goes straight to the give-up
         // road: the continue would be paid for and lost again at once.
-        if (continueCanHelp()) h->showGameFailDlg();
-        else h->giveUpLevel(2);
+        if (continueCanHelp()) view().showGameFailDlg();
+        else view().giveUpLevel(2);
     }, lay);
 }
 
@@ -106,25 +101,18 @@ int GameLogicObject::continuePrice(ContinuePrice price) const {
 }
 
 void GameLogicObject::purchaseContinue(ContinuePrice price) {
-    auto hud = ui();
+    LevelView& screen = view();
     if (!levelComplete || gameWin) return;
     if (!continueCanHelp()) {
         Log::w("GameLogic: a continue cannot undo this loss; nothing is charged");
-        if (hud) {
-            hud->removeDlgNest();
-            hud->giveUpLevel(2);
-        }
+        screen.removeDlgNest();
+        screen.giveUpLevel(2);
         return;
     }
     const int cost = continuePrice(price);
     const long long gold = UserData.integer("Gold");
     if (gold < cost) {
-        if (!hud) return;
-        hud->addRestore("FailDlg");
-        std::weak_ptr<GameSceneUI> weak = hud;
-        hud->hideGameFailDlg([weak] {
-            if (auto h = weak.lock()) h->showBuyDiamondDlg();
-        });
+        screen.askForDiamonds();
         return;
     }
     UserData.saveInt("Gold", "Gold", gold - cost, JF::UPLOAD_DATA, JF::FLUSH_DATA);
@@ -134,18 +122,16 @@ void GameLogicObject::purchaseContinue(ContinuePrice price) {
     ballNum += 10;
     changingBubble = false;
     canShootBubble = true;
-    if (hud) {
-        hud->removeDlgNest();
-        hud->removeBlackMask();
-        hud->setShootBubbleNum(ballNum);
-    }
+    screen.removeDlgNest();
+    screen.removeBlackMask();
+    screen.setShootBubbleNum(ballNum);
     addBooster_usage(9);
     addBooster_purchase(9);
     createShootBubble();
     purchaseContinueCreateWaitBubble();
     playMusic();
     hitDeathBubble = false;
-    if (hud) hud->startGirlAnim();
+    screen.playCharacter(LevelView::Pose::Idle);
     enableShowGameGoalTouches();
     updateGuideLinePoints();
     if (deathBubbleEmitter) {
@@ -172,5 +158,5 @@ void GameLogicObject::decRemoveCount(const std::string& caller) {
 }
 
 void GameLogicObject::removeBlackMask() {
-    if (auto hud = ui()) hud->removeBlackMask();
+    view().removeBlackMask();
 }

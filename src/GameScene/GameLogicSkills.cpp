@@ -13,7 +13,6 @@
 #include "Common/Res.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Animate.h"
@@ -95,11 +94,7 @@ void GameLogicObject::after(float seconds, std::function<void()> fn) {
 
 void GameLogicObject::chargeSkill(int color) {
     if (color < 1 || color > 4 || skillUsed) return;
-    auto hud = ui();
-    if (!hud) return;
-    auto& bottle = hud->skillBtnTable[static_cast<size_t>(color - 1)];
-    if (!bottle.charged) ++bottle.currBubbleCount;
-    hud->updateSkillUI();
+    view().chargeBottle(color);
 }
 
 void GameLogicObject::changeShootBubbleToSkillBubble(int buttonTag) {

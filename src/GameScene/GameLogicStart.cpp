@@ -6,12 +6,9 @@
 #include "Common/UserData.h"
 #include "GameScene/Bucket.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameScene.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
-#include "Widgets/SettingWidget.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/LayoutNode.h"
@@ -44,7 +41,7 @@ void GameLogicObject::playMusic() {
 }
 
 void GameLogicObject::initMoveBubblesUp() {
-    auto hud = ui();
+    LevelView& screen = view();
     // An empty board has no lowest row, and nothing to scroll.
     auto lowest = getTotalRowNum();
     if (lowest) lvTotalRowNum = *lowest;
@@ -53,25 +50,24 @@ void GameLogicObject::initMoveBubblesUp() {
     if (moveRow > 0 && bubbleNode) {
         initMoving = true;
         float d = RowPitch * static_cast<float>(moveRow);
-        if (hud && hint) hud->showSpeedUp();
+        if (hint) screen.showSpeedUp();
         auto scroll = engine::Sequence::create(
             {engine::MoveBy::create(d / BubbleMoveBackSpeed, {0, d}), engine::CallFunc::create([hint] {
                  auto& g = GameLogic;
                  g.initMoving = false;
                  g.initMovingAction.reset();
-                 auto h = g.ui();
-                 if (h) h->showTargetDlg(g.levelData.GameMode);
-                 if (h && hint) h->hideSpeedUp();
+                 g.view().showTargetDlg(g.levelData.GameMode);
+                 if (hint) g.view().hideSpeedUp();
                  g.updateBubbleVisibility(0);
              })});
         initMovingAction = engine::Speed::create(scroll, 1);
         bubbleNode->runAction(initMovingAction);
     } else {
         moveRow = 0;
-        if (hud) hud->showTargetDlg(levelData.GameMode);
+        if (screen.presents()) screen.showTargetDlg(levelData.GameMode);
         else doTeach();
     }
-    if (hud) hud->showAchievementBoard(true);
+    screen.showAchievementBoard(true);
 }
 
 void GameLogicObject::bubbleMoveSpeedUp() {
@@ -99,24 +95,11 @@ void apply(GameLogicObject& g, const Gates& gates) {
         if (*gates.backKey) g.enableKeyboard();
         else g.disableKeyboard();
     }
-    auto hud = g.ui();
-    if (!hud) return;
-    if (gates.boosters) {
-        if (*gates.boosters) hud->enableBoosterTouch();
-        else hud->disableBoosterTouch();
-    }
-    if (gates.skills) {
-        if (*gates.skills) hud->enableSkillTouch();
-        else hud->disableSkillTouch();
-    }
-    if (gates.settings && hud->settingWidget) {
-        if (*gates.settings) hud->settingWidget->enableTouch();
-        else hud->settingWidget->disableTouch();
-    }
-    if (gates.launcher) {
-        if (*gates.launcher) hud->enableLauncherTouch();
-        else hud->disableLauncherTouch();
-    }
+    LevelView& view = g.view();
+    if (gates.boosters) view.setBoostersEnabled(*gates.boosters);
+    if (gates.skills) view.setSkillsEnabled(*gates.skills);
+    if (gates.settings) view.setSettingsEnabled(*gates.settings);
+    if (gates.launcher) view.setLauncherEnabled(*gates.launcher);
 }
 
 }  // namespace
@@ -137,9 +120,9 @@ void GameLogicObject::disableSkillTouch() { apply(*this, {{}, {}, {}, false, {},
 void GameLogicObject::enableSkillTouch() { apply(*this, {{}, {}, {}, true, {}, {}}); }
 
 void GameLogicObject::disableKeyboard() {
-    if (auto s = gameScene()) s->disableKeyboard();
+    view().setBackKeyEnabled(false);
 }
 
 void GameLogicObject::enableKeyboard() {
-    if (auto s = gameScene()) s->enableKeyboard();
+    view().setBackKeyEnabled(true);
 }

@@ -18,13 +18,10 @@
 #include "Conf/TeachConfig.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
-#include "GameScene/TeachDlg.h"
 #include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
 #include "engine/core/Director.h"
 #include "engine/sys/Random.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -61,24 +58,25 @@ void GameLogicObject::doTeach() {
     // clears it.
     const bool videoBoosterTaken = GlobalData.get("GetVideoRewardBooster").isTrue();
     const bool boostersChosen = StartBoostersSelected();
-    auto hud = ui();
-    // Without a goal panel (a bare board) nothing else clears its flag.
-    if (!hud) statusShowGameGoal = false;
+    LevelView& screen = view();
+    // Without a goal panel (a view that presents nothing) nothing else
+    // clears its flag.
+    if (!screen.presents()) statusShowGameGoal = false;
     enableShowGameGoalTouches();
     const std::string key = levelKey(level);
-    if (const GraphTeachRow* picture = gTeachConfig.graphTeach(key); picture && hud) {
-        hud->showGraphTeachDlg(*picture);
-    } else if (const TextTeachRow* text = gTeachConfig.textTeach(key); text && hud) {
+    if (const GraphTeachRow* picture = gTeachConfig.graphTeach(key); picture && screen.presents()) {
+        screen.showGraphTeachDlg(*picture);
+    } else if (const TextTeachRow* text = gTeachConfig.textTeach(key); text && screen.presents()) {
         teachText = true;
         giveBackStartBoosters();
-        hud->showTextTeachDlg(*text);
+        screen.showTextTeachDlg(*text);
         if (level == 1) {
             disableTouchForTextTeach();
-            hud->showTeachHand();
+            screen.showTeachHand();
         }
         if (level == 7) {
             disableTouchForSkillTeach();
-            doTextTeach(true, hud->bottlePosition(1) + engine::Vec2{120, -20}, "left");
+            doTextTeach(true, screen.bottlePosition(1) + engine::Vec2{120, -20}, "left");
         } else {
             disableKeyboard();
         }
@@ -95,8 +93,8 @@ void GameLogicObject::continueTeach() {
     const std::string key = levelKey(level);
     const GraphTeachRow* picture = gTeachConfig.graphTeach(key);
     const TextTeachRow* text = gTeachConfig.textTeach(key);
-    auto hud = ui();
-    if (!picture || !picture->Continue || !text || !hud) {
+    LevelView& screen = view();
+    if (!picture || !picture->Continue || !text || !screen.presents()) {
         teaching = false;
         ProcessStartBoosters();
         return;
@@ -107,7 +105,7 @@ void GameLogicObject::continueTeach() {
     disableTouchForTextTeach();
     makeArrow(text->PicName);
     if (level == 1) {
-        hud->showTeachHand();
+        screen.showTeachHand();
         disableKeyboard();
         return;
     }
@@ -118,29 +116,28 @@ void GameLogicObject::continueTeach() {
     } else if (int slot = boosterLessonSlot(level)) {
         // The arrow points down at the booster's button, the one control
         // left on.
-        if (auto button = hud->boosterButton(slot); button && button->getParent()) {
+        if (auto place = screen.boosterButtonPlace(slot)) {
             auto lay = layer();
-            engine::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
-            if (lay) at = lay->convertToNodeSpace(at);
+            engine::Vec2 at = lay ? lay->convertToNodeSpace(*place) : *place;
             showArrow(at + engine::Vec2{0, 100}, 180, Action::getAimDownAction());
         }
         disableTouchForBoosterTeach();
-        if (auto button = hud->boosterButton(slot)) button->setTouchEnabled(true);
+        screen.enableBoosterButton(slot);
     }
-    hud->showTextTeachDlg(*text);
+    screen.showTextTeachDlg(*text);
     disableKeyboard();
 }
 
 void GameLogicObject::doTextTeach(bool withArrow, engine::Vec2 position, const std::string& direction) {
     const TextTeachRow* text = gTeachConfig.textTeach(levelKey(level));
-    auto hud = ui();
-    if (!text || !hud) return;
+    LevelView& screen = view();
+    if (!text || !screen.presents()) return;
     teaching = true;
     teachText = true;
     if (level == 1) {
-        hud->showTeachHand();
+        screen.showTeachHand();
     } else {
-        hud->showTextTeachDlg(*text);
+        screen.showTextTeachDlg(*text);
         if (withArrow) {
             makeArrow(text->PicName);
             pointArrow(position, direction);
@@ -157,11 +154,7 @@ engine::Vec2 GameLogicObject::getTeachBubblePos() {
 }
 
 void GameLogicObject::processTeach() {
-    if (auto hud = ui()) {
-        if (hud->teachDlg) hud->teachDlg->hideTextTeach();
-        hud->removeBlackMask();
-        SafeSetVisible(hud->teachOpHand, false);
-    }
+    view().endTextTeach();
     SafeSetVisible(arrow, false);
     enableTouchForTextTeach();
     enableShowGameGoalTouches();
@@ -271,7 +264,6 @@ void GameLogicObject::genStartBoosters() {
 
 void GameLogicObject::createStartBooster(const std::string& item) {
     PlayEffect(kStartItemSound);
-    auto hud = ui();
     const engine::Vec2 counter = GameAnim::shotsCounterPos();
     if (item == "Add5Ball") {
         GameAnim::ShowAdd5BallEffect(counter.x, counter.y);
@@ -298,7 +290,7 @@ void GameLogicObject::createStartBooster(const std::string& item) {
             processStartBoosterGiven();
             return;
         }
-        engine::Vec2 bottle = hud ? hud->bottlePosition(skill) : engine::Vec2{};
+        engine::Vec2 bottle = view().bottlePosition(skill);
         GameAnim::ShowRandomFillSkillEffect(bottle.x, bottle.y, item);
     } else {
         processStartBoosterGiven();
@@ -313,15 +305,14 @@ void GameLogicObject::processStartBoosterGiven() {
 void GameLogicObject::FillRandomSkill(const std::string& item) {
     int& stored = item == "StartBoosterRandomFillOneSkill" ? startBoosterRandomSkillColor : streakRandomSkillColor;
     if (stored >= 1 && stored <= 4)
-        if (auto hud = ui()) hud->fillSkill(stored);
+        view().fillSkill(stored);
     stored = -1;
 }
 
 // --- the video offer ---------------------------------------------------------------
 
 void GameLogicObject::offerVideo(bool videoBoosterTaken, bool boostersChosen) {
-    auto hud = ui();
-    if (!hud) return;
+    if (!view().presents()) return;
     // Only a ready rewarded video can pay the offer: where there is none
     // (the desktops, iOS) it never opens. On the phones it is for a retry
     // from level 18 on without a start booster, and then one time in three.
@@ -331,5 +322,5 @@ void GameLogicObject::offerVideo(bool videoBoosterTaken, bool boostersChosen) {
     if (phone && (UserData.integer("Level") < Config.integer("VIDEO_AD_START_LEVEL") || videoBoosterTaken ||
                   boostersChosen || !GlobalData.get("IsRetry").isTrue()))
         return;
-    if (engine::Random::range(1, 3) == 1) hud->showWatchVideoDlg();
+    if (engine::Random::range(1, 3) == 1) view().showWatchVideoDlg();
 }

@@ -16,15 +16,12 @@
 #include "Common/MyServer.h"
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
-#include "Common/SceneSwitch.h"
 #include "Common/SuperStreakManager.h"
 #include "Common/UserData.h"
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
-#include "GameScene/GameScene.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "engine/audio/Audio.h"
@@ -50,18 +47,16 @@ bool isEpisodeGate(int level) { return level > 30 && (level - 45) % 15 == 0; }
 
 void GameLogicObject::levelWin() {
     levelComplete = gameWin = true;
-    auto level = gameScene();
-    if (level) level->updatePhysics = true;
+    view().setPhysicsRunning(true);
     // The back key, the boosters, the bottles, the settings fan and the swap.
     disableShowGameGoalTouches();
-    auto hud = ui();
     // The board is idle while the goal's last kitten or star is on its way,
     // so the leave dialog may be open: the level it asks about is over.
-    if (hud) hud->closeQuitDlg();
+    view().closeQuitDlg();
     for (int c = 1; c <= levelData.ColorNum; ++c) bubbleColorSet.insert(c);
 
     auto lay = layer();
-    if (hud && hud->girlAnim) hud->girlAnim->setAnimation(0, "shengli", true);
+    view().playCharacter(LevelView::Pose::Win);
     if (lay) {
         auto burst = engine::Sprite::createWithSpriteFrameName("jssd_01.png");
         burst->setPosition(360, 1200);
@@ -113,12 +108,12 @@ void GameLogicObject::dropAllBubbles() {
     }
     winDropBubblesDone = true;
     if (droppingBubbleCount > 0)
-        if (auto level = gameScene()) level->updatePhysics = true;
+        view().setPhysicsRunning(true);
 }
 
 void GameLogicObject::shootRestBubbles() {
     rewardCount = 0;
-    if (auto hud = ui()) hud->HideReadyBubbleBg();
+    view().HideReadyBubbleBg();
     if (ballNum <= 0) {
         checkGameFinish();
         return;
@@ -181,7 +176,7 @@ void GameLogicObject::doGameWin() {
     if (winRecorded) return;
     winRecorded = true;
     GlobalData["GameStatus"] = "GameWin";
-    if (auto level = gameScene()) level->updatePhysics = false;
+    view().setPhysicsRunning(false);
     if (!UserData.on("UnlimitedLife")) LifeManager::addUserLife(1);
 
     // The stars the score has earned: points of the last frames may still
@@ -265,7 +260,7 @@ void GameLogicObject::doGameWin() {
     PlayMusic(Res::GameWinMusic, false);
     if (auto lay = layer())
         delayCall(0.3f, [this] {
-            if (auto hud = ui()) hud->showGameWinDlg();
+            view().showGameWinDlg();
         }, lay);
 }
 
@@ -284,8 +279,8 @@ void GameLogicObject::unlockBooster() {
     for (const auto& [id, booster] : gBoosterConfig.Booster) {
         if (booster.UnlockLevel != gCurrentLevel || UserData.on(id + "Unlocked")) continue;
         UserData.saveBool(id + "Unlocked", id + "Unlocked", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-        if (auto hud = ui()) {
-            hud->showBoosterUnlockDlg(id);
+        if (view().presents()) {
+            view().showBoosterUnlockDlg(id);
             return;
         }
         break;
@@ -296,7 +291,7 @@ void GameLogicObject::unlockBooster() {
 void GameLogicObject::facebookShareProcess() {
     engine::Audio::instance().stopAllEffects();
     Ad::displayAdmobInterstitialAd(false);
-    SwitchScene("WorldScene");
+    view().leaveToMap();
 }
 
 void GameLogicObject::ForceGameWin() {

@@ -78,6 +78,8 @@ void GameScene::onEnter() {
     startScene();
     Analytics::recStartLevel(gCurrentLevel);
     auto hud = gameUI();
+    // The rules tell this HUD what happens from now on.
+    GameLogic.bindView(hud);
     AdaptFixHeightScreen(self);
     installBackKey();
     if (!levelLoaded) {

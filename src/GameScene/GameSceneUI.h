@@ -1,5 +1,6 @@
 #pragma once
-// The level's user interface: at once its HUD and its dialog host.
+// The level's user interface: at once its HUD and its dialog host, and the
+// level's view (LevelView.h) that the rules are bound to.
 //
 // The HUD (GameSceneUI.cpp) is three layouts: the top bar (goal, score bar
 // with its three star marks, score, level), the bottom bar (the combo and
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "Common/DlgHost.h"
+#include "GameScene/LevelView.h"
 
 namespace engine {
 class ClippingNode;
@@ -51,7 +53,7 @@ class AchievementBoard;
 struct GraphTeachRow;
 struct TextTeachRow;
 
-class GameSceneUI : public DlgHost {
+class GameSceneUI : public DlgHost, public LevelView {
 public:
     using Then = std::function<void()>;
 
@@ -77,34 +79,34 @@ public:
 
     // The shots left: the normal label above 5; at 5 or fewer the red label,
     // pulsing (one pulse, however often it is set).
-    void setShootBubbleNum(int count);
+    void setShootBubbleNum(int count) override;
     // The normal label whatever the count (the bonus shots count down so).
-    void setShootBubbleNumNoWarn(int count);
+    void setShootBubbleNumNoWarn(int count) override;
     // The moves-left banner slides in with the count and out again.
-    void warnMoveLeft(int count);
+    void warnMoveLeft(int count) override;
     // The glow under the ready place in a colour (1 to 5, or a skill index);
     // a colour without a glow keeps the last one.
-    void updateReadyBubbleBg(int color);
-    void HideReadyBubbleBg();
+    void updateReadyBubbleBg(int color) override;
+    void HideReadyBubbleBg() override;
 
     // The score label; the bar in percent; earned star i (1 to 3) shown.
-    void setScore(long long score);
-    void setScoreBarPercent(double percent);
-    void showStar(int i);
+    void setScore(long long score) override;
+    void setScoreBarPercent(double percent) override;
+    void showStar(int i) override;
     // The bar at 0 with its marks at the level's star fractions, written
     // into GameLogic (p1, p2, p3); the earned stars hidden.
     void initScoreBar();
     // "n/goal", n held at the goal; a count other than 0 bounces the icon.
-    void setGoalNum(int count);
+    void setGoalNum(int count) override;
     // The combo banner for a combo of 3 to 6.
-    void showCombo(int combo);
+    void showCombo(int combo) override;
     void setInVisible(const std::shared_ptr<engine::Node>& node);
 
     // The goal banner; when it has gone the level's lesson step runs.
-    void showTargetDlg(const std::string& mode);
-    void showSpeedUp();
-    void hideSpeedUp();
-    void showAchievementBoard(bool offer);
+    void showTargetDlg(const std::string& mode) override;
+    void showSpeedUp() override;
+    void hideSpeedUp() override;
+    void showAchievementBoard(bool offer) override;
 
     // The launcher character, (re)started in its idle loop.
     void startGirlAnim();
@@ -131,15 +133,15 @@ public:
     void updateSkillUI();
     // Fills bottle `skill` at once (a bought charge, a charge-skill bubble,
     // a start booster or a streak reward).
-    void fillSkill(int skill);
+    void fillSkill(int skill) override;
     // Bottle `skill` shown full: its mark pulses and the fill plays over the
     // bottle (at depth z, after `delay` seconds) and goes.
     void showBottleFull(int skill, float delay, int z);
-    void emptyAllSkills();
+    void emptyAllSkills() override;
     // The tap on bottle `skill` (the guard canUseSkill passed).
     void skillBtnClicked(int skill);
     // The centre of bottle `skill` in the level layer.
-    engine::Vec2 bottlePosition(int skill) const;
+    engine::Vec2 bottlePosition(int skill) const override;
 
     // The four booster slots in the order of GameLogic's boosterTable
     // (BoosterButtons.cpp): the controls "Booster", "BgImage", "Bg", "Num"
@@ -169,6 +171,29 @@ public:
     void enableLauncherTouch();
 
     // =========================================================================
+    // The rest of the level's view (GameSceneUIView.cpp)
+    // =========================================================================
+
+    bool presents() const override { return true; }
+    std::optional<engine::Vec2> launcherPlace(int node) const override;
+    std::optional<engine::Vec2> shotsCounterPlace() const override;
+    void playCharacter(Pose pose) override;
+    std::optional<engine::Vec2> goalPlace() const override;
+    void chargeBottle(int skill) override;
+    void advanceBottleFills() override;
+    void setBoostersEnabled(bool on) override;
+    void setSkillsEnabled(bool on) override;
+    void setSettingsEnabled(bool on) override;
+    void setLauncherEnabled(bool on) override;
+    void setBackKeyEnabled(bool on) override;
+    std::optional<engine::Vec2> boosterButtonPlace(int slot) const override;
+    void enableBoosterButton(int slot) override;
+    void setPhysicsRunning(bool on) override;
+    void endTextTeach() override;
+    void askForDiamonds() override;
+    void leaveToMap() override;
+
+    // =========================================================================
     // The dialog host (GameSceneUIHost.cpp)
     // =========================================================================
 
@@ -184,13 +209,13 @@ public:
     // on "bubble" (the lesson's board cell) or nowhere ("").
     void addTeachBlackMask(const std::string& nodeName);
     // The lesson hand at the design centre, its timeline looping.
-    void showTeachHand();
+    void showTeachHand() override;
     // The message box, at DLG_Z.
     void showInfoDlg(const std::string& text) override;
     // The leave-the-level dialog.
     void showQuitDlg() override;
     // The level is decided: an open leave dialog goes at once.
-    void closeQuitDlg();
+    void closeQuitDlg() override;
     // The settings fan's button acts while the board is idle and no dialog
     // is open (its quit button would open the leave dialog over another).
     bool canEnterSetting() const override;
@@ -222,21 +247,21 @@ public:
     // lesson over the dimming mask, the text lesson under the lesson mask
     // lit over its `nodeName`, the offer of bubbles for a video. Each is
     // made once, on first use.
-    void showGraphTeachDlg(const GraphTeachRow& lesson);
-    void showTextTeachDlg(const TextTeachRow& lesson);
+    void showGraphTeachDlg(const GraphTeachRow& lesson) override;
+    void showTextTeachDlg(const TextTeachRow& lesson) override;
     using DlgHost::showTextTeachDlg;
-    void showWatchVideoDlg();
+    void showWatchVideoDlg() override;
 
     // The level's own dialogs, each made once, at DLG_Z.
-    void showGameWinDlg();
-    void showGameFailDlg();
+    void showGameWinDlg() override;
+    void showGameFailDlg() override;
     void hideGameFailDlg(Then then);
     void showRetryDlg();
-    void showBoosterUnlockDlg(const std::string& name);
+    void showBoosterUnlockDlg(const std::string& name) override;
     // The road of a level given up (result 2 out of moves, 3 left): the
     // give-up-the-streak dialog while the streak holds wins, otherwise the
     // retry dialog with the level report.
-    void giveUpLevel(int result);
+    void giveUpLevel(int result) override;
 
     // The message that the level could not be read; closing it leads back
     // to the map.

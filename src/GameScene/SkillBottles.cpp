@@ -225,7 +225,7 @@ void GameSceneUI::loadSkill(int skill) {
                           "Particle/fst_jineng_light_" + std::to_string(skill) + ".png");
         logic.changeShootBubbleToSkillBubble(400 + skill);
         logic.enableTouchForSkillTeach();
-        if (auto hud = logic.ui()) hud->updateReadyBubbleBg(skill);
+        logic.view().updateReadyBubbleBg(skill);
         auto settle = [] { GameLogic.changingSkillBubble = false; };
         if (auto lay = logic.layer()) delayCall(kArmedSettle, settle, lay);
         else settle();

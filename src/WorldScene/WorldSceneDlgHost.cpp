@@ -19,6 +19,7 @@
 #include "WorldScene/LotteryDialog.h"
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/Task.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -100,7 +101,11 @@ void WorldSceneUI::onMaskTouchEnded() {
     if (sideDlgActive()) hideMessageDlg();
 }
 
-void WorldSceneUI::hideMessageDlg() {}
+bool WorldSceneUI::sideDlgActive() const { return sideDlg && sideDlg->sideDlgActive; }
+
+void WorldSceneUI::hideMessageDlg() {
+    if (sideDlg) sideDlg->hide();
+}
 
 void WorldSceneUI::addTeachBlackMask() {
     // Invisible, and touches pass: the lesson's spotlight does the dimming.

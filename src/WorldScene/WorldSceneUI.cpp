@@ -23,6 +23,7 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "WorldScene/Map.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Scene.h"
@@ -73,6 +74,8 @@ void WorldSceneUI::init() {
     buildTopBar();
     buildFunctions();
     buildBottomBar();
+    sideDlg = SideDlg::create(scene_);
+    addChild(sideDlg, 0);
 
     // The lives timer tells the HUD when timed unlimited lives end; a map
     // that has gone hears nothing.
@@ -249,6 +252,7 @@ void WorldSceneUI::RefreshFunctionButtons() {
         }
     }
     SafeSetVisible(crossPromotionBtn, false);
+    if (sideDlg) sideDlg->getAchievements();
 }
 
 void WorldSceneUI::InitWroldTask() {

@@ -20,8 +20,9 @@
 // while a dialog is open), so a tap can never stack a second dialog over one
 // that is up.
 //
-// Dialogs of the shop, the events and the side panel come with their own
-// modules; until then each of their show operations is logged here, and
+// The side panel (SideDlg) is made with the host and kept for the map's
+// life. Dialogs of the shop and the events come with their own modules;
+// until then each of their show operations is logged here, and
 // what its closing would lead to (the next queued dialog, the pending walk,
 // a continuation) follows at once, so the map never waits for a dialog that
 // cannot open.
@@ -51,6 +52,7 @@ class TeachDlg;
 class AchievementBoard;
 class LotteryDialog;
 class Task;
+class SideDlg;
 
 class WorldSceneUI : public DlgHost {
 public:
@@ -91,9 +93,9 @@ public:
     bool showDialog(const std::string& name);
     // One banner per achievement kind, 2.5 s apart.
     void achievementBoardList(std::vector<int> kinds);
-    // The side panel: open or not, and closing it. The panel comes with the
-    // social layer; until then it is never open.
-    virtual bool sideDlgActive() const { return false; }
+    // The side panel, made with the host: whether it is out or sliding,
+    // and sliding it out (a touch released on the mask).
+    virtual bool sideDlgActive() const;
     virtual void hideMessageDlg();
     // The start-booster lesson's spotlight.
     void resetShape();
@@ -142,6 +144,8 @@ public:
     // each made on first use.
     std::shared_ptr<TeachDlg> teachDlg;
     std::shared_ptr<AchievementBoard> achievementBoard;
+    // The side panel, for the map scene's life.
+    std::shared_ptr<SideDlg> sideDlg;
     bool mineBtnCDFinish = true;
 
     std::shared_ptr<engine::ui::LayoutNode> topNode, topFunctions, bottomUI;

@@ -3,6 +3,7 @@
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
 #include "Common/UserDataLoader.h"
+#include "GameScene/GameSceneUI.h"
 #include "LoadingScene/LoadingSteps.h"
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -27,6 +28,11 @@ nlohmann::json levelWithMap(std::vector<long long> map) {
 bool shows(const engine::Sprite& sprite, const std::string& frame) {
     auto f = engine::SpriteFrameCache::instance().getSpriteFrame(frame);
     return f && sprite.getSpriteFrame() == f;
+}
+
+std::shared_ptr<GameSceneUI> levelHud() {
+    auto level = std::dynamic_pointer_cast<GameScene>(GameLogic.layer());
+    return level ? level->gameUI() : nullptr;
 }
 
 std::shared_ptr<engine::Node> BoardScene::bareBoard(const nlohmann::json& level, int n) {

@@ -19,6 +19,8 @@ std::vector<long long> mapOf(int rows, const std::function<long long(int, int)>&
 nlohmann::json levelWithMap(std::vector<long long> map);
 // Whether the sprite shows that frame of the loaded sheets.
 bool shows(const engine::Sprite& sprite, const std::string& frame);
+// The HUD of the level scene the rules are bound to; empty on a bare layer.
+std::shared_ptr<GameSceneUI> levelHud();
 
 class BoardScene : public testsupport::SceneTest {
 protected:

@@ -26,7 +26,7 @@ protected:
             for (int c = 1; c <= Board::getColNum(r); ++c) board[static_cast<size_t>(r - 1)].push_back(1 + (r + c) % 3);
         startLevel(board);
         gCurrentLevel = asLevel;
-        hud = g.ui();
+        hud = boardtest::levelHud();
         ASSERT_TRUE(hud);
     }
     long long stock(const std::string& booster) const { return UserData.integer(booster); }

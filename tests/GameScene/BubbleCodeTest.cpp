@@ -22,8 +22,12 @@ TEST_P(DecodesValidCodes, IntoKindColourAndGroup) {
     ASSERT_TRUE(d.bubble) << r.code << ": " << d.invalidReason;
     EXPECT_STREQ(typeName(d.bubble->type), typeName(r.type)) << r.code;
     EXPECT_EQ(d.bubble->colorRule, r.rule) << r.code;
-    if (r.rule == ColorRule::Fixed) EXPECT_EQ(d.bubble->color, r.colorOrKey) << r.code;
-    if (r.rule == ColorRule::Group) EXPECT_EQ(d.bubble->groupKey, r.colorOrKey) << r.code;
+    if (r.rule == ColorRule::Fixed) {
+        EXPECT_EQ(d.bubble->color, r.colorOrKey) << r.code;
+    }
+    if (r.rule == ColorRule::Group) {
+        EXPECT_EQ(d.bubble->groupKey, r.colorOrKey) << r.code;
+    }
     EXPECT_EQ(d.bubble->lockGroup, r.lockGroup) << r.code;
 }
 

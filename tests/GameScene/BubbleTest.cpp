@@ -129,10 +129,15 @@ TEST_F(BubbleLooks, AGiftBecomesOneOfItsThreeContentsAndNeverChargesAMissingSkil
         auto gift = make(5007);
         gift->GenerateRandomGift();
         seen.insert(gift->type);
-        if (gift->type == BubbleType::CHARGE_SKILL_BUBBLE)
+        if (gift->type == BubbleType::CHARGE_SKILL_BUBBLE) {
             EXPECT_TRUE(gift->color == 1 || gift->color == 3) << "a skill of the level (fire, ice)";
-        if (gift->type == BubbleType::ADD_BUBBLE) EXPECT_TRUE(gift->color >= 1 && gift->color <= 4);
-        if (gift->type == BubbleType::SKILL_BUBBLE) EXPECT_FALSE(gift->skill.empty());
+        }
+        if (gift->type == BubbleType::ADD_BUBBLE) {
+            EXPECT_TRUE(gift->color >= 1 && gift->color <= 4);
+        }
+        if (gift->type == BubbleType::SKILL_BUBBLE) {
+            EXPECT_FALSE(gift->skill.empty());
+        }
     }
     EXPECT_EQ(seen.size(), 3u);
     g.skillList.clear();

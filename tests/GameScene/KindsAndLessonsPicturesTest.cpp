@@ -88,8 +88,8 @@ TEST_F(KindsAndLessonsPictures, TheEggsPhoenixRising) {
 TEST_F(KindsAndLessonsPictures, APictureLessonAndATextLessonWithItsSpotlight) {
     enterAndTeach(11);
     savePicture("lesson_picture_level_11");
-    ASSERT_TRUE(g.ui()->teachDlg);
-    g.ui()->teachDlg->graphTeachOkBtnClicked();
+    ASSERT_TRUE(boardtest::levelHud()->teachDlg);
+    boardtest::levelHud()->teachDlg->graphTeachOkBtnClicked();
     wait(0.5);
     savePicture("lesson_text_level_11");
     enterAndTeach(7);
@@ -105,7 +105,7 @@ TEST_F(KindsAndLessonsPictures, LessonsOnOtherFrames) {
                                  std::to_string(static_cast<int>(frame.height));
         enterAndTeach(12);
         savePicture("lesson_picture_level_12_" + name);
-        g.ui()->teachDlg->graphTeachOkBtnClicked();
+        boardtest::levelHud()->teachDlg->graphTeachOkBtnClicked();
         wait(0.5);
         savePicture("lesson_text_level_12_" + name);
     }
@@ -114,7 +114,7 @@ TEST_F(KindsAndLessonsPictures, LessonsOnOtherFrames) {
 TEST_F(KindsAndLessonsPictures, TheVideoOfferAndTheBanner) {
     startLevel({{1, 2, 3, 1, 2, 3}});
     g.ballNum = 28;
-    g.ui()->showWatchVideoDlg();
+    boardtest::levelHud()->showWatchVideoDlg();
     savePicture("watch_video_offer");
 
     gAchievementConfig = AchievementConfig::create();
@@ -123,11 +123,11 @@ TEST_F(KindsAndLessonsPictures, TheVideoOfferAndTheBanner) {
     const double target = gAchievementConfig.tier(5, 1)->ObjectAmount;
     s.collected = target - 1;
     s.progress = (target - 1) / target;
-    g.ui()->showAchievementBoard(true);
+    boardtest::levelHud()->showAchievementBoard(true);
     wait(1);
     savePicture("achievement_banner_level");
-    ASSERT_TRUE(g.ui()->achievementBoard);
-    EXPECT_TRUE(g.ui()->achievementBoard->layout->isVisible());
+    ASSERT_TRUE(boardtest::levelHud()->achievementBoard);
+    EXPECT_TRUE(boardtest::levelHud()->achievementBoard->layout->isVisible());
     GlobalData.UserAchievements.clear();
 }
 

@@ -78,7 +78,7 @@ protected:
         UserData[booster] = stock - 1;
         UserData[booster + "Selected"] = true;
     }
-    std::shared_ptr<GameSceneUI> hud() const { return g.ui(); }
+    std::shared_ptr<GameSceneUI> hud() const { return boardtest::levelHud(); }
     int frame = 0;
 };
 

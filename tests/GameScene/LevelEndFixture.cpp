@@ -55,7 +55,7 @@ nlohmann::json LevelEndTest::noKittenLevel(int shots) {
     return level;
 }
 
-std::shared_ptr<GameSceneUI> LevelEndTest::hud() const { return g.ui(); }
+std::shared_ptr<GameSceneUI> LevelEndTest::hud() const { return boardtest::levelHud(); }
 
 void LevelEndTest::shootUp() { aimAndShoot({g.readyBubblePos.x, g.readyBubblePos.y + 500}); }
 

@@ -31,7 +31,7 @@ protected:
         nlohmann::json level = {{"ColorNum", 4}, {"Skill", {1, 1, 1, 1}}, {"SkillChargeNum", {5, 5, 5, 5}}};
         level.merge_patch(changes);
         startLevel(rows, level);
-        hud = g.ui();
+        hud = boardtest::levelHud();
     }
     std::shared_ptr<engine::ui::Button> bottle(int i) const {
         return std::dynamic_pointer_cast<engine::ui::Button>(hud->skillBtnTable[static_cast<size_t>(i - 1)].button);

@@ -90,7 +90,7 @@ void armSkill(GameLogicObject& g, int skill) {
 
 // A booster button tapped, with stock to spend.
 void tapBooster(GameLogicObject& g, const std::string& booster) {
-    auto hud = g.ui();
+    auto hud = boardtest::levelHud();
     if (!hud) return;
     UserData[booster] = 5;
     if (booster == "ColorBall") hud->ColorBallBtnClicked();
@@ -118,7 +118,7 @@ const std::vector<Arming> kArmings = {
     {1, [](GameLogicObject& g) { tapBooster(g, "ThreeBall"); }},
     {1, [](GameLogicObject& g) {
          // A bottle filled at once, or all of them emptied.
-         if (auto hud = g.ui()) {
+         if (auto hud = boardtest::levelHud()) {
              if (g.booster_purchase[5] % 2) hud->emptyAllSkills();
              else hud->fillSkill(1 + static_cast<int>(g.shootCount % 4));
          }
@@ -282,7 +282,7 @@ class HastySoak : public Soak {
 protected:
     // What a player may tap while a turn resolves, each through its gate.
     void fidget() {
-        auto hud = g.ui();
+        auto hud = boardtest::levelHud();
         if (!hud || g.levelComplete) return;
         switch (rng() % 60) {
             case 0:
@@ -336,7 +336,7 @@ protected:
             ++wins;
             return false;
         }
-        auto hud = g.ui();
+        auto hud = boardtest::levelHud();
         for (int frame = 0; frame < 60 * 3 && hud && !(hud->gameFailDlg && hud->gameFailDlg->isVisible()); ++frame)
             step();
         if (!hud || !hud->gameFailDlg || !hud->gameFailDlg->isVisible() || rng() % 2 || continuesHere >= 3)

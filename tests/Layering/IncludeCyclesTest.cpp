@@ -143,11 +143,26 @@ TEST(IncludeCycles, TheEngineModulesFormNoCycle) {
     for (const auto& component : cycles(g)) ADD_FAILURE() << "engine modules in a cycle:" << describe(g, component);
 }
 
+// The level's rules: GameLogic and its files, the bubble and its kinds, the
+// board's geometry, the effects and pieces on the board, and the view they
+// speak to. They tell the screen through the view and never include it.
+bool isLevelRules(const std::string& m) {
+    static const std::set<std::string> pieces = {
+        "GameScene/AimPath",   "GameScene/BoardGeometry", "GameScene/Bubble",    "GameScene/BubbleCode",
+        "GameScene/BubbleKinds", "GameScene/Bucket",      "GameScene/ColorBag",  "GameScene/Effects",
+        "GameScene/GameAnim",  "GameScene/GameConfig",    "GameScene/LevelFile", "GameScene/LevelView",
+        "GameScene/PhysicsTag"};
+    return m.starts_with("GameScene/GameLogic") || pieces.count(m) > 0;
+}
+
 // Cycles the design has: a scene asks the switch for the next scene, and the
 // switch builds the scenes (with their own hosts and dialogs in their
 // folders); a scene's root layer owns its dialog host, which turns the
-// scene's back key off and on.
+// scene's back key off and on. The rules' operations call each other in a
+// cycle of their own; no cycle ties them to the screen.
 bool designed(const std::vector<std::string>& component) {
+    if (std::any_of(component.begin(), component.end(), isLevelRules))
+        return std::all_of(component.begin(), component.end(), isLevelRules);
     auto inScenes = [](const std::string& m) {
         return m.starts_with("MainScene/") || m.starts_with("WorldScene/") || m.starts_with("GameScene/") ||
                m == "Common/SceneSwitch" || m == "LoadingScene/SwitchLoadingScene";
@@ -161,6 +176,27 @@ TEST(IncludeCycles, TheGamesFilesFormOnlyTheCyclesOfTheDesign) {
     ASSERT_TRUE(g.count("Common/UserData")) << "the game's files were not found under " << kRoot;
     for (const auto& component : cycles(g))
         if (!designed(component)) ADD_FAILURE() << "game files in a cycle:" << describe(g, component);
+}
+
+TEST(IncludeCycles, ACycleBetweenTheLevelRulesAndTheScreenIsRefused) {
+    // The rules reading the HUD back, as they once did, and the scene cycle.
+    Graph g = {{"GameScene/GameLogicScore", {{"GameScene/GameSceneUI", "GameLogicScore.cpp: GameSceneUI.h"}}},
+               {"GameScene/GameSceneUI", {{"GameScene/GameLogic", "GameSceneUI.cpp: GameLogic.h"}}},
+               {"GameScene/GameLogic", {{"GameScene/GameLogicScore", "GameLogic.h: (its file)"}}},
+               {"GameScene/GameScene", {{"Common/SceneSwitch", "GameScene.cpp: SceneSwitch.h"}}},
+               {"Common/SceneSwitch", {{"GameScene/GameScene", "SceneSwitch.cpp: GameScene.h"}}}};
+    auto found = cycles(g);
+    ASSERT_EQ(found.size(), 2u);
+    std::vector<std::vector<std::string>> refused;
+    for (const auto& component : found)
+        if (!designed(component)) refused.push_back(component);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], (std::vector<std::string>{"GameScene/GameLogic", "GameScene/GameLogicScore",
+                                                    "GameScene/GameSceneUI"}));
+    EXPECT_FALSE(designed({"GameScene/GameLogic", "GameScene/GameSceneUI"}));
+    EXPECT_FALSE(designed({"GameScene/Bubble", "GameScene/GameScene"}));
+    EXPECT_TRUE(designed({"Common/SceneSwitch", "GameScene/GameScene"}));
+    EXPECT_TRUE(designed({"GameScene/Bubble", "GameScene/GameLogic"}));
 }
 
 TEST(IncludeCycles, ACycleIsFoundAndNamed) {

@@ -23,6 +23,7 @@
 #include "MainScene/MainSceneUI.h"
 #include "SceneTest.h"
 #include "WorldScene/AchievementBoard.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Director.h"
@@ -137,6 +138,26 @@ const Screen kScreens[] = {
          board->layout->stopAllActions();
          board->layout->setPosition(360, 1100);
          s.ui->addChild(board, 215);
+         GlobalData.UserAchievements.clear();
+     }},
+    {"side panel on its settings tab", "WorldScene", [](SceneBase& s) { map(s).sideDlg->settingBtnClicked(); }},
+    {"side panel on its empty messages tab", "WorldScene", [](SceneBase& s) { map(s).sideDlg->messageBtnClicked(); }},
+    {"side panel on its empty friends tab", "WorldScene", [](SceneBase& s) { map(s).sideDlg->socialBtnClicked(); }},
+    {"side panel on its achievements tab, each kind at its longest tier", "WorldScene",
+     [](SceneBase& s) {
+         gAchievementConfig = AchievementConfig::create();
+         for (int k = 2; k <= gAchievementConfig.kindCount(); ++k) {
+             int tier = 1;
+             for (int t = 1; t <= gAchievementConfig.tierCount(k); ++t) {
+                 const AchievementTier* a = gAchievementConfig.tier(k, t);
+                 const AchievementTier* b = gAchievementConfig.tier(k, tier);
+                 if (a->Name.size() + a->Desc.size() > b->Name.size() + b->Desc.size()) tier = t;
+             }
+             UserData["Achievement" + std::to_string(k)] = tier;
+             const double target = gAchievementConfig.tier(k, tier)->ObjectAmount;
+             GlobalData.UserAchievements[k][tier] = {.progress = 1.2, .collected = target * 1.2};
+         }
+         map(s).sideDlg->achievementBtnClicked();
          GlobalData.UserAchievements.clear();
      }},
 };

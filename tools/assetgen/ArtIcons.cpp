@@ -308,7 +308,9 @@ void drawClaimButton(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
   bool disabled = p.flag("disabled", false);
-  Rgb face = disabled ? hexColor("#9fb39a") : hexColor("#ff9a1f");
+  // "ready": the look of a reward that can be taken now, green and lit.
+  bool ready = p.flag("ready", false);
+  Rgb face = disabled ? hexColor("#9fb39a") : ready ? hexColor("#45c23a") : hexColor("#ff9a1f");
   double pad = 5, depth = 6;
   softShadow(c, [&](cairo_t* d) { roundedRect(d, pad, pad + depth, w - 2 * pad, h - 2 * pad - depth, 18); }, 4, 0, 2, 0.35);
   roundedRect(cr, pad, pad + depth, w - 2 * pad, h - 2 * pad - depth, 18);

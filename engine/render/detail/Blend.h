@@ -25,4 +25,8 @@ struct Tint {
 void blendCopy(const PixelBuffer& src, int sx, int sy, int w, int h, const PixelBuffer& dst, int dx, int dy,
                const PixelRect& clip, Tint tint, BlendOp op, bool opaque);
 
+// Fills `rect` of dst (inside `clip`) with one colour, blended as a copy of
+// an opaque white picture tinted by it would be: the same pixels.
+void blendFill(const PixelBuffer& dst, const PixelRect& rect, const PixelRect& clip, Tint colour, BlendOp op);
+
 }  // namespace engine::detail

@@ -37,7 +37,7 @@ struct Renderer::Command {
     size_t layerEnd = 0;
     bool opaque = false;  // a plain copy (or fill) suffices: nothing shows through
     bool viaCopy = false; // drawn from a scaled copy
-    void* drawable = nullptr;
+    SDL_Texture* drawable = nullptr;
     SDL_Rect drawnSrc{};  // what of the drawable is drawn, when it is a scaled copy
     int drawnFlip = -1;   // -1: src and flip as recorded
 };
@@ -103,7 +103,9 @@ struct Renderer::FramedCopy {
 
 namespace detail {
 inline SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
-inline SDL_Renderer* R(void* p) { return static_cast<SDL_Renderer*>(p); }
+// The handles are typed now; these stay for code that still holds a void*.
+inline SDL_Renderer* R(SDL_Renderer* p) { return p; }
+inline SDL_Texture* T(SDL_Texture* p) { return p; }
 inline SDL_Texture* T(void* p) { return static_cast<SDL_Texture*>(p); }
 }  // namespace detail
 

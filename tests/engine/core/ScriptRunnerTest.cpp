@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 #include "Headless.h"
+#include "TempDir.h"
+#include "engine/core/Director.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/ScriptRunner.h"
@@ -70,4 +75,27 @@ TEST_F(Script, BadLinesAreRefusedWithTheirNumber) {
     EXPECT_FALSE(runner.loadText("wait 1\njump 3\n"));
     EXPECT_NE(runner.error().find("line 2"), std::string::npos);
     EXPECT_FALSE(runner.loadText("tap 1\n"));
+}
+
+TEST_F(Script, MarksLandInTheFrameLogLineOfTheirFrame) {
+    testsupport::TempDir dir;
+    auto& log = Director::instance().frameLog();
+    ASSERT_TRUE(log.open(dir.file("frames.log")));
+    run("wait 2\nmark burst\nmark again\nwait 3\nmark end\nwait 1\n");
+    log.close();
+    std::istringstream lines(dir.read("frames.log"));
+    std::string header, line;
+    std::getline(lines, header);
+    EXPECT_EQ(header, "frame update_us draw_us present_us thread_cpu_us process_cpu_us pixels_sent mark");
+    std::vector<std::string> marks;
+    int frames = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream w(line);
+        std::vector<std::string> cols((std::istream_iterator<std::string>(w)), {});
+        ASSERT_EQ(cols.size(), 8u) << line;
+        EXPECT_EQ(cols[0], std::to_string(++frames));
+        marks.push_back(cols[7]);
+    }
+    // Two marks in one frame are joined; the other frames carry none.
+    EXPECT_EQ(marks, (std::vector<std::string>{"-", "-", "burst,again", "-", "-", "end"}));
 }

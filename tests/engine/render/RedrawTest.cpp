@@ -1,8 +1,11 @@
 // Frames are drawn only where something changed. What a frame drawn in
 // part shows must be exactly what the whole frame drawn afresh shows, and
 // every kind of change must reach the screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "Headless.h"
@@ -11,6 +14,7 @@
 #include "engine/core/Display.h"
 #include "engine/core/DrawNode.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/View.h"
 #include "engine/render/detail/ScaleBlit.h"
 #include "engine/resources/Label.h"
 #include "engine/resources/Sprite.h"
@@ -235,6 +239,126 @@ TEST_F(Redraw, CopiesForDrawingStaySmallAndStayWhileInUse) {
         EXPECT_GE(renderer().copiesHeld(), 3u * 950 * 760 * 4) << "a copy in use was dropped, to be made again";
         EXPECT_EQ(pixels(), drawnAfresh());
     }
+}
+
+// Pictures in quads as particles and labels draw them: a batch of
+// triangles, each quad turned, sized, tinted and faded on its own.
+class Quads : public Node {
+public:
+    static std::shared_ptr<Quads> create(TexturePtr tex, bool batched, BlendMode blend) {
+        auto q = std::make_shared<Quads>();
+        q->tex = std::move(tex), q->batched = batched, q->blend = blend;
+        return q;
+    }
+    void draw(Renderer& r, const DrawState& st) override {
+        std::vector<Vertex2D> v;
+        std::vector<int> idx;
+        static const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        static const Vec2 corner[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+        for (int i = 0; i < 12; ++i) {
+            Vec2 centre{80.f + (i % 4) * 170 + shift, 200.f + (i / 4) * 300};
+            float size = 30.f + i * 9, turn = 0.4f * i + 0.2f + shift * 0.01f, cs = std::cos(turn), sn = std::sin(turn);
+            Color4B c{255, static_cast<uint8_t>(100 + i * 12), static_cast<uint8_t>(250 - i * 15),
+                      static_cast<uint8_t>(120 + i * 11)};
+            int base = static_cast<int>(v.size());
+            Vec2 corners[4];
+            for (int k = 0; k < 4; ++k) {
+                Vec2 o = corner[k] * size;
+                corners[k] = st.transform.apply({centre.x + o.x * cs - o.y * sn, centre.y + o.x * sn + o.y * cs});
+                v.push_back({corners[k], c, uv[k]});
+            }
+            for (int k : {0, 1, 2, 2, 1, 3}) idx.push_back(base + k);
+            if (!batched) r.drawQuad(tex.get(), corners, uv, c, blend);
+        }
+        if (batched) r.drawTriangles(tex.get(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), blend);
+    }
+    TexturePtr tex;
+    bool batched = true;
+    BlendMode blend = BlendMode::Normal;
+    float shift = 0;
+};
+
+TEST_F(Redraw, PicturesInQuadsDrawAsEachQuadDrawnAloneAndRedrawExactlyAsTheyMove) {
+    for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive}) {
+        SCOPED_TRACE(blend == BlendMode::Normal ? "normal" : "additive");
+        scene->removeAllChildren();
+        auto bg = Sprite::createWithTexture(pattern(720, 1280));
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg);
+        auto art = pattern(32, 32, 180);
+        auto alone = Quads::create(art, false, blend);
+        scene->addChild(alone);
+        frame();
+        auto reference = pixels();
+        scene->removeChild(alone);
+        auto batch = Quads::create(art, true, blend);
+        scene->addChild(batch);
+        frame();
+        EXPECT_EQ(pixels(), reference);
+        for (int i = 1; i <= 4; ++i) {
+            batch->shift = 7.5f * i;
+            frame();
+            ASSERT_EQ(pixels(), drawnAfresh()) << "frame " << i;
+        }
+    }
+}
+
+// A window smaller than the frame is drawn at its own scale: what it shows
+// is the frame scaled down, and a part drawn again is the whole drawn anew.
+TEST_F(Redraw, AFrameDrawnAtHalfScaleShowsTheFrameHalvedAndRedrawsExactly) {
+    buildBusyScene();
+    const Vec2 at = sprites[0]->getPosition();
+    const float turn = sprites[2]->getRotation();
+    // Drawn by a renderer of its own first: a picture is drawable by one
+    // renderer at a time, and takes its pixels back when that one goes.
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(half);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(half);
+    ASSERT_TRUE(sdl);
+    std::vector<uint8_t> first;
+    {
+        Renderer r(sdl, Director::instance().getView(), half);
+        r.setDrawScale(0.5f);
+        auto draw = [&](bool whole) {
+            if (whole) r.invalidate();
+            r.beginFrame({0, 0, 0, 255});
+            scene->visit(r, DrawState{});
+            r.endFrame();
+            std::vector<uint8_t> px;
+            int w = 0, h = 0;
+            EXPECT_TRUE(r.readPixels(px, w, h));
+            EXPECT_EQ(w, 360);
+            EXPECT_EQ(h, 640);
+            return px;
+        };
+        draw(true);
+        first = draw(false);
+        sprites[0]->setPosition(at + Vec2{9, 5});
+        sprites[2]->setRotation(71);
+        auto drawn = draw(false);
+        EXPECT_LT(r.lastDamage().area(), 360 * 640 / 2);
+        EXPECT_EQ(drawn, draw(true));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(half);
+    sprites[0]->setPosition(at);
+    sprites[2]->setRotation(turn);
+    frame();
+    frame();
+    auto full = pixels();
+    // Each pixel against the four frame pixels it covers.
+    long long off = 0, far = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x)
+            for (int ch = 0; ch < 3; ++ch) {
+                int sum = 0;
+                for (int k = 0; k < 4; ++k) sum += full[(static_cast<size_t>(2 * y + k / 2) * 720 + 2 * x + k % 2) * 4 + ch];
+                int d = std::abs(first[(static_cast<size_t>(y) * 360 + x) * 4 + ch] - (sum + 2) / 4);
+                off += d;
+                far += d > 48;
+            }
+    EXPECT_LT(static_cast<double>(off) / (360 * 640 * 3), 4.0);
+    EXPECT_LT(far, 360 * 640 * 3 / 100);
 }
 
 // The window shows the frame scaled; a rectangle scaled alone must match

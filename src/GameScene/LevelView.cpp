@@ -1,0 +1,6 @@
+#include "GameScene/LevelView.h"
+
+NullLevelView& NullLevelView::instance() {
+    static NullLevelView view;
+    return view;
+}
