@@ -40,7 +40,8 @@ void Display::dropSoftwareTarget() {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer_));
     if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
-    sdlRenderer_ = surface_ = nullptr;
+    sdlRenderer_ = nullptr;
+    surface_ = nullptr;
 }
 
 bool Display::fitTargetToWindow() {
