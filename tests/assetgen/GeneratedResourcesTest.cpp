@@ -251,7 +251,7 @@ TEST(GeneratedSheets, FramesLieInsideTheirImageAndNeverOverlap) {
         }
     }
   }
-  EXPECT_EQ(sheets, 26);  // with the world map's own sheet and the level end's
+  EXPECT_EQ(sheets, 27);  // with the world map's own sheet, the level end's and the prize wheel's
   EXPECT_GT(rotated, 0) << "no rotated frame anywhere: the loader's rotation path goes untested";
 }
 
