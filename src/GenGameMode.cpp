@@ -5,6 +5,7 @@
 #include "Conf/Config.h"
 #include "Lib/Log.h"
 #include "engine/sys/Files.h"
+#include "engine/sys/Json.h"
 
 std::map<int, nlohmann::json> GenGameMode::LevelTable;
 
@@ -16,8 +17,10 @@ std::vector<int> GenGameMode::Generate() {
     for (int n = 1; n <= total; ++n) {
         std::string name = "res/Levels/Level_" + std::to_string(n) + ".json";
         auto text = engine::files::getStringFromFile(name);
-        nlohmann::json level = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!text || level.is_discarded() || !level.is_object()) {
+        std::string why;
+        std::optional<nlohmann::json> parsed = text ? engine::tryParseJson(*text, why) : std::nullopt;
+        nlohmann::json level = parsed ? std::move(*parsed) : nlohmann::json();
+        if (!level.is_object()) {
             if (unread++ < 5) Log::w("GenGameMode: %s is missing or no level file", name.c_str());
             continue;
         }

@@ -1,8 +1,11 @@
 #include "engine/core/ScriptRunner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Director.h"
@@ -46,6 +49,21 @@ bool ScriptRunner::load(const std::string& path) {
     ss << in.rdbuf();
     return loadText(ss.str(), path);
 }
+
+namespace {
+
+// A drag's moves are queued one a frame: ten minutes of frames is more than
+// any test needs, and an endless count would take all memory.
+constexpr int kMaxDragSteps = 36000;
+
+std::optional<int> dragSteps(const std::string& s) {
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != 0 || !(d >= 1 && d <= kMaxDragSteps) || d != std::floor(d)) return std::nullopt;
+    return static_cast<int>(d);
+}
+
+}  // namespace
 
 bool ScriptRunner::loadText(const std::string& text, const std::string& sourceName) {
     source_ = sourceName;
@@ -91,6 +109,11 @@ bool ScriptRunner::loadText(const std::string& text, const std::string& sourceNa
         int count = static_cast<int>(c.args.size());
         if (count < it->second.first || count > it->second.second) {
             error_ = source_ + " line " + std::to_string(n) + ": wrong number of arguments for '" + c.verb + "'";
+            return false;
+        }
+        if (c.verb == "drag" && count == 5 && !dragSteps(c.args[4])) {
+            error_ = source_ + " line " + std::to_string(n) + ": a drag takes 1 to " + std::to_string(kMaxDragSteps) +
+                     " steps, not '" + c.args[4] + "'";
             return false;
         }
         commands_.push_back(std::move(c));
@@ -149,7 +172,7 @@ bool ScriptRunner::runOne(const Command& c) {
     if (c.verb == "move") { ev.queueTouch(EventDispatcher::Phase::Moved, toDesign({a[0], a[1]})); waitFrames_ = 1; return true; }
     if (c.verb == "release") { ev.queueTouch(EventDispatcher::Phase::Ended, toDesign({a[0], a[1]})); waitFrames_ = 1; return true; }
     if (c.verb == "drag") {
-        int steps = c.args.size() > 4 ? std::max(1, static_cast<int>(a[4])) : 10;
+        int steps = c.args.size() > 4 ? dragSteps(c.args[4]).value_or(1) : 10;  // checked at load
         Vec2 from{a[0], a[1]}, to{a[2], a[3]};
         ev.queueTouch(EventDispatcher::Phase::Began, toDesign(from));
         for (int i = 1; i <= steps; ++i)
@@ -213,7 +236,7 @@ void ScriptRunner::tick() {
     auto& ev = Director::instance().getEventDispatcher();
     if (!pending_.empty()) {
         Pending p = pending_.front();
-        pending_.erase(pending_.begin());
+        pending_.pop_front();
         switch (p.kind) {
             case Pending::Move: ev.queueTouch(EventDispatcher::Phase::Moved, toDesign(p.px)); break;
             case Pending::Release: ev.queueTouch(EventDispatcher::Phase::Ended, toDesign(p.px)); break;

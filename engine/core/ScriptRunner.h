@@ -5,7 +5,7 @@
 //   wait N                   let N frames pass
 //   tap X Y                  touch down and up at frame pixel (X, Y)
 //   press X Y / move X Y / release X Y
-//   drag X1 Y1 X2 Y2 [N]     touch down, N moves (default 10), touch up
+//   drag X1 Y1 X2 Y2 [N]     touch down, N moves (default 10, 1 to 36000), touch up
 //   back                     the back key, pressed and released
 //   screenshot FILE          PNG of what the frame shows now
 //   expect-scene NAME        fail unless the running scene is named NAME
@@ -20,6 +20,7 @@
 // corner, as in a screenshot. Each command acts at the start of a frame,
 // before that frame's input phase.
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ private:
     size_t pc_ = 0;
     long waitFrames_ = 0;
     long sceneWaitLeft_ = -1;
-    std::vector<Pending> pending_;  // one per coming frame
+    std::deque<Pending> pending_;  // one per coming frame
     std::string error_;
     bool quit_ = false;
 };

@@ -34,6 +34,8 @@ struct Answer {
 
 // What a key answers: one answer; a list used one per call, the last
 // repeated; or a choice by the value of one argument of the call.
+struct Choice;
+
 struct AnswerSpec {
     enum class Kind { One, InTurn, ByArgument };
     Kind kind = Kind::One;
@@ -42,8 +44,15 @@ struct AnswerSpec {
     std::size_t nextTurn = 0;
     std::optional<int> argIndex;         // Android: the argument's position
     std::optional<std::string> argName;  // iOS: the table member's name
-    std::vector<std::pair<std::string, AnswerSpec>> choices;
+    // A struct, not a pair: clang 14 with libstdc++ refuses a pair of a
+    // type not yet complete.
+    std::vector<Choice> choices;
     std::vector<AnswerSpec> otherwise;  // the default: none or one
+};
+
+struct Choice {
+    std::string value;  // the argument's text
+    AnswerSpec answer;
 };
 
 // Lists and choices nest, but not without end.
@@ -226,7 +235,7 @@ private:
         for (const auto& [value, answer] : choices->items()) {
             auto a = parseSpec(key, answer, depth + 1);
             if (!a) return std::nullopt;
-            spec.choices.emplace_back(value, std::move(*a));
+            spec.choices.push_back({value, std::move(*a)});
         }
         if (auto d = j.find("default"); d != j.end()) {
             auto a = parseSpec(key, *d, depth + 1);

@@ -20,6 +20,8 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+constexpr std::size_t kMaxHeaderBytes = 64 * 1024;
+
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 // An HTTP method is a token: no spaces, no separators.
@@ -45,6 +47,8 @@ struct HttpClient::Transfer {
     curl_slist* headerList = nullptr;
     HttpResponse response;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;  // the answer passed its cap, or its headers theirs
+    std::size_t headerBytes = 0;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -52,12 +56,25 @@ struct HttpClient::Transfer {
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->response.body.append(data, size * count);
-        return size * count;
+        auto* t = static_cast<Transfer*>(self);
+        count *= size;  // size is 1, as libcurl documents
+        if (count > t->request.maxAnswerBytes - t->response.body.size()) {
+            // Returning less than was handed in makes libcurl end the transfer.
+            t->tooLarge = true;
+            return 0;
+        }
+        t->response.body.append(data, count);
+        return count;
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
+        // An endless stream of header lines is as hostile as an endless body.
+        t->headerBytes += size * count;
+        if (t->headerBytes > kMaxHeaderBytes) {
+            t->tooLarge = true;
+            return 0;
+        }
         std::string_view line = trim(std::string_view(data, size * count));
         if (line.starts_with("HTTP/")) {
             // A new status line (after a 100 Continue, say): what came before
@@ -109,7 +126,7 @@ void HttpClient::start(HttpRequest request, Callback callback,
 
     // Failures found here still complete through poll(), like any other.
     auto failLater = [&](std::string why) {
-        log::warn("HTTP %s %s not sent: %s", r.method.c_str(), r.url.c_str(), why.c_str());
+        log::warn("HTTP %s request not sent: %s", r.method.c_str(), why.c_str());
         t->response.error = std::move(why);
         failedAtStart_.push_back(std::move(t));
     };
@@ -186,7 +203,14 @@ void HttpClient::poll() {
                 curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
             } else {
                 t->response.ok = false;
-                t->response.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
+                if (t->tooLarge) {
+                    t->response.error = "the answer is larger than " + std::to_string(t->request.maxAnswerBytes) + " bytes";
+                    t->response.body.clear();
+                    t->response.headers.clear();
+                    log::warn("HTTP %s request failed: %s", t->request.method.c_str(), t->response.error.c_str());
+                } else {
+                    t->response.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
+                }
                 // A failed transfer may have seen a status line before failing;
                 // callers must not mistake it for an answer.
                 t->response.status = 0;
@@ -206,9 +230,9 @@ void HttpClient::complete(std::unique_ptr<Transfer> t) {
     try {
         t->callback(t->response);
     } catch (const std::exception& ex) {
-        log::error("HTTP callback for %s failed: %s", t->request.url.c_str(), ex.what());
+        log::error("HTTP %s callback failed: %s", t->request.method.c_str(), ex.what());
     } catch (...) {
-        log::error("HTTP callback for %s failed", t->request.url.c_str());
+        log::error("HTTP %s callback failed", t->request.method.c_str());
     }
 }
 

@@ -8,7 +8,8 @@
 // timeout, name not found), then with ok false. A request whose owner has
 // expired by then completes without running its callback.
 //
-// TLS peer and host verification are always on.
+// TLS peer and host verification are always on. Addresses are settings and
+// are never logged: log lines name a request by its method only.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;  // sent as is; nothing sends no body
     double timeoutSeconds = 30;       // the whole transfer, connecting included
+    // The largest answer body taken; a longer one ends the transfer as a
+    // failure. The game's answers are a few KB; pictures set their own.
+    std::size_t maxAnswerBytes = 256 * 1024;
 };
 
 struct HttpResponse {

@@ -1,16 +1,22 @@
 #include "engine/resources/BMFont.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "engine/resources/Plist.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Log.h"
+#include "engine/sys/Numbers.h"
 
 namespace engine {
 
 namespace {
+
+constexpr uint32_t kMaxPages = 65;  // more pages than any sane font
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
 
 std::unordered_map<std::string, std::shared_ptr<const BMFont>>& cache() {
     static std::unordered_map<std::string, std::shared_ptr<const BMFont>> c;
@@ -48,9 +54,25 @@ std::unordered_map<std::string, std::string> pairsOf(const std::string& line, st
     return out;
 }
 
-float num(const std::unordered_map<std::string, std::string>& m, const char* key) {
+// Glyph metrics and positions in pixels: a page is never larger than this.
+constexpr float kMaxPixels = 65536;
+
+// The number, bounded to what a font can mean; false (and 0) when it is
+// out of range or not a number, which the caller reports.
+float num(const std::unordered_map<std::string, std::string>& m, const char* key, bool& bad) {
     auto it = m.find(key);
-    return it == m.end() ? 0.f : std::strtof(it->second.c_str(), nullptr);
+    if (it == m.end()) return 0.f;
+    float v = std::strtof(it->second.c_str(), nullptr);
+    if (std::isfinite(v) && std::fabs(v) <= kMaxPixels) return v;
+    bad = true;
+    return 0.f;
+}
+
+// A code point, a page or a glyph id: a whole number in [0, hi].
+std::optional<uint32_t> index(const std::unordered_map<std::string, std::string>& m, const char* key, uint32_t hi) {
+    auto it = m.find(key);
+    if (it == m.end()) return 0;
+    return toIntChecked<uint32_t>(std::strtod(it->second.c_str(), nullptr), 0, hi);
 }
 
 }  // namespace
@@ -67,30 +89,51 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
     bool sawCommon = false;
     std::istringstream in(*text);
     std::string line, tag;
+    // Lines with numbers out of range are skipped, and counted for one
+    // warning at the end.
+    int refused = 0;
     while (std::getline(in, line)) {
         auto kv = pairsOf(line, tag);
+        bool bad = false;
         if (tag == "common") {
             sawCommon = true;
-            font->lineHeight_ = num(kv, "lineHeight");
-            font->base_ = num(kv, "base");
+            font->lineHeight_ = num(kv, "lineHeight", bad);
+            font->base_ = num(kv, "base", bad);
         } else if (tag == "page") {
-            auto id = static_cast<size_t>(std::max(0.f, num(kv, "id")));
-            if (id > 64) continue;  // more pages than any sane font: ignore the line
-            if (pageFiles.size() <= id) pageFiles.resize(id + 1);
-            pageFiles[id] = kv["file"];
+            auto id = index(kv, "id", kMaxPages - 1);
+            if (!id) {
+                ++refused;
+                continue;
+            }
+            if (pageFiles.size() <= *id) pageFiles.resize(*id + 1);
+            pageFiles[*id] = kv["file"];
         } else if (tag == "char") {
             BMGlyph g;
-            g.rect = {num(kv, "x"), num(kv, "y"), num(kv, "width"), num(kv, "height")};
-            g.xOffset = num(kv, "xoffset");
-            g.yOffset = num(kv, "yoffset");
-            g.xAdvance = num(kv, "xadvance");
-            g.page = static_cast<int>(num(kv, "page"));
-            font->glyphs_[static_cast<uint32_t>(num(kv, "id"))] = g;
+            g.rect = {num(kv, "x", bad), num(kv, "y", bad), num(kv, "width", bad), num(kv, "height", bad)};
+            g.xOffset = num(kv, "xoffset", bad);
+            g.yOffset = num(kv, "yoffset", bad);
+            g.xAdvance = num(kv, "xadvance", bad);
+            auto page = index(kv, "page", kMaxPages - 1);
+            auto id = index(kv, "id", kMaxCodePoint);
+            if (bad || !page || !id) {
+                ++refused;
+                continue;
+            }
+            g.page = static_cast<int>(*page);
+            font->glyphs_[*id] = g;
         } else if (tag == "kerning") {
-            uint64_t key = (static_cast<uint64_t>(num(kv, "first")) << 32) | static_cast<uint32_t>(num(kv, "second"));
-            font->kerning_[key] = num(kv, "amount");
+            auto first = index(kv, "first", kMaxCodePoint), second = index(kv, "second", kMaxCodePoint);
+            float amount = num(kv, "amount", bad);
+            if (bad || !first || !second) {
+                ++refused;
+                continue;
+            }
+            font->kerning_[(static_cast<uint64_t>(*first) << 32) | *second] = amount;
         }
+        if (bad) ++refused;
     }
+    if (refused > 0)
+        log::warn("bitmap font: '%s' has %d lines with numbers out of range; they are skipped", fntFile.c_str(), refused);
     if (!sawCommon || font->glyphs_.empty() || pageFiles.empty()) {
         log::warn("bitmap font: '%s' is damaged (no line metrics, glyphs or pages)", fntFile.c_str());
         return nullptr;

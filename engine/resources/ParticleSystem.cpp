@@ -15,6 +15,13 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 unsigned gSystemsMade = 0;
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+// The bounds of a particle description. The game's own use at most 60
+// particles, 80 a second, lives of a second or two.
+constexpr float kMaxParticles = 10000;
+constexpr float kMaxEmissionRate = 10000;  // per second
+constexpr float kMaxSeconds = 3600;
+constexpr float kMaxMagnitude = 1e6f;  // any other number: positions, speeds, sizes, angles
 }  // namespace
 
 bool ParticleSystem::loadSettings(const std::string& file, ParticleSettings& s) {
@@ -25,13 +32,26 @@ bool ParticleSystem::loadSettings(const std::string& file, ParticleSettings& s) 
         log::warn("particles: '%s' is damaged (no maxParticles)", file.c_str());
         return false;
     }
-    auto f = [&](const char* key, float fallback = 0) { return d[key].asFloat(fallback); };
-    s.maxParticles = std::max(0, d["maxParticles"].asInt());
-    s.duration = f("duration", -1);
+    // Every number is bounded here, where it enters: a huge maxParticles
+    // aborts on allocation, a huge emission rate spends minutes emitting,
+    // and infinities spread through every particle.
+    std::string refused;
+    auto bounded = [&](const char* key, float fallback, float lo, float hi) {
+        float v = d[key].asFloat(fallback);
+        if (std::isfinite(v) && v >= lo && v <= hi) return v;
+        refused += (refused.empty() ? "" : ", ") + std::string(key);
+        return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+    };
+    auto f = [&](const char* key, float fallback = 0) { return bounded(key, fallback, -kMaxMagnitude, kMaxMagnitude); };
+    s.maxParticles = static_cast<int>(bounded("maxParticles", 0, 0, kMaxParticles));
+    // A negative duration or emission rate is a setting of its own
+    // (endless; maxParticles over the life), not a number out of range.
+    auto negative = [&](const char* key) { return d[key].asFloat(-1) < 0; };
+    s.duration = negative("duration") ? -1 : bounded("duration", -1, 0, kMaxSeconds);
     s.mode = d["emitterType"].asInt() == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
     s.angle = f("angle");
     s.angleVar = f("angleVariance");
-    s.life = f("particleLifespan", 1);
+    s.life = bounded("particleLifespan", 1, 0, kMaxSeconds);
     s.lifeVar = f("particleLifespanVariance");
     s.startSize = f("startParticleSize");
     s.startSizeVar = f("startParticleSizeVariance");
@@ -65,11 +85,13 @@ bool ParticleSystem::loadSettings(const std::string& file, ParticleSettings& s) 
     s.minRadiusVar = f("minRadiusVariance");
     s.rotatePerSecond = f("rotatePerSecond");
     s.rotatePerSecondVar = f("rotatePerSecondVariance");
-    s.emissionRate = f("emissionRate", -1);
+    s.emissionRate = negative("emissionRate") ? -1 : bounded("emissionRate", -1, 0, kMaxEmissionRate);
     // Destination GL_ONE (1) adds the particles onto what lies below.
     s.blend = d["blendFuncDestination"].asInt(771) == 1 ? BlendMode::Additive : BlendMode::Normal;
     std::string tex = d["textureFileName"].asString();
     s.textureFile = tex.empty() ? std::string() : directoryOf(file) + tex;
+    if (!refused.empty())
+        log::warn("particles: '%s' has numbers out of range, bounded: %s", file.c_str(), refused.c_str());
     return true;
 }
 

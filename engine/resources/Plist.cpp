@@ -1,5 +1,9 @@
 #include "engine/resources/Plist.h"
 
+#include <climits>
+
+#include "engine/sys/Numbers.h"
+
 #include <pugixml.hpp>
 
 #include <cstdlib>
@@ -109,8 +113,8 @@ float PlistValue::asFloat(float fallback) const {
 }
 
 int PlistValue::asInt(int fallback) const {
-    float f = asFloat(static_cast<float>(fallback));
-    return static_cast<int>(f);
+    // A number out of int's range is clamped: the cast would be undefined.
+    return toIntClamped<int>(asFloat(static_cast<float>(fallback)), INT_MIN, INT_MAX, fallback);
 }
 
 bool PlistValue::asBool(bool fallback) const {

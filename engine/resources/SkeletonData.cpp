@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/sys/Files.h"
+#include "engine/sys/Json.h"
 #include "engine/sys/Log.h"
 
 namespace engine {
@@ -20,9 +22,13 @@ std::map<std::string, std::shared_ptr<const SkeletonData>>& cache() {
     return c;
 }
 
+// Times, angles, lengths and positions: within a million either way. A
+// number beyond is taken as missing (the cast to float would be undefined).
 float num(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == j.end() || !it->is_number()) return fallback;
+    double d = it->get<double>();
+    return std::isfinite(d) && std::fabs(d) <= 1e6 ? static_cast<float>(d) : fallback;
 }
 
 std::string text(const Json& j, const char* key) {
@@ -94,8 +100,9 @@ void parse(const Json& root, SkeletonData& d, float scale) {
                 if (it == boneIndex.end()) throw std::runtime_error("animation '" + name + "' moves an unknown bone");
                 SkeletonBoneTimeline t;
                 t.bone = it->second;
-                auto read = [&](const char* kind, std::vector<SkeletonKey>& out, const char* ka, const char* kb,
-                                float fallback, float posScale) {
+                // "&tl = tl": clang 14 captures no structured binding by name.
+                auto read = [&, &tl = tl](const char* kind, std::vector<SkeletonKey>& out, const char* ka,
+                                          const char* kb, float fallback, float posScale) {
                     if (!tl.contains(kind)) return;
                     for (auto& k : tl.at(kind)) {
                         SkeletonKey key{num(k, "time", 0), num(k, ka, fallback) * posScale,
@@ -151,7 +158,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& skelet
     auto d = std::make_shared<SkeletonData>();
     d->scale = scale;
     try {
-        parse(Json::parse(*json), *d, scale);
+        std::string why;
+        auto doc = tryParseJson(*json, why);
+        if (!doc) throw std::runtime_error(why);
+        parse(*doc, *d, scale);
     } catch (const std::exception& e) {
         log::warn("skeleton: '%s' is damaged (%s)", skeletonFile.c_str(), e.what());
         return nullptr;

@@ -133,11 +133,54 @@ KeyValueStore::OpenFailure KeyValueStore::openFile(const std::string& path, std:
             f = isDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
         }
     }
+    // SQLite opens a file it may not write read-only without an error, and
+    // a header's write version can forbid writing too: every save would
+    // then fail. Only a real write tells.
+    if (f == OpenFailure::None && !probeWrite(whyNot)) f = OpenFailure::ReadOnly;
     if (f != OpenFailure::None) {
         closeDb();
-        values_.clear();
+        if (f != OpenFailure::ReadOnly) values_.clear();
     }
     return f;
+}
+
+bool KeyValueStore::probeWrite(std::string& whyNot) {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        whyNot = "the file can only be read";
+        return false;
+    }
+    // Writing the header's user version back as it is changes nothing but
+    // goes through a whole commit.
+    int version = 0;
+    {
+        Statement get(db_, "PRAGMA user_version");
+        if (get.stmt && sqlite3_step(get.stmt) == SQLITE_ROW) version = sqlite3_column_int(get.stmt, 0);
+    }
+    std::string sql = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + "; COMMIT;";
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        int code = sqlite3_errcode(db_) & 0xFF;
+        whyNot = std::string("it cannot be written: ") + sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Another instance writing just now says nothing about the file;
+        // the writes wait for a later flush, as with any busy flush.
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
+    return true;
+}
+
+void KeyValueStore::raise(bool keptAside, bool cannotSave) {
+    keptAside = keptAside && !told_.keptAside;
+    cannotSave = cannotSave && !told_.cannotSave;
+    told_.keptAside |= keptAside;
+    told_.cannotSave |= cannotSave;
+    notice_.keptAside |= keptAside;
+    notice_.cannotSave |= cannotSave;
+}
+
+KeyValueStore::Notice KeyValueStore::takeNotice() {
+    Notice n = notice_;
+    notice_ = {};
+    return n;
 }
 
 KeyValueStore::OpenFailure KeyValueStore::loadAll(std::string& whyNot) {
@@ -146,8 +189,11 @@ KeyValueStore::OpenFailure KeyValueStore::loadAll(std::string& whyNot) {
         return isDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
     };
     {
-        // Damage inside the file shows only when its pages are read.
-        Statement check(db_, "PRAGMA quick_check");
+        // Damage inside the file shows only when its pages are read. The
+        // full check, not the quick one: an index that disagrees with its
+        // table passes the quick check, and writing through it spreads the
+        // damage. The store is small, so the check is cheap.
+        Statement check(db_, "PRAGMA integrity_check(1)");
         int rc = check.stmt ? sqlite3_step(check.stmt) : sqlite3_errcode(db_);
         if (rc != SQLITE_ROW) return failure(rc);
         if (columnText(check.stmt, 0) != "ok") {
@@ -198,8 +244,10 @@ bool KeyValueStore::open(const std::string& path) {
             log::error("the store '%s' could not be read (%s); it was moved to '%s' and the game "
                        "starts with an empty store",
                        path.c_str(), whyNot.c_str(), aside.c_str());
+            raise(true, false);
             std::string again;
-            if (openFile(path, again) == OpenFailure::None) {
+            failure = openFile(path, again);
+            if (failure == OpenFailure::None) {
                 path_ = path;
                 return true;
             }
@@ -209,8 +257,14 @@ bool KeyValueStore::open(const std::string& path) {
                        path.c_str(), whyNot.c_str(), aside.c_str(), std::strerror(errno));
         }
     }
-    log::error("the store '%s' cannot be used (%s); nothing will be saved in this run",
-               path.c_str(), whyNot.c_str());
+    if (failure == OpenFailure::ReadOnly)
+        log::error("the store '%s' is refused for writing (%s); its values are kept for this run, the "
+                   "file is left as it is, and nothing will be saved",
+                   path.c_str(), whyNot.c_str());
+    else
+        log::error("the store '%s' cannot be used (%s); nothing will be saved in this run",
+                   path.c_str(), whyNot.c_str());
+    raise(false, true);
     return false;
 }
 
@@ -228,6 +282,8 @@ void KeyValueStore::close() {
 
 void KeyValueStore::reset() {
     closeDb();
+    notice_ = {};
+    told_ = {};
     values_.clear();
     pending_.clear();
     path_.clear();
@@ -266,7 +322,11 @@ bool KeyValueStore::flush() {
     auto failed = [&](const char* what) {
         log::error("cannot save the store '%s' (%s: %s); the changes stay pending", path_.c_str(),
                    what, sqlite3_errmsg(db_));
+        // Another instance flushing is no reason to alarm the player; the
+        // writes go with the next flush.
+        int code = sqlite3_errcode(db_) & 0xFF;
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (code != SQLITE_BUSY && code != SQLITE_LOCKED) raise(false, true);
         return false;
     };
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -8,7 +8,12 @@
 //
 // A file that cannot be opened or read as our store is moved aside (renamed
 // "<file>.damaged-<time>", never deleted), the error is logged naming both
-// paths, and the store starts empty.
+// paths, and the store starts empty. A file that can be read but not written
+// (its permissions, a header that forbids writing) is refused for writing:
+// its values are read and kept in memory for the run, the file is left as it
+// is, and nothing is saved. Either way the store keeps a notice for the
+// player (notice()), since a log line alone would let the progress of a
+// whole play be lost without a word.
 //
 // Game thread only; nothing here throws.
 
@@ -50,6 +55,19 @@ public:
     // a failure is logged and the writes stay pending for the next flush.
     bool flush();
 
+    // What the player should be told about the store, raised at open or at
+    // a failed flush and kept until taken.
+    struct Notice {
+        bool keptAside = false;   // a damaged file was moved aside; the game starts afresh
+        bool cannotSave = false;  // nothing of this run can be saved
+        bool any() const { return keptAside || cannotSave; }
+    };
+    // The notice raised since the last call, then clears it: each trouble is
+    // told once per run.
+    Notice takeNotice();
+    // Whether writes reach a file (false when refused or in memory).
+    bool writable() const { return db_ != nullptr; }
+
     // The path of the open file (empty when none or when in memory).
     const std::string& path() const { return path_; }
 
@@ -59,12 +77,14 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
 private:
-    enum class OpenFailure { None, Damaged, Unavailable };
+    enum class OpenFailure { None, Damaged, Unavailable, ReadOnly };
 
     void ensureOpen();
     OpenFailure openFile(const std::string& path, std::string& whyNot);
     OpenFailure loadAll(std::string& whyNot);
     void closeDb();
+    bool probeWrite(std::string& whyNot);
+    void raise(bool keptAside, bool cannotSave);
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -73,6 +93,8 @@ private:
     std::map<std::string, std::string, std::less<>> values_;
     // Writes since the last flush: a value, or nothing for a removal.
     std::map<std::string, std::optional<std::string>, std::less<>> pending_;
+    Notice notice_;
+    Notice told_;  // what has been raised this run, so a trouble is raised once
 };
 
 }  // namespace engine

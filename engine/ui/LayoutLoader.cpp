@@ -9,6 +9,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/sys/Files.h"
+#include "engine/sys/Json.h"
 #include "engine/sys/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -28,6 +29,8 @@ using Json = nlohmann::json;
 // includes stops here.
 constexpr int kMaxIncludeDepth = 8;
 
+constexpr double kMaxNumber = 1e6;
+
 // A layout file's top object; nothing when the file is missing or damaged,
 // and `why` then says which.
 std::optional<Json> readLayoutFile(const std::string& name, std::string& why) {
@@ -36,9 +39,10 @@ std::optional<Json> readLayoutFile(const std::string& name, std::string& why) {
         why = "missing";
         return std::nullopt;
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        why = "damaged (not a JSON object)";
+    std::string refusal;
+    auto doc = tryParseJson(*text, refusal, {.maxBytes = 8 * 1024 * 1024, .maxDepth = 128});
+    if (!doc || !doc->is_object()) {
+        why = doc ? "damaged (not a JSON object)" : "damaged (" + refusal + ")";
         return std::nullopt;
     }
     return doc;
@@ -59,11 +63,20 @@ private:
         auto it = n.find("name");
         return it != n.end() && it->is_string() ? it->get<std::string>() : std::string("(unnamed)");
     }
+    // Every number of a layout is a position, size, scale, angle, tag or
+    // frame: within a million either way. Beyond, the casts to float and to
+    // int would be undefined.
+    static bool inRange(const Json& v, float& out) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > kMaxNumber) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
     bool number(const Json& n, const char* key, float& out) {
         auto it = n.find(key);
         if (it == n.end()) return false;
-        if (!it->is_number()) return bad(n, key, "a number"), false;
-        out = it->get<float>();
+        if (!inRange(*it, out)) return bad(n, key, "a number from -1e6 to 1e6"), false;
         return true;
     }
     bool boolean(const Json& n, const char* key, bool& out) {
@@ -81,9 +94,10 @@ private:
         return true;
     }
     static bool pair(const Json& v, float& a, float& b) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-        a = v[0].get<float>();
-        b = v[1].get<float>();
+        float x = 0, y = 0;
+        if (!v.is_array() || v.size() != 2 || !inRange(v[0], x) || !inRange(v[1], y)) return false;
+        a = x;
+        b = y;
         return true;
     }
     bool vec2(const Json& n, const char* key, Vec2& out) {
@@ -112,7 +126,8 @@ private:
             uint8_t c[4] = {0, 0, 0, 255};
             for (size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_number()) return false;
-                c[i] = static_cast<uint8_t>(std::clamp(v[i].get<int>(), 0, 255));
+                double d = v[i].get<double>();
+                c[i] = static_cast<uint8_t>(std::isnan(d) ? 0 : std::clamp(d, 0.0, 255.0));
             }
             out = {c[0], c[1], c[2], c[3]};
             return true;
@@ -129,8 +144,7 @@ private:
         auto it = n.find("scale9");
         if (it == n.end() || (it->is_boolean() && !it->get<bool>())) return false;
         if (it->is_boolean()) return true;  // stretch everything evenly: no borders
-        if (it->is_number()) {
-            float v = it->get<float>();
+        if (float v = 0; inRange(*it, v)) {
             out = {v, v, v, v};
             return true;
         }
@@ -248,7 +262,7 @@ void Builder::applyCommon(const Json& n, Node& node) {
     auto sc = n.find("scale");
     if (sc != n.end()) {
         float a = 1, b = 1;
-        if (sc->is_number()) node.setScale(sc->get<float>());
+        if (float v = 0; inRange(*sc, v)) node.setScale(v);
         else if (pair(*sc, a, b)) node.setScale(a, b);
         else bad(n, "scale", "a number or [x, y]");
     }
@@ -436,13 +450,14 @@ void Builder::readTimeline(const Json& t, LayoutNode& root) {
                 tr.property = *p;
                 for (auto& k : keys) {
                     TimelineTrack::Key key;
-                    bool ok = k.is_array() && k.size() >= 2 && k[0].is_number_integer();
+                    float frame = 0;
+                    bool ok = k.is_array() && k.size() >= 2 && k[0].is_number_integer() && inRange(k[0], frame);
                     if (ok) {
-                        key.frame = std::max(0, k[0].get<int>());
+                        key.frame = std::max(0, static_cast<int>(frame));
                         const Json& v = k[1];
                         Color4B c;
                         if (*p == P::Position || *p == P::Scale) {
-                            ok = v.is_number() ? (key.a = key.b = v.get<float>(), true) : pair(v, key.a, key.b);
+                            ok = v.is_number() ? (inRange(v, key.a) && (key.b = key.a, true)) : pair(v, key.a, key.b);
                         } else if (*p == P::Visible) {
                             ok = v.is_boolean();
                             if (ok) key.a = v.get<bool>() ? 1.f : 0.f;
@@ -450,8 +465,7 @@ void Builder::readTimeline(const Json& t, LayoutNode& root) {
                             ok = parseColor(v, c);
                             key.a = c.r, key.b = c.g, key.c = c.b;
                         } else {
-                            ok = v.is_number();
-                            if (ok) key.a = v.get<float>();
+                            ok = inRange(v, key.a);
                         }
                     }
                     if (ok && k.size() >= 3) {
@@ -479,7 +493,7 @@ void Builder::readTimeline(const Json& t, LayoutNode& root) {
     }
     float duration = static_cast<float>(last);
     auto d = t.find("duration");
-    if (d != t.end() && d->is_number()) duration = d->get<float>();
+    if (float v = 0; d != t.end() && inRange(*d, v)) duration = v;
     root.setTimeline(std::move(tracks), static_cast<int>(duration));
 }
 

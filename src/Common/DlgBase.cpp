@@ -102,6 +102,18 @@ bool DlgBase::beginHide() {
     return true;
 }
 
+bool DlgBase::hideAtOnce() {
+    if (state_ != State::Open) return false;
+    stopAllActions();
+    state_ = State::Parked;
+    park(parkAt_);
+    if (auto h = host()) {
+        h->removeDlgNest();
+        h->removeBlackMask();
+    }
+    return true;
+}
+
 void DlgBase::endHide(Then then) {
     state_ = State::Parked;
     park(parkAt_);

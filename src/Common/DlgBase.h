@@ -106,6 +106,10 @@ protected:
     void endHide(Then then);
     // Runs motion then endHide(then) on this node.
     void runExit(engine::ActionPtr motion, Then then);
+    // Taken away at once, without a motion and without the closing step:
+    // its actions stopped, parked, then the host's removeDlgNest and
+    // removeBlackMask. False unless open.
+    bool hideAtOnce();
 
     std::weak_ptr<SceneBase> scene_;
     std::shared_ptr<engine::ui::LayoutNode> layout_;

@@ -1,5 +1,7 @@
 #include "Common/GameSaver.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +44,10 @@ std::string GameSaver::textOf(const Value& value) {
     return buf;
 }
 
+namespace {
+constexpr double kMaxWhole = 9007199254740992.0;  // 2^53
+}  // namespace
+
 std::optional<double> GameSaver::numberOf(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
@@ -49,7 +55,11 @@ std::optional<double> GameSaver::numberOf(std::string_view text) {
     // General format only: no hexadecimal, no surrounding spaces.
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return std::nullopt;
-    return d;
+    // Stored and restored texts come from outside (a damaged store, the
+    // score server's record): a number beyond what the value type carries
+    // as a whole number is brought to that bound, so that taking it as an
+    // integer (Value::integer) is never a cast out of range.
+    return std::clamp(d, -kMaxWhole, kMaxWhole);
 }
 
 std::optional<bool> GameSaver::boolOf(std::string_view text) {

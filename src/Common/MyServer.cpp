@@ -120,9 +120,11 @@ std::string failureOf(const HttpResponse& resp) {
     return resp.ok ? "status " + std::to_string(resp.status) : std::string("no answer");
 }
 
-// The answer's JSON object, or nothing (logged) when it is none.
-std::optional<nlohmann::json> answerObject(const HttpResponse& resp, const char* what) {
-    auto doc = engine::parseJson(resp.text(), what);
+// The answer's JSON object, or nothing (logged) when it is none. The
+// game's answers are a few KB of flat objects; the limits keep a hostile
+// one (nested 200,000 deep, say) from overflowing the stack when copied.
+std::optional<nlohmann::json> answerObject(const std::string& body, const char* what) {
+    auto doc = engine::parseJson(body, what, {.maxBytes = 256 * 1024, .maxDepth = 16});
     if (doc && !doc->is_object()) {
         Log::w("%s is not a JSON object", what);
         return std::nullopt;
@@ -185,14 +187,13 @@ std::map<std::string, std::string> textsOf(const nlohmann::json& record) {
 
 // The answer as a saved progress; nothing for a failed request or an answer
 // that is neither "NoData" nor a record.
-std::optional<MyServer::SavedProgress> progressOf(const HttpResponse& resp) {
-    if (!resp.ok || resp.status != 200) return std::nullopt;
+std::optional<MyServer::SavedProgress> progressOf(const std::string& body) {
     MyServer::SavedProgress progress;
-    if (resp.text() == "NoData") return progress;
+    if (body == "NoData") return progress;
     // Anything but a record (an error page, a cut-off answer) is no saved
     // progress: telling the player it was found, or uploading over it, would
     // both be wrong.
-    auto record = answerObject(resp, "the score server's saved record");
+    auto record = answerObject(body, "the score server's saved record");
     if (!record) return std::nullopt;
     progress.found = true;
     progress.record = textsOf(*record);
@@ -209,11 +210,7 @@ void MyServer::sendLogin(LoginCallback onDone) {
     if (auto id = getDeviceId()) body["onlyid"] = *id;
     sendSigned("/user/login", body.dump(), [onDone = std::move(onDone)](const HttpResponse& resp) {
         if (resp.ok && resp.status == 200) {
-            std::optional<double> code;
-            if (auto doc = answerObject(resp, "the account service's login answer")) {
-                if (auto it = doc->find("code"); it != doc->end()) code = jsonNumber(*it);
-            }
-            int result = code == kLoginCodeKnown ? kLoginCodeKnown : 0;
+            int result = readLoginAnswer(resp.text());
             if (onDone) onDone(result);
             return;
         }
@@ -231,17 +228,34 @@ void MyServer::getAdConfig(ConfigCallback onConfig) {
             if (onConfig) onConfig(std::nullopt);
             return;
         }
-        auto doc = answerObject(resp, "the account service's configuration answer");
-        if (!doc) return;
-        auto code = doc->find("code");
-        if (code == doc->end() || !code->is_number() || code->get<double>() != 0) {
-            Log::w("account service: the configuration answer carries an error code; nothing applied");
-            return;
-        }
-        std::optional<nlohmann::json> data;
-        if (auto it = doc->find("data"); it != doc->end() && !it->is_null()) data = *it;
-        if (onConfig) onConfig(data);
+        auto data = readConfigAnswer(resp.text());
+        if (data && onConfig) onConfig(*data);
     });
+}
+
+int MyServer::readLoginAnswer(const std::string& body) {
+    std::optional<double> code;
+    if (auto doc = answerObject(body, "the account service's login answer")) {
+        if (auto it = doc->find("code"); it != doc->end()) code = jsonNumber(*it);
+    }
+    return code == kLoginCodeKnown ? kLoginCodeKnown : 0;
+}
+
+std::optional<std::optional<nlohmann::json>> MyServer::readConfigAnswer(const std::string& body) {
+    auto doc = answerObject(body, "the account service's configuration answer");
+    if (!doc) return std::nullopt;
+    auto code = doc->find("code");
+    if (code == doc->end() || !code->is_number() || code->get<double>() != 0) {
+        Log::w("account service: the configuration answer carries an error code; nothing applied");
+        return std::nullopt;
+    }
+    std::optional<nlohmann::json> data;
+    if (auto it = doc->find("data"); it != doc->end() && !it->is_null()) data = std::move(*it);
+    return data;
+}
+
+std::optional<MyServer::SavedProgress> MyServer::readProgressAnswer(const std::string& body) {
+    return progressOf(body);
 }
 
 void MyServer::submitScore(const Value& id, const Value& level, const Value& score) {
@@ -282,7 +296,8 @@ void MyServer::getProgressData(const Value& id, ProgressCallback onAnswer) {
     auto i = idOf(id, "getProgressData");
     if (!i) return;
     scoreGet("get_data.php", {{"id", *i}}, [onAnswer = std::move(onAnswer)](const HttpResponse& resp) {
-        auto progress = progressOf(resp);
+        if (!resp.ok || resp.status != 200) return;
+        auto progress = progressOf(resp.text());
         if (!progress) return;
         showFacebookConnectedDlg(progress->found);
         if (onAnswer) onAnswer(*progress);

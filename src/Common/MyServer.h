@@ -76,6 +76,17 @@ public:
     static void mirrorSaves();
     // Kept for its callers; sends nothing.
     static void saveLevelData(const Value&, const Value&, const Value&) {}
+
+    // The readers of the answers' bodies (of a status-200 answer), as the
+    // requests above read them; every refusal is logged.
+    // The login's outcome: kLoginCodeKnown or 0.
+    static int readLoginAnswer(const std::string& body);
+    // The configuration's `data` (which may be nothing); nothing at all
+    // when the answer is refused or carries an error code.
+    static std::optional<std::optional<nlohmann::json>> readConfigAnswer(const std::string& body);
+    // The saved progress; nothing when the answer is neither "NoData" nor a
+    // record.
+    static std::optional<SavedProgress> readProgressAnswer(const std::string& body);
 };
 
 // The one instance, made with the program; its operations are the class's.

@@ -31,7 +31,10 @@ void RemoteConfigManager::applyConfig(const std::string& text) {
         Log::w("failed to get remote configuration");
         return;
     }
-    auto doc = engine::parseJson(text, kSource);
+    // A callback's text from the native layer, of a few flat keys: the
+    // limits keep a hostile one from overflowing the stack when a deep
+    // value is printed.
+    auto doc = engine::parseJson(text, kSource, {.maxBytes = 256 * 1024, .maxDepth = 16});
     if (!doc) return;  // parseJson has said what is wrong
     if (!doc->is_object()) {
         Log::w("%s is not a JSON object; nothing applied", kSource);

@@ -4,9 +4,27 @@
 #include "Common/DataSignals.h"
 #include "Common/DlgHost.h"
 #include "Conf/Config.h"
+#include "Lang/Language.h"
 #include "engine/core/Input.h"
+#include "engine/store/KeyValueStore.h"
 
 std::weak_ptr<SceneBase> gCurrentScene;
+
+namespace {
+
+// A store that was found damaged or cannot be written is told to the player
+// once, by the first scene to start after it came up: a log line alone would
+// let the progress of a whole play be lost without a word.
+void tellStoreNotice(DlgHost& ui) {
+    auto notice = engine::KeyValueStore::instance().takeNotice();
+    if (!notice.any()) return;
+    std::string text;
+    if (notice.keptAside) text = gLanguage["StoreKeptAside"];
+    if (notice.cannotSave) text += (text.empty() ? "" : "\n") + gLanguage["StoreCannotSave"];
+    ui.showInfoDlg(text);
+}
+
+}  // namespace
 
 void SceneBase::startScene() {
     Action::freeClickLock();
@@ -17,7 +35,10 @@ void SceneBase::startScene() {
     });
     if (ui) ui->removeFromParent();
     ui = makeUI();
-    if (ui) addChild(ui, Config.integer("UI_ZORDER"));
+    if (ui) {
+        addChild(ui, Config.integer("UI_ZORDER"));
+        tellStoreNotice(*ui);
+    }
 }
 
 void SceneBase::installBackKey() {

@@ -1,5 +1,6 @@
 #include "Common/UserDataLoader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,16 @@ void buildAchievementState(bool fromRecords) {
     }
 }
 
+// The stored level drives the map: one beyond the last level (a damaged or
+// edited store) would open the entry dialog of a level that does not exist.
+void clampStored(const char* field, double lo, double hi) {
+    const Value& v = UserData.get(field);
+    if (!v.isNumber() || (v.number() >= lo && v.number() <= hi)) return;
+    double n = v.number(), bounded = std::clamp(n, lo, hi);
+    Log::w("Saved value of \"%s\" is %g, outside %g to %g; %g is used", field, n, lo, hi, bounded);
+    UserData.saveField(field, field, bounded, JF::NO_FLUSH_DATA);
+}
+
 void setRatingFlags() {
     for (size_t i = 1; i <= Config.RateLevels.size(); ++i)
         UserData.set("ShowRate" + std::to_string(i), RateManager::SelectInt("IsShow", static_cast<int>(i)));
@@ -170,6 +181,8 @@ void UserDataLoader::load() {
         if (f.name == "DragonEggUnlocked")
             fallback = UserData.num("Level") > BoosterConfig::unlockLevel("DragonEgg") + 1;
         UserData.readField(f.type, f.name, f.name, fallback);
+        if (f.name == "Level" || f.name == "LastLevel")
+            clampStored(f.name.c_str(), 1, std::max(1, Config.integer("LEVEL_TOTAL")));
     }
     buildAchievementState(true);
     setRatingFlags();

@@ -330,8 +330,9 @@ void GameLogicObject::doBubbleHitMove(int row, int col) {
         // The count comes down on the level layer, so that whatever stops
         // the bubble's own motions cannot keep it up; a bubble that is
         // removed or dropped meanwhile has lowered it already.
+        // "b = b": clang 14 captures no structured binding by name.
         if (layer)
-            delayCall(0.08f + back, [this, b] {
+            delayCall(0.08f + back, [this, b = b] {
                 if (!b->hitMove) return;
                 b->hitMove = false;
                 decreaseBubbleMoveCount();

@@ -199,7 +199,10 @@ void GameLogicObject::doGameWin() {
             LevelManager::RecordLevel(level, 1, lvStarNum, 0, score, 0);
         }
         newHighScore = true;
-        if (level > Config.integer("SUPER_STREAK_START_LEVEL") && SuperStreakManager::status != "NoStreak") {
+        // Only while the streak's time runs: a win after the streak ended in
+        // the middle of the level would leave a count through the wait.
+        if (level > Config.integer("SUPER_STREAK_START_LEVEL") && SuperStreakManager::status != "NoStreak" &&
+            SuperStreakManager::isRunning()) {
             UserData.saveInt("StreakWinCount", "StreakWinCount", UserData.integer("StreakWinCount") + 1,
                              JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
             SuperStreakManager::UpdateSuperStreakReward();

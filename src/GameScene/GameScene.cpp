@@ -14,12 +14,12 @@
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
+#include "WorldScene/SuperStreakDlg.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/Sprite.h"
-#include "engine/sys/Clock.h"
 #include "engine/ui/LayoutNode.h"
 
 std::weak_ptr<GameScene> gGameSceneHandler;
@@ -249,11 +249,18 @@ void GameScene::onBackKey() {
 }
 
 void GameScene::updateTimingFunctions() {
-    if (UserData.num("SuperStreakStartTM", -1) <= 0) return;
-    double left = Config.num("SUPER_STREAK_TM") - (engine::clock::now() - UserData.num("SuperStreakStartTM"));
-    // The level's win-streak dialog, which shows the time left, comes with
-    // the streak event; the event's end is here already.
-    if (left <= 0) SuperStreakManager::StopSuperStreak();
+    if (!SuperStreakManager::isRunning()) return;
+    const double left = SuperStreakManager::GetSuperStreakRemainTM();
+    auto host = gameUI();
+    auto dlg = host ? host->superStreakDlg : nullptr;
+    if (left > 0) {
+        if (dlg) dlg->setRemainTime(static_cast<long long>(left));
+        return;
+    }
+    // The streak ends under an open streak dialog: the dialog goes, and the
+    // level's road goes on as its button would have led.
+    if (dlg && dlg->active) dlg->expire();
+    SuperStreakManager::StopSuperStreak();
 }
 
 void GameScene::onExit() {

@@ -106,7 +106,8 @@ void GameSceneUI::addBottomUI() {
         if (!button) continue;
         button->setVisible(boss);
         button->setTouchEnabled(boss);
-        if (boss) Action::bindClick(button, [action] { (GameLogic.*action)(); });
+        // "action = action": clang 14 captures no structured binding by name.
+        if (boss) Action::bindClick(button, [action = action] { (GameLogic.*action)(); });
     }
 
     auto s = scene();

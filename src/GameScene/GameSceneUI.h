@@ -40,6 +40,8 @@ class Button;
 }  // namespace engine
 
 class InfoDlg;
+class SuperStreakDlg;
+class SuperStreakQuitDlg;
 class SettingWidget;
 class GameWinDlg;
 class BoosterUnlockDlg;
@@ -237,9 +239,9 @@ public:
     // A watched video's bubbles: 1 up to 20 left, 2 up to 40, else 3.
     void addWatchVideoMove() override;
     static int videoRewardBubbles(int ballNum);
-    // The win-streak dialogs come with the streak event, which never starts
-    // until then: "win" goes on to the booster unlock, the give-up dialog
-    // straight to the retry dialog.
+    // The streak dialog ("win" after a first pass, "quit" after giving the
+    // streak up) and the give-up dialog (`afterFail`: out of bubbles, else
+    // leaving the level), each made on first use at the dialogs' z order.
     void showSuperStreakDlg(const std::string& status) override;
     void showSuperStreakQuitDlg(bool afterFail);
 
@@ -306,6 +308,8 @@ public:
     std::shared_ptr<RetryDlg> retryDlg;
     std::shared_ptr<TeachDlg> teachDlg;
     std::shared_ptr<WatchVideoDlg> watchVideoDlg;
+    std::shared_ptr<SuperStreakDlg> superStreakDlg;
+    std::shared_ptr<SuperStreakQuitDlg> superStreakQuitDlg;
     std::shared_ptr<AchievementBoard> achievementBoard;
 
 protected:

@@ -18,6 +18,7 @@
 #include "GameScene/GameWinDlg.h"
 #include "GameScene/QuitLevelDlg.h"
 #include "GameScene/RetryDlg.h"
+#include "GameScene/SuperStreakQuitDlg.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
@@ -25,6 +26,7 @@
 #include "MaskLayer.h"
 #include "Widgets/InfoDlg.h"
 #include "Widgets/SettingWidget.h"
+#include "WorldScene/SuperStreakDlg.h"
 #include "engine/core/Actions.h"
 #include "engine/core/ClippingNode.h"
 #include "engine/resources/Sprite.h"
@@ -207,17 +209,9 @@ void GameSceneUI::addWatchVideoMove() {
     GameAnim::ShowAddStreakBallEffect(to.x, to.y, n);
 }
 
-void GameSceneUI::showSuperStreakDlg(const std::string& status) {
-    Log::w("GameSceneUI: no win-streak dialog yet (\"%s\")", status.c_str());
-    if (status == "win") GameLogic.unlockBooster();
-}
+void GameSceneUI::showSuperStreakDlg(const std::string& status) { dialog(superStreakDlg, dlgZ()).show(status); }
 
-void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) {
-    Log::w("GameSceneUI: no give-up-the-streak dialog yet");
-    Analytics::recFailLevel(gCurrentLevel);
-    showRetryDlg();
-    GameLogic.gameFinishRecData(afterFail ? 2 : 3);
-}
+void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) { dialog(superStreakQuitDlg, dlgZ()).show(afterFail); }
 
 // --- the level's dialogs ------------------------------------------------------------
 

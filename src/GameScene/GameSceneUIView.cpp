@@ -99,7 +99,7 @@ void GameSceneUI::enableBoosterButton(int slot) {
 }
 
 void GameSceneUI::setPhysicsRunning(bool on) {
-    if (auto level = std::dynamic_pointer_cast<GameScene>(scene())) level->updatePhysics = on;
+    if (auto levelScene = std::dynamic_pointer_cast<GameScene>(scene())) levelScene->updatePhysics = on;
 }
 
 void GameSceneUI::endTextTeach() {

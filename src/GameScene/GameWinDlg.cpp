@@ -143,7 +143,8 @@ void GameWinDlg::nextLevel() {
     Ad::ShowInterstitial(InterstitialPlace::NextLevel);
     // Gone at once; the count and the mask stay, the level is being left.
     setVisible(false);
-    if (SuperStreakManager::status == "InSuperStreak" && GlobalData.get("LevelFirstPass").isTrue()) {
+    if (SuperStreakManager::status == "InSuperStreak" && SuperStreakManager::isRunning() &&
+        GlobalData.get("LevelFirstPass").isTrue()) {
         engine::Audio::instance().stopAllEffects();
         if (auto h = host()) h->showSuperStreakDlg("win");
         return;

@@ -1,5 +1,6 @@
 #include "GameScene/LevelFile.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "GameScene/BoardGeometry.h"
 #include "GameScene/BubbleCode.h"
 #include "engine/sys/Files.h"
+#include "engine/sys/Json.h"
 
 namespace {
 
@@ -106,6 +108,12 @@ LevelData check(const json& doc) {
         throw Refusal{"GameMode must be \"Pet\" or \"Star\""};
     d.GameMode = mode.get<std::string>();
     d.GoalNum = boundedInt(doc, "GoalNum", 0, 100000);
+    // A "Pet" level with a goal is lost as soon as its board is empty: one
+    // that starts empty cannot be won, and every try costs a life.
+    if (d.GameMode == "Pet" && d.GoalNum > 0 &&
+        std::all_of(d.BubbleMap.begin(), d.BubbleMap.end(), [](long long code) { return code == 0; }))
+        throw Refusal{"a \"Pet\" level with a goal of " + std::to_string(d.GoalNum) +
+                      " needs bubbles on its board; BubbleMap is empty"};
     d.Star1Score = boundedInt(doc, "Star1Score", 0, 1000000000);
     d.Star2Score = boundedInt(doc, "Star2Score", 0, 1000000000);
     // The score bar is drawn as a share of the three-star score.
@@ -119,10 +127,11 @@ std::string levelFileName(int level) { return "res/Levels/Level_" + std::to_stri
 
 LevelLoad parseLevelFile(const std::string& text, int level) {
     std::string name = "Level " + std::to_string(level) + " (" + levelFileName(level) + ")";
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return {std::nullopt, name + ": the file is not valid JSON"};
+    std::string why;
+    auto doc = engine::tryParseJson(text, why, {.maxBytes = 1024 * 1024, .maxDepth = 8});
+    if (!doc) return {std::nullopt, name + ": the file is refused: " + why};
     try {
-        return {check(doc), {}};
+        return {check(*doc), {}};
     } catch (const Refusal& r) {
         return {std::nullopt, name + ": " + r.why};
     }

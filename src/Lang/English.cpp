@@ -129,6 +129,8 @@ const TextTable& English() {
         {"Connect", "Connect"},
         {"Logout", "Log Out"},
         {"NetworkNotConnected", "No internet connection. Please check your network and try again!"},
+        {"StoreKeptAside", "Your saved game was damaged. It has been kept aside, and a new game starts."},
+        {"StoreCannotSave", "Your progress cannot be saved on this device. You can keep playing, but it will not be kept."},
         {"Congratulations", "Congratulations!"},
         {"SelectAll", "Select All"},
         {"SendAll", "Send All"},

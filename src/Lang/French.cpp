@@ -129,6 +129,8 @@ const TextTable& French() {
         {"Connect", "Se connecter"},
         {"Logout", "Se déconnecter"},
         {"NetworkNotConnected", "Pas de connexion Internet. Vérifie ton réseau et réessaie\u00a0!"},
+        {"StoreKeptAside", "Ta sauvegarde était endommagée. Elle a été mise de côté, et une nouvelle partie commence."},
+        {"StoreCannotSave", "Ta progression ne peut pas être enregistrée sur cet appareil. Tu peux continuer à jouer, mais elle ne sera pas conservée."},
         {"Congratulations", "Félicitations\u00a0!"},
         {"SelectAll", "Tout sélectionner"},
         {"SendAll", "Tout envoyer"},

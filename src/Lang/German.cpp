@@ -129,6 +129,8 @@ const TextTable& German() {
         {"Connect", "Verbinden"},
         {"Logout", "Abmelden"},
         {"NetworkNotConnected", "Keine Internetverbindung. Bitte prüfe dein Netzwerk und versuch es noch einmal!"},
+        {"StoreKeptAside", "Dein Spielstand war beschädigt. Er wurde beiseitegelegt, und ein neues Spiel beginnt."},
+        {"StoreCannotSave", "Dein Fortschritt kann auf diesem Gerät nicht gespeichert werden. Du kannst weiterspielen, aber er wird nicht behalten."},
         {"Congratulations", "Glückwunsch!"},
         {"SelectAll", "Alle auswählen"},
         {"SendAll", "Alle senden"},

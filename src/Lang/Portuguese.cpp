@@ -128,6 +128,8 @@ const TextTable& Portuguese() {
         {"Connect", "Conectar"},
         {"Logout", "Sair"},
         {"NetworkNotConnected", "Sem conexão com a internet. Verifique sua rede e tente de novo!"},
+        {"StoreKeptAside", "Seu jogo salvo estava danificado. Ele foi guardado à parte, e um novo jogo começa."},
+        {"StoreCannotSave", "Seu progresso não pode ser salvo neste dispositivo. Você pode continuar jogando, mas ele não será mantido."},
         {"Congratulations", "Parabéns!"},
         {"SelectAll", "Selecionar todos"},
         {"SendAll", "Enviar para todos"},

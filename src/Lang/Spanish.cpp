@@ -130,6 +130,8 @@ const TextTable& Spanish() {
         {"Connect", "Conectar"},
         {"Logout", "Cerrar sesión"},
         {"NetworkNotConnected", "No hay conexión a internet. ¡Comprueba tu red y vuelve a intentarlo!"},
+        {"StoreKeptAside", "Tu partida guardada estaba dañada. Se ha guardado aparte y empieza una partida nueva."},
+        {"StoreCannotSave", "Tu progreso no se puede guardar en este dispositivo. Puedes seguir jugando, pero no se conservará."},
         {"Congratulations", "¡Felicidades!"},
         {"SelectAll", "Seleccionar todo"},
         {"SendAll", "Enviar a todos"},

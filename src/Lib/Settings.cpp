@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/sys/Files.h"
+#include "engine/sys/Json.h"
 #include "engine/sys/Log.h"
 
 namespace Settings {
@@ -22,12 +23,14 @@ const std::map<std::string, std::string>& fileSettings() {
     if (!text) return *gFile;
     // Not engine::parseJson: the parser's message quotes the text around
     // the fault, and this file holds secrets.
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
-        engine::log::warn("settings: '%s' is not a JSON object; using the defaults", path.c_str());
+    std::string why;
+    auto json = engine::tryParseJson(*text, why, {.maxBytes = 64 * 1024, .maxDepth = 8});
+    if (json && !json->is_object()) why = "it is not a JSON object";
+    if (!json || !json->is_object()) {
+        engine::log::warn("settings: '%s' is refused (%s); using the defaults", path.c_str(), why.c_str());
         return *gFile;
     }
-    for (auto& [k, v] : json.items()) {
+    for (auto& [k, v] : json->items()) {
         if (v.is_string()) (*gFile)[k] = v.get<std::string>();
         else engine::log::warn("settings: '%s' in '%s' is not a text; ignored", k.c_str(), path.c_str());
     }

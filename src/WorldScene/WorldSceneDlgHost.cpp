@@ -20,6 +20,8 @@
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/SideDlg.h"
+#include "WorldScene/SuperStreakDlg.h"
+#include "WorldScene/SuperStreakStartDlg.h"
 #include "WorldScene/Task.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -232,8 +234,10 @@ void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
 void WorldSceneUI::ShowTask(std::function<void()> then) { dialog(task, dlgZ()).Show(std::move(then)); }
 
 void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
-void WorldSceneUI::showSuperStreakStartDlg() { skipUnavailable("showSuperStreakStartDlg"); }
-void WorldSceneUI::showSuperStreakDlg(const std::string&) { skipUnavailable("showSuperStreakDlg"); }
+void WorldSceneUI::showSuperStreakStartDlg() { dialog(superStreakStartDlg, Config.integer("DLG_Z")).show(); }
+void WorldSceneUI::showSuperStreakDlg(const std::string& status) {
+    dialog(superStreakDlg, Config.integer("DLG_Z")).show(status);
+}
 void WorldSceneUI::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
 
 void WorldSceneUI::showBuyMultiBoosterDlg(const std::string& name) {

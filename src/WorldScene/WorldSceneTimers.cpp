@@ -8,6 +8,7 @@
 #include "Common/LifeManager.h"
 #include "Common/SuperSaleManager.h"
 #include "Common/SuperStreakManager.h"
+#include "WorldScene/SuperStreakDlg.h"
 #include "Common/TaskMgr.h"
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
@@ -88,13 +89,17 @@ void WorldScene::updateTimingFunctions() {
             SafeSetString(host->superSaleBtnTmLabel, FormatHMS(static_cast<long long>(r)));
         }
     }
-    if (UserData.num("SuperStreakStartTM") > 0) {
-        const double r = Config.num("SUPER_STREAK_TM") - (now - UserData.num("SuperStreakStartTM"));
+    if (SuperStreakManager::isRunning()) {
+        const double r = SuperStreakManager::GetSuperStreakRemainTM();
+        auto dlg = host->superStreakDlg;
         if (r <= 0) {
             SafeSetVisible(host->superStreakBtn, false);
+            // Taken away as closing would: the queue or the flag's walk goes on.
+            if (dlg && dlg->active) dlg->expire();
             SuperStreakManager::StopSuperStreak();
         } else {
             SafeSetString(host->superStreakBtnTmLabel, FormatDHMS(static_cast<long long>(r)));
+            if (dlg) dlg->setRemainTime(static_cast<long long>(r));
         }
     }
     if (UserData.num("FirstLoginTM") > 0) {

@@ -47,6 +47,8 @@ class HavingFunDlg;
 class RateDlg;
 class NewEpisodeStartDlg;
 class NoMoreLevelDlg;
+class SuperStreakDlg;
+class SuperStreakStartDlg;
 class CrossPromotionDialog;
 class TeachDlg;
 class AchievementBoard;
@@ -164,6 +166,8 @@ public:
     std::shared_ptr<RateDlg> rateDlg;
     std::shared_ptr<NewEpisodeStartDlg> newEpisodeStartDlg;
     std::shared_ptr<NoMoreLevelDlg> noMoreLevelDlg;
+    std::shared_ptr<SuperStreakDlg> superStreakDlg;
+    std::shared_ptr<SuperStreakStartDlg> superStreakStartDlg;
     std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
     std::shared_ptr<LotteryDialog> lotteryDialog;
     std::shared_ptr<Task> task;

@@ -368,3 +368,35 @@ TEST_F(Server, TheSavedProgressIsRestoredOnlyWhenItIsFurtherOn) {
         EXPECT_EQ(UserData.get("ProgressSynced").isTrue(), c.synced);
     }
 }
+
+TEST_F(Server, ADeeplyNestedAnswerIsRefusedAndTheGameGoesOn) {
+    // Some 200,000 levels deep (a 400 KB body) overflowed the stack when the
+    // configuration's data was copied, at every start. Such a body is now
+    // past the answers' cap; half of it is within the cap but too deep.
+    auto nested = [](int depth) {
+        return R"({"code": 0, "data": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    struct Case {
+        int depth;
+        const char* warning;
+        int configs;  // a failed request applies the defaults; a refused answer nothing
+    } cases[] = {{200000, "could not be fetched", 1}, {100000, "nested deeper", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        respond(answer(200, nested(c.depth)));
+        LogCapture log;
+        int configs = 0;
+        bool withData = false;
+        MyServer::getAdConfig([&](const std::optional<nlohmann::json>& data) {
+            ++configs;
+            withData = data.has_value();
+        });
+        settle();
+        EXPECT_EQ(configs, c.configs);
+        EXPECT_FALSE(withData);
+        EXPECT_TRUE(log.has(engine::log::Level::Warn, {c.warning}));
+    }
+    respond(answer(200, R"({"code": 9100002, "x": )" + std::string(100, '{') + "}"));
+    EXPECT_EQ(login().code, 0) << "the login goes on as after any unreadable answer";
+    EXPECT_EQ(MyServer::readProgressAnswer(R"({"Level": )" + std::string(50, '[') + "}"), std::nullopt);
+}

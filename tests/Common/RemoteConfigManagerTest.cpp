@@ -137,3 +137,18 @@ TEST_F(RemoteConfig, ABrokenAnswerChangesNothingAndIsLogged) {
     RemoteConfigManager::applyConfig("");
     EXPECT_TRUE(log.has(engine::log::Level::Warn, {"failed to get remote configuration"}));
 }
+
+TEST_F(RemoteConfig, ADeeplyNestedAnswerIsRefusedAndTheConfigurationKept) {
+    // A deep value was printed (the cross-promotion switch) and overflowed
+    // the stack.
+    for (int depth : {100000, 200000}) {
+        SCOPED_TRACE(depth);
+        const std::string deep =
+            R"({"EnableCrossPromotion": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+        LogCapture log;
+        RemoteConfigManager::applyConfig(deep);
+        EXPECT_EQ(targets(), configured());
+        EXPECT_TRUE(log.has(engine::log::Level::Warn,
+                            {"remote configuration", depth == 100000 ? "nested deeper" : "more than the"}));
+    }
+}

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Common/AchievementManager.h"
+#include "Common/GameSaver.h"
 #include "GameDataFixture.h"
 #include "LocalHttpServer.h"
 #include "LogCapture.h"
@@ -273,3 +274,35 @@ TEST_F(UserDataTest, UploadHandsTheWholeRecordOnlyWithASocialLogin) {
 }
 
 }  // namespace
+
+TEST_F(UserDataTest, AStoredLevelBeyondTheMapIsBroughtBackToIt) {
+    // A stored Level of 100000 opened the entry dialog of "Level 100000".
+    const int total = Config.integer("LEVEL_TOTAL");
+    struct Case {
+        const char* stored;
+        double level;
+    } cases[] = {{"100000", total}, {"1e81", total}, {"-4", 1}, {"0", 1}, {"37", 37}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        saveNewRecord();
+        put("Level", c.stored);
+        put("LastLevel", c.stored);
+        testsupport::LogCapture log;
+        UserDataLoader::load();
+        EXPECT_EQ(UserData.get("Level"), Value(c.level));
+        EXPECT_EQ(UserData.get("LastLevel"), Value(c.level));
+        EXPECT_EQ(log.count("outside 1 to"), c.level == 37 ? 0u : 2u);
+    }
+}
+
+TEST_F(UserDataTest, NumbersBeyondTheValueTypeAreBoundedWhereTheyAreRead) {
+    // A restored record with a score of 1e81 reached a cast to an integer,
+    // undefined for a number out of the integer's range.
+    Config["RESTORE_DATA"] = true;
+    UserDataLoader::init();
+    UserDataLoader::restoreData({{"Level", "3"}, {"L1HighScore", "1e81"}, {"L2HighScore", "-1e300"}, {"Gold", "1e81"}});
+    EXPECT_EQ(gLevelList[1].highScore, 9007199254740992LL);
+    EXPECT_EQ(gLevelList[2].highScore, -9007199254740992LL);
+    EXPECT_EQ(UserData.get("Gold").integer(), 9007199254740992LL);
+    EXPECT_EQ(GameSaver::numberOf("1e400"), std::nullopt) << "beyond a double: unreadable";
+}

@@ -1,5 +1,7 @@
 #include "BoardScene.h"
 
+#include <algorithm>
+
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
 #include "Common/UserDataLoader.h"
@@ -21,6 +23,9 @@ std::vector<long long> mapOf(int rows, const std::function<long long(int, int)>&
 
 nlohmann::json levelWithMap(std::vector<long long> map) {
     auto level = testsupport::playableLevel();
+    // A "Pet" level with a goal and an empty board is refused (it cannot be
+    // won); an empty board plays as a "Star" level.
+    if (std::all_of(map.begin(), map.end(), [](long long c) { return c == 0; })) level["GameMode"] = "Star";
     level["BubbleMap"] = std::move(map);
     return level;
 }

@@ -9,9 +9,13 @@
 #include "GameScene/GameWinDlg.h"
 #include "GameScene/QuitLevelDlg.h"
 #include "GameScene/RetryDlg.h"
+#include "GameScene/SuperStreakQuitDlg.h"
 #include "GameScene/WatchVideoDlg.h"
 #include "LevelEndFixture.h"
 #include "Lib/UILoader.h"
+#include "Common/UserData.h"
+#include "WorldScene/SuperStreakDlg.h"
+#include "engine/sys/Clock.h"
 #include "engine/core/Director.h"
 
 namespace {
@@ -41,6 +45,21 @@ const Dialog kDialogs[] = {
     {"video_offer", [](GameSceneUI& h) { h.showWatchVideoDlg(); return h.watchVideoDlg; }, "BtnCloseWatchAd",
      {"BtnWatchAd"}},
     {"win", [](GameSceneUI& h) { h.showGameWinDlg(); return h.gameWinDlg; }, "BtnCloseWinDlg", {"BtnGameWinNext"}},
+    {"streak_win",
+     [](GameSceneUI& h) {
+         UserData["SuperStreakStartTM"] = engine::clock::now() - 3600;
+         UserData["StreakWinCount"] = 2;
+         h.showSuperStreakDlg("win");
+         return h.superStreakDlg;
+     },
+     "BtnClose", {"BtnPlayNext", "Light3", "CharHappy"}},
+    {"streak_give_up",
+     [](GameSceneUI& h) {
+         UserData["StreakWinCount"] = 3;
+         h.showSuperStreakQuitDlg(true);
+         return h.superStreakQuitDlg;
+     },
+     "BtnClose", {"BtnFailQuit", "Node1", "Node3"}},
 };
 
 class LevelDialogPictures : public LevelEndTest, public ::testing::WithParamInterface<Frame> {

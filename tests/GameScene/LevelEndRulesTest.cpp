@@ -11,6 +11,7 @@
 #include "GameScene/GameFailDlg.h"
 #include "GameScene/RetryDlg.h"
 #include "LevelEndFixture.h"
+#include "engine/sys/Clock.h"
 #include "BoardRulesFixture.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -72,7 +73,9 @@ TEST_F(LevelEndTest, EachMoveEndsInAWinALossOrPlayByTheModeTheBoardTheShotsAndTh
         Outcome got = g.gameWin ? Outcome::Win : g.gameFail ? Outcome::Loss : Outcome::PlayOn;
         EXPECT_EQ(got, c.outcome) << c.what;
         EXPECT_EQ(g.levelComplete, c.outcome != Outcome::PlayOn) << c.what;
-        if (c.outcome == Outcome::Loss) EXPECT_EQ(GlobalData.get("GameStatus").text(""), "GameFail") << c.what;
+        if (c.outcome == Outcome::Loss) {
+            EXPECT_EQ(GlobalData.get("GameStatus").text(""), "GameFail") << c.what;
+        }
         g.collectingCount = g.removeCount = 0;
         g.bubbleShot = false;
     }
@@ -219,6 +222,7 @@ TEST_F(Recording, AFirstPassMovesThePlayerOnExceptAtAnEpisodeGateAndAfterTheLast
 TEST_F(Recording, AStreakCountsFirstPassesAboveLevelThirtyOnly) {
     enterLevel(oneShotWin(1));
     SuperStreakManager::status = "InSuperStreak";
+    UserData["SuperStreakStartTM"] = engine::clock::now() - 100;
     win(30, 500, 1);
     EXPECT_EQ(UserData.integer("StreakWinCount"), 0);
     win(31, 500, 1);
@@ -228,6 +232,12 @@ TEST_F(Recording, AStreakCountsFirstPassesAboveLevelThirtyOnly) {
     EXPECT_EQ(UserData.integer("StreakWinCount"), 1) << "a replay never counts";
     SuperStreakManager::status = "NoStreak";
     win(32, 500, 1);
+    EXPECT_EQ(UserData.integer("StreakWinCount"), 1);
+    // A streak stopped during the level leaves the status, but its time is
+    // over: nothing is counted into the wait.
+    SuperStreakManager::status = "InSuperStreak";
+    UserData["SuperStreakStartTM"] = -1;
+    win(33, 500, 1);
     EXPECT_EQ(UserData.integer("StreakWinCount"), 1);
 }
 

@@ -53,6 +53,11 @@ TEST(LevelFile, ADamagedFileIsRefusedWithItsReason) {
         {"no three-star score", [](json& j) { j["Star3Score"] = 0; }, "Star3Score is 0"},
         {"too long a map", [](json& j) { j["BubbleMap"] = std::vector<int>(1150, 1); }, "more than a board holds"},
         {"not an object", [](json& j) { j = json::array({1, 2}); }, "not a JSON object"},
+        {"a pet level with a goal and no board", [](json& j) { j["BubbleMap"] = std::vector<int>(23, 0); },
+         "BubbleMap is empty"},
+        {"... nor any map", [](json& j) { j["BubbleMap"] = json::array(); }, "BubbleMap is empty"},
+        {"nested too deep", [](json& j) { j["Other"] = json::parse(std::string(20, '[') + std::string(20, ']')); },
+         "nested deeper"},
     };
     for (const auto& c : cases) {
         json level = testsupport::playableLevel();

@@ -1,4 +1,7 @@
 // The message box, the reward box and the level's settings fan.
+#include <fstream>
+#include <iterator>
+
 #include "Common/Action.h"
 #include "Common/DlgBase.h"
 #include "Common/UserData.h"
@@ -20,6 +23,7 @@
 #include "Widgets/RewardDiamondDlg.h"
 #include "Widgets/SettingWidget.h"
 #include "engine/audio/Audio.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -214,3 +218,59 @@ TEST_F(SettingsFan, MovesIntoTheCornerOfWideAndTallFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A store as a run leaves it, with byte 18 of its header (the version needed
+// to write) damaged: SQLite reads such a file but writes nothing to it.
+void writeUnwritableStore(const std::string& path) {
+    {
+        engine::KeyValueStore s;
+        s.open(path);
+        s.setString("Gold", "77");
+        s.flush();
+    }  // the last connection's close moves the journal into the file
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    bytes[18] = 3;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class StoreTrouble : public testsupport::SceneTest {
+protected:
+    std::string textShown() {
+        auto ui = std::dynamic_pointer_cast<MainSceneUI>(rootLayer()->ui);
+        return ui && ui->infoDlg && ui->infoDlg->isVisible() ? textOf(ui->infoDlg->layout(), "InfoLabel") : "";
+    }
+};
+
+}  // namespace
+
+TEST_F(StoreTrouble, APlayerWhoseProgressCannotBeSavedIsToldOnceAndPlaysOn) {
+    const std::string path = dataDir.file(engine::KeyValueStore::fileName());
+    auto& kv = engine::KeyValueStore::instance();
+    kv.reset();
+    writeUnwritableStore(path);
+    kv.open(path);
+    run(MainScene::createScene());
+    wait(0.5);
+    EXPECT_EQ(textShown(), gLanguage["StoreCannotSave"]);
+    savePicture("store_cannot_save");
+
+    run(MainScene::createScene());
+    wait(0.5);
+    EXPECT_EQ(textShown(), "") << "told once";
+}
+
+TEST_F(StoreTrouble, APlayerWhoseDamagedSaveWasKeptAsideIsTold) {
+    const std::string path = dataDir.file(engine::KeyValueStore::fileName());
+    auto& kv = engine::KeyValueStore::instance();
+    kv.reset();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(5000, 'Z');
+    kv.open(path);
+    run(MainScene::createScene());
+    wait(0.5);
+    EXPECT_EQ(textShown(), gLanguage["StoreKeptAside"]);
+    savePicture("store_kept_aside");
+}

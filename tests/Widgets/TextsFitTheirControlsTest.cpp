@@ -51,6 +51,10 @@ const Screen kScreens[] = {
                                                                           gLanguage["WelcomeBackInfo"], 60);
      }},
     {"message box: no network", "MainScene", [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["NetworkNotConnected"]); }},
+    {"message box: progress cannot be saved", "MainScene",
+     [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["StoreCannotSave"]); }},
+    {"message box: damaged save kept aside", "MainScene",
+     [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["StoreKeptAside"]); }},
     {"map", "WorldScene", {}},
     {"quit dialog on the map", "WorldScene", [](SceneBase& s) { s.ui->showQuitDlg(); }},
     {"message box: shop not available", "WorldScene",

@@ -73,6 +73,13 @@ protected:
         engine::clock::useRealTime();
     }
 
+    // A table of cases in one test: each case starts from what a new test
+    // would (the last one's scenes, settings and clock gone).
+    void startAfresh() {
+        TearDown();
+        SetUp();
+    }
+
     // Behaves as platform p, the simulated native layer answering `calls`
     // ("Class.method" -> answer) everywhere but on Windows.
     void asPlatform(engine::Platform p, const nlohmann::json& calls = nlohmann::json::object()) {

@@ -176,8 +176,12 @@ TEST_F(SidePanel, OpeningSwitchingAndClosingCountItOnceAndLeaveTheTabsInOrder) {
         EXPECT_EQ(p->sideDlgActive, s.active) << s.what;
         EXPECT_EQ(p->getLocalZOrder(), s.panelZ) << s.what;
         const float x = p->getPositionX();
-        if (s.where == Parked) EXPECT_FLOAT_EQ(x, p->parkingPoint().x) << s.what;
-        if (s.where == Open) EXPECT_FLOAT_EQ(x, p->openPoint().x) << s.what;
+        if (s.where == Parked) {
+            EXPECT_FLOAT_EQ(x, p->parkingPoint().x) << s.what;
+        }
+        if (s.where == Open) {
+            EXPECT_FLOAT_EQ(x, p->openPoint().x) << s.what;
+        }
         if (s.where == Between) {
             EXPECT_GT(x, p->openPoint().x) << s.what;
             EXPECT_LT(x, p->parkingPoint().x) << s.what;
@@ -469,8 +473,9 @@ TEST_F(AchievementsTab, EachRewardIsGivenOnceAndTheClaimIsStoredAtOnce) {
         EXPECT_DOUBLE_EQ(UserData.num(c.field), before + c.grows) << c.name;
         EXPECT_FALSE(button->isVisible()) << c.name;
         EXPECT_TRUE(row(c.kind).check->isVisible()) << c.name;
-        if (std::string(c.field) == "Gold")
+        if (std::string(c.field) == "Gold") {
             EXPECT_EQ(text(host()->topNode, "TopDiamondNum"), std::to_string(static_cast<int>(before + 5)));
+        }
 
         // The program stops during the row's slide: the claim is there.
         restart();

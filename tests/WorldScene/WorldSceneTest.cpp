@@ -7,6 +7,7 @@
 #include "MaskLayer.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/MapDialogs.h"
+#include "WorldScene/SuperStreakStartDlg.h"
 #include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/ui/Text.h"
@@ -102,8 +103,8 @@ TEST_F(WorldSceneTest, TheRoutingAfterAWinTakesTheFirstCaseThatHolds) {
          [] { SuperStreakManager::status = "StartSuperStreak"; },
          [](WorldSceneTest& t) {
              EXPECT_EQ(SuperStreakManager::status, "InSuperStreak");
-             // Its dialog comes with the events; until then the walk follows.
-             EXPECT_TRUE(GlobalData["MoveForward"].isFalse());
+             EXPECT_TRUE(t.host()->superStreakStartDlg && t.host()->superStreakStartDlg->isOpen());
+             EXPECT_TRUE(GlobalData["MoveForward"].isTrue()) << "the walk waits for the announcement";
          }},
         {"sale not yet shown", 33, engine::Platform::Android,
          [] { SuperSaleManager::status = "InSuperSale"; },
@@ -116,7 +117,7 @@ TEST_F(WorldSceneTest, TheRoutingAfterAWinTakesTheFirstCaseThatHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        startAfresh();
         asPlatform(c.platform);
         winFirstPass(c.won);
         c.arrange();
@@ -147,7 +148,7 @@ TEST_F(WorldSceneTest, ClosingTheNewEpisodeDialogOpensTheNextLevelAndWalksOnToIt
 TEST_F(WorldSceneTest, BothRatingAnswersWalkTheFlagOnAndLeaveNoCountBehind) {
     for (const char* answer : {"BtnNo", "BtnYes"}) {
         SCOPED_TRACE(answer);
-        SetUp();
+        startAfresh();
         asPlatform(engine::Platform::Android);
         winFirstPass(11);
         enterMap("GameScene", "GameWin");
@@ -332,7 +333,7 @@ TEST_F(WorldSceneTest, ATouchIsATapUntilItHasMovedTwentyUnitsInXOrY) {
         bool opens;
     };
     for (Case c : {Case{{19, 19}, true}, {{20, 0}, false}, {{0, -20}, false}}) {
-        SetUp();
+        startAfresh();
         passLevels(4);
         UserData["FirstEnter"] = false;
         enterMap("GameScene", "GameQuit");
@@ -521,7 +522,7 @@ TEST_F(WorldSceneTest, EachButtonOfTheSmallMapDialogsClosesItAndGivesTheMapBack)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        SetUp();
+        startAfresh();
         asPlatform(engine::Platform::Android);
         passLevels(4);
         UserData["FirstEnter"] = false;

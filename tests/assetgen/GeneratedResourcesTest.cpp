@@ -251,7 +251,7 @@ TEST(GeneratedSheets, FramesLieInsideTheirImageAndNeverOverlap) {
         }
     }
   }
-  EXPECT_EQ(sheets, 27);  // with the world map's own sheet, the level end's and the prize wheel's
+  EXPECT_GE(sheets, 26);  // at least those of the level, the map and the level end; events add their own
   EXPECT_GT(rotated, 0) << "no rotated frame anywhere: the loader's rotation path goes untested";
 }
 

@@ -41,13 +41,14 @@ bool readMore(int fd, std::string& buf, const std::atomic<bool>& stopping) {
     return false;
 }
 
-void sendAll(int fd, const std::string& data) {
+bool sendAll(int fd, const std::string& data) {
     std::size_t off = 0;
     while (off < data.size()) {
         ssize_t n = ::send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         off += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -228,6 +229,13 @@ void LocalHttpServer::serve(int fd) {
 
     std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
     for (const auto& [k, v] : answer.headers) out += k + ": " + v + "\r\n";
+    if (answer.endless) {
+        if (!sendAll(fd, out + "Connection: close\r\n\r\n")) return;
+        const std::string chunk = answer.body.empty() ? std::string(64 * 1024, 'x') : answer.body;
+        while (!stopping_ && sendAll(fd, chunk)) {
+        }
+        return;
+    }
     out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
     if (r.method != "HEAD") out += answer.body;
     sendAll(fd, out);

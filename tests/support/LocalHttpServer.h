@@ -40,6 +40,9 @@ struct ScriptedResponse {
     HeaderList headers;
     std::string body;
     std::chrono::milliseconds delay{0};  // wait this long before answering
+    // Sends the body over and over, without a length, until the client
+    // hangs up or the server stops: a hostile server that never ends.
+    bool endless = false;
 };
 
 class LocalHttpServer {

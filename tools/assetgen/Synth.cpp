@@ -315,7 +315,8 @@ std::vector<std::function<void()>> soundJobs(const nlohmann::json& recipe, const
       fs::path out = fs::path(resDir) / (name + ".wav");
       // The label seeds the noise and names errors: keep it free of machine paths.
       std::string label = fs::path(where).filename().string() + ": " + name;
-      jobs.push_back([body, out, rate, tune, label] {
+      // "body = body": clang 14 captures no structured binding by name.
+      jobs.push_back([body = body, out, rate, tune, label] {
         fs::create_directories(out.parent_path());
         writeWav(out.string(), tune ? renderTune(body, rate, label) : renderEffect(body, rate, label), rate);
       });

@@ -77,6 +77,17 @@ TEST_F(Script, BadLinesAreRefusedWithTheirNumber) {
     EXPECT_FALSE(runner.loadText("tap 1\n"));
 }
 
+TEST_F(Script, ADragOfEndlessStepsIsRefusedAtLoadWithItsLine) {
+    // 300,000,000 queued moves would take all memory before the first frame.
+    for (const char* steps : {"300000000", "36001", "0", "-3", "2.5", "nan", "inf", "1e81"}) {
+        SCOPED_TRACE(steps);
+        EXPECT_FALSE(runner.loadText(std::string("wait 1\ndrag 0 0 10 10 ") + steps + "\n"));
+        EXPECT_NE(runner.error().find("line 2"), std::string::npos) << runner.error();
+        EXPECT_NE(runner.error().find("1 to 36000 steps"), std::string::npos) << runner.error();
+    }
+    EXPECT_TRUE(runner.loadText("drag 0 0 10 10 36000\n")) << runner.error();
+}
+
 TEST_F(Script, MarksLandInTheFrameLogLineOfTheirFrame) {
     testsupport::TempDir dir;
     auto& log = Director::instance().frameLog();

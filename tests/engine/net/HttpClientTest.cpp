@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/LocalHttpServer.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -268,4 +269,49 @@ TEST_F(Http, WaitingForAnswersBringsEachInThePollAfterItsRequest) {
     client.poll();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[2], "next");
+}
+
+TEST_F(Http, AnAnswerPastItsCapEndsTheTransferAsAFailure) {
+    // A server that keeps sending would otherwise grow the body until memory
+    // runs out; one just over the cap is refused the same way.
+    ScriptedResponse endless = answer(200, "OK", "");
+    endless.endless = true;
+    server.on("GET", "/endless", endless);
+    server.on("GET", "/big", answer(200, "OK", std::string(2001, 'b')));
+    server.on("GET", "/fits", answer(200, "OK", std::string(2000, 'f')));
+    struct Case {
+        const char* path;
+        bool ok;
+    } cases[] = {{"/endless", false}, {"/big", false}, {"/fits", true}};
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        HttpResponse got;
+        int calls = 0;
+        HttpRequest r;
+        r.url = server.url(c.path);
+        r.maxAnswerBytes = 2000;
+        client.send(r, [&](const HttpResponse& resp) {
+            ++calls;
+            got = resp;
+        });
+        ASSERT_TRUE(pollUntil([&] { return calls > 0; })) << c.path;
+        EXPECT_EQ(got.ok, c.ok) << c.path;
+        EXPECT_LE(got.body.size(), 2000u) << c.path;
+        if (!c.ok) {
+            EXPECT_TRUE(got.body.empty()) << c.path;
+            EXPECT_NE(got.error.find("larger than 2000 bytes"), std::string::npos) << got.error;
+            EXPECT_TRUE(log.has(engine::log::Level::Warn, {"larger than 2000 bytes"})) << c.path;
+        }
+    }
+}
+
+TEST_F(Http, ARefusedRequestIsLoggedWithoutItsAddress) {
+    // Addresses are settings (the account service's, the score server's).
+    testsupport::LogCapture log;
+    int calls = 0;
+    client.send({"POST", "https://secret-host.invalid/api.php", {{"sign", "a\nb"}}, {}, 5},
+                [&](const HttpResponse&) { ++calls; });
+    ASSERT_TRUE(pollUntil([&] { return calls > 0; }));
+    EXPECT_TRUE(log.has(engine::log::Level::Warn, {"not sent"}));
+    EXPECT_FALSE(log.has(engine::log::Level::Debug, {"secret-host"}));
 }

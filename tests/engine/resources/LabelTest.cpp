@@ -150,3 +150,23 @@ TEST_F(Labels, GlyphsOnEveryPageOfTheFontAreDrawn) {
     ASSERT_TRUE(t);
     EXPECT_EQ(at(t, 360, 640), (Color4B{255, 0, 0, 255}));
 }
+
+TEST_F(Labels, FontLinesWithNumbersOutOfRangeAreSkippedWithOneWarning) {
+    // Code points, pages and metrics beyond any font were cast to integers
+    // unchecked (undefined beyond their range).
+    testsupport::writeText(dir + "odd.fnt",
+        "common lineHeight=20 base=16 scaleW=32 scaleH=16 pages=1 packed=0\n"
+        "page id=0 file=\"score_0.png\"\n"
+        "page id=1e30 file=\"score_0.png\"\n"
+        "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=4 xadvance=12 page=0\n"
+        "char id=1e81 x=0 y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+        "char id=66 x=0 y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=12 page=-5\n"
+        "char id=67 x=0 y=0 width=1e39 height=12 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+        "kerning first=65 second=4294967296 amount=-2\n");
+    testsupport::LogCapture log;
+    auto font = BMFont::load(dir + "odd.fnt");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(log.count("5 lines with numbers out of range"), 1u);
+    auto l = Label::createWithBMFont(dir + "odd.fnt", "ABC");
+    EXPECT_EQ(l->getLetterRects().size(), 1u) << "only A is in the font";
+}

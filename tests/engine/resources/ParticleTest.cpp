@@ -1,7 +1,9 @@
+#include <climits>
 #include <map>
 
 #include "ResourceTest.h"
 #include "engine/resources/ParticleSystem.h"
+#include "engine/resources/Plist.h"
 
 using namespace engine;
 
@@ -155,4 +157,44 @@ TEST_F(Particles, DamagedPictureIsOneWarningNamingItAndTheSystemStillRuns) {
     scene->addChild(p);
     step(2);
     EXPECT_GT(p->getParticleCount(), 0u);
+}
+
+TEST_F(Particles, NumbersOutOfRangeAreBoundedOnReadingWithOneWarning) {
+    // A huge total aborted on allocation, a huge rate emitted for minutes.
+    struct Case {
+        std::map<std::string, std::string> over;
+        int maxParticles;
+        float emissionRate, life, duration;
+        const char* refused;
+    } cases[] = {
+        {{{"maxParticles", "4e9"}, {"emissionRate", "1e30"}}, 10000, 10000, 0.5f, 0.1f, "maxParticles, emissionRate"},
+        {{{"maxParticles", "-7"}, {"particleLifespan", "inf"}, {"duration", "nan"}}, 0, 0, 1, -1, "duration"},
+        {{{"particleLifespan", "1e20"}, {"duration", "-1"}, {"emissionRate", "-1"}}, 100, 100.f / 3600, 3600, -1,
+         "particleLifespan"},
+    };
+    for (auto& c : cases) {
+        testsupport::LogCapture log;
+        auto p = load(c.over);
+        const auto& s = p->getSettings();
+        EXPECT_EQ(s.maxParticles, c.maxParticles);
+        EXPECT_FLOAT_EQ(p->getEmissionRate(), c.emissionRate);
+        EXPECT_FLOAT_EQ(s.life, c.life);
+        EXPECT_FLOAT_EQ(s.duration, c.duration);
+        EXPECT_EQ(log.count("out of range"), 1u);
+        EXPECT_TRUE(log.has(log::Level::Warn, {"burst.plist", c.refused}));
+        scene->addChild(p);
+        step(3);  // a frame's emission is bounded by the total
+        EXPECT_LE(p->getParticleCount(), static_cast<size_t>(c.maxParticles));
+        p->removeFromParent();
+    }
+    testsupport::LogCapture quiet;
+    load();
+    EXPECT_EQ(quiet.count("out of range"), 0u) << "the game's own descriptions are in range";
+}
+
+TEST(Plist, WholeNumbersOutOfRangeAreClampedNotCast) {
+    EXPECT_EQ(PlistValue::makeNumber(1e81).asInt(), INT_MAX);
+    EXPECT_EQ(PlistValue::makeNumber(-3e9).asInt(), INT_MIN);
+    EXPECT_EQ(PlistValue::makeString("nan").asInt(4), 4);
+    EXPECT_EQ(PlistValue::makeNumber(42.9).asInt(), 42);
 }

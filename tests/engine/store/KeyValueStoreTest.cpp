@@ -257,6 +257,9 @@ TEST_F(Store, ADamagedFileIsSetAsideReportedAndTheStoreStartsEmpty) {
         auto aside = asideFiles(dir);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(log.has(log::Level::Error, {path, dir.file(aside[0]), "empty store"}));
+        auto notice = store.takeNotice();
+        EXPECT_TRUE(notice.keptAside);
+        EXPECT_FALSE(notice.cannotSave);
         if (!original.empty()) {
             EXPECT_TRUE(dir.read(aside[0]) == original) << "kept as it was";
         }
@@ -313,6 +316,7 @@ TEST_F(Store, AFileLockedByAnotherProgramIsNeverSetAside) {
     LogCapture log;
     EXPECT_FALSE(store.open(path)) << "only in memory for this run";
     EXPECT_TRUE(log.has(log::Level::Error, {path, "nothing will be saved"}));
+    EXPECT_TRUE(store.takeNotice().cannotSave);
     EXPECT_TRUE(asideFiles(dir).empty());
     store.setString("Gold", "1");
     EXPECT_EQ(store.getString("Gold"), "1");
@@ -322,4 +326,85 @@ TEST_F(Store, AFileLockedByAnotherProgramIsNeverSetAside) {
     sqlite3_close(other);
     store.reset();
     EXPECT_EQ(readBack("Gold"), "77");
+}
+
+namespace {
+
+// A store of the game's shape holding Gold 77, checkpointed into the file.
+void writeGold77(const std::string& path) {
+    KeyValueStore s;
+    s.open(path);
+    s.setString("Gold", "77");
+    s.setString("alphakey", "1");
+    s.flush();
+    s.close();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST_F(Store, AFileThatCanBeReadButNotWrittenIsRefusedKeptAsItIsAndThePlayerTold) {
+    // SQLite opens such a file read-only without a word, and every save
+    // would fail later. Byte 18 of the header is the version needed to
+    // write: one damaged byte makes the whole file read-only.
+    writeGold77(path);
+    std::string bytes = dir.read("orbalon.sqlite");
+    bytes[18] = 3;
+    dir.write("orbalon.sqlite", bytes);
+
+    LogCapture log;
+    EXPECT_FALSE(store.open(path));
+    EXPECT_FALSE(store.writable());
+    EXPECT_TRUE(log.has(log::Level::Error, {path, "refused for writing", "nothing will be saved"}));
+    EXPECT_EQ(store.getString("Gold"), "77") << "the progress stays in view for the run";
+    auto notice = store.takeNotice();
+    EXPECT_TRUE(notice.cannotSave);
+    EXPECT_FALSE(notice.keptAside);
+
+    store.setString("Gold", "78");
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.takeNotice().any()) << "told once";
+    EXPECT_TRUE(asideFiles(dir).empty());
+    EXPECT_TRUE(dir.read("orbalon.sqlite") == bytes) << "the file is left as it was";
+
+    if (::geteuid() != 0) {  // root writes through any permission
+        store.reset();
+        bytes[18] = 2;
+        dir.write("orbalon.sqlite", bytes);
+        fs::permissions(path, fs::perms::owner_read);
+        EXPECT_FALSE(store.open(path));
+        EXPECT_TRUE(store.takeNotice().cannotSave);
+        EXPECT_EQ(store.getString("Gold"), "77");
+    }
+}
+
+TEST_F(Store, AnIndexThatDisagreesWithItsTableIsDamage) {
+    // A key changed in the table's page only: the quick check passes such a
+    // file, and writing through the stale index would spread the damage.
+    writeGold77(path);
+    std::string bytes = dir.read("orbalon.sqlite");
+    const size_t page = 4096;
+    ASSERT_GE(bytes.size(), 3 * page);
+    size_t at = bytes.find("alphakey", page);  // page 2 is the table, page 3 its key index
+    ASSERT_LT(at, 2 * page);
+    bytes[at] = 'b';
+    dir.write("orbalon.sqlite", bytes);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") << "the fixture fools the quick check";
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    LogCapture log;
+    EXPECT_TRUE(store.open(path));
+    EXPECT_EQ(asideFiles(dir).size(), 1u);
+    EXPECT_EQ(store.getString("Gold"), std::nullopt);
+    EXPECT_TRUE(store.takeNotice().keptAside);
 }

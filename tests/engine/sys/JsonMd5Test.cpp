@@ -42,3 +42,33 @@ TEST(Json, ABadDocumentIsNothingAndAWarningNamingItsSource) {
         EXPECT_TRUE(log.has(log::Level::Warn, {"remote configuration"})) << bad;
     }
 }
+
+TEST(Json, DocumentsBeyondTheirSizeOrDepthAreRefusedBeforeParsing) {
+    // Copying or printing a document recurses once a level: one nested some
+    // hundred thousand deep overflowed the stack long after its parse.
+    struct Case {
+        std::string text;
+        JsonLimits limits;
+        const char* why;  // a part of the warning; nothing: accepted
+    } cases[] = {
+        {std::string(200000, '[') + std::string(200000, ']'), {}, "nested deeper than 64 levels"},
+        {"{\"a\": " + std::string(9, '{') + std::string(9, '}') + "}", {.maxDepth = 8}, "nested deeper than 8"},
+        {"{\"a\": " + std::string(7, '[') + std::string(7, ']') + "}", {.maxDepth = 8}, nullptr},
+        {"{\"a\": \"[[[[[[[[[[[[[[[[\\\"[[[[[[[[[[\"}", {.maxDepth = 2}, nullptr},  // brackets inside texts
+        {"[\"" + std::string(2000, 'x') + "\"]", {.maxBytes = 1000}, "more than the 1000 allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        testsupport::LogCapture log;
+        auto doc = parseJson(c.text, "the test answer", c.limits);
+        EXPECT_EQ(doc.has_value(), c.why == nullptr);
+        if (c.why) {
+            EXPECT_TRUE(log.has(log::Level::Warn, {"the test answer", c.why}));
+        }
+        std::string why;
+        EXPECT_EQ(tryParseJson(c.text, why, c.limits).has_value(), c.why == nullptr);
+        if (c.why) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
+    }
+}

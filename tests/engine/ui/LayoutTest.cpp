@@ -203,6 +203,21 @@ TEST_F(Layouts, UnusablePartsAreWarnedAndTheRestIsBuilt) {
     EXPECT_EQ(log.count("Nobody"), 1u);
     EXPECT_EQ(log.warnings().size(), 4u);
 
+    // Numbers beyond any position, tag or frame are refused, not cast (a
+    // cast out of range is undefined).
+    testsupport::writeText(dir + "Huge.json", R"({"children": [{"type": "Node", "name": "N", "tag": 1e81, "z": -1e300,
+      "position": [1e39, 0], "scale": 1e300}], "timeline": {"duration": 1e300, "nodes": {}}})");
+    testsupport::LogCapture huge;
+    auto hugeRoot = loadLayout(dir + "Huge.csb");
+    auto n = seekNodeByName(hugeRoot, "N");
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->getTag(), engine::Node::create()->getTag()) << "the tag stays unset";
+    EXPECT_EQ(n->getLocalZOrder(), 0);
+    EXPECT_EQ(n->getScale(), 1.f);
+    EXPECT_EQ(huge.count("'tag' should be a number from -1e6 to 1e6"), 1u);
+    EXPECT_EQ(huge.count("'z'"), 1u);
+    EXPECT_EQ(huge.count("'position'"), 1u);
+
     // A layout that includes itself stops at a depth, with one warning.
     testsupport::writeText(dir + "Loop.json", fill(R"({"children": [{"type": "Include", "file": "@DIR/Loop.csb"}]})", dir));
     testsupport::LogCapture loop;
