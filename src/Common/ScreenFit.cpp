@@ -28,7 +28,13 @@ float tallDesignHeight() {
     return static_cast<float>(std::round(h * 1000.0) / 1000.0);
 }
 
-void refreshVisibleSize() { gVisibleSize = view().getVisibleSize(); }
+// The origin moves with the fit (a tall phone cuts its sides under no
+// border and cuts nothing under fixed height), so it is taken with the size:
+// the map's bounds and the dialogs' motions read it.
+void refreshVisibleSize() {
+    gVisibleSize = view().getVisibleSize();
+    gVisibleOrigin = view().getVisibleOrigin();
+}
 
 void refreshFixedGlobals() {
     gVisibleOffsetX = (gVisibleSize.width - gDesignSize.width) / 2;

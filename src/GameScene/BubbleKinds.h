@@ -56,7 +56,8 @@ inline constexpr std::array<BubbleKind, 25> kTable = {{
     {T::HIDE_BUBBLE,         "HIDE_BUBBLE",         true,  true,  true,  0,                   HideBubbleScore,     HideBubbleScore, HideBubbleScore, 0,           "yinshen_",     "yinshen_", true},
     {T::COLOR_CLOUD_BUBBLE,  "COLOR_CLOUD_BUBBLE",  true,  true,  true,  0,                   CloudBubbleScore,    CloudBubbleScore, CloudBubbleScore, CloudBubbleScore, "bubble_", "bubble_", false},
     {T::IRON_BUBBLE,         "IRON_BUBBLE",         false, true,  false, 0,                   0,                   0,     0,                 0,                   nullptr,        "bubble_", false},
-    {T::CRYSTAL_BUBBLE,      "CRYSTAL_BUBBLE",      true,  true,  false, 0,                   CrystalBubbleScore,  S,     Star,              0,                   nullptr,        "bubble_", true},
+    // A crystal taken away whole is worth a kitten; CrystalBubbleScore is what turning it beside a burst pays.
+    {T::CRYSTAL_BUBBLE,      "CRYSTAL_BUBBLE",      true,  true,  false, 0,                   AnimalBubbleScore,   S,     Star,              0,                   nullptr,        "bubble_", true},
     {T::THORN_BUBBLE,        "THORN_BUBBLE",        false, true,  false, 0,                   0,                   0,     0,                 0,                   nullptr,        "bubble_", false},
     {T::DEATH_BUBBLE,        "DEATH_BUBBLE",        true,  true,  false, 0,                   0,                   0,     0,                 0,                   nullptr,        "bubble_", false},
     {T::CLOUD_BUBBLE,        "CLOUD_BUBBLE",        true,  true,  true,  0,                   CloudBubbleScore,    CloudBubbleScore, CloudBubbleScore, CloudBubbleScore, nullptr, nullptr, false},

@@ -519,6 +519,7 @@ public:
 private:
     // The lesson phase's own steps (GameLogicTeach.cpp).
     void giveBackStartBoosters();
+    void giveBackStartBooster(const std::string& id);
     void offerVideo(bool videoBoosterTaken, bool boostersChosen);
     void makeArrow(const std::string& frame);
     void pointArrow(engine::Vec2 at, const std::string& direction);

@@ -232,7 +232,10 @@ void GameLogicObject::showBucketScore(engine::Vec2 pos, int points, int slotTag)
         auto label = engine::Label::createWithBMFont(Res::BucketScoreFont, std::to_string(points));
         // The label keeps its running total in its tag.
         label->setTag(points);
-        label->setPosition(pos.x, pos.y + 30);
+        // Neighbouring slots' totals stand at two heights, so that they
+        // never run together into one number.
+        const bool raised = slotTag == BUCKET_TAG + 2 || slotTag == BUCKET_TAG + 4;
+        label->setPosition(pos.x, pos.y + 30 + (raised ? 52.f : 0.f));
         layer->addChild(label, BubbleZOrder + 1);
         label->runAction(engine::Sequence::create(
             {std::static_pointer_cast<engine::FiniteTimeAction>(Action::getBubbleInBucketScoreAction()),

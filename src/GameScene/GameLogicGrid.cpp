@@ -41,6 +41,9 @@ void GameLogicObject::createGameBubbles() {
             if (starLevel && r == 1) {
                 auto star = engine::Sprite::createWithSpriteFrameName("mubiao_xingxing.png");
                 star->setPosition(at);
+                // Under its bubble, and wide enough that its points stand
+                // out all round: the goal must read at a glance.
+                star->setScale(1.9f);
                 star->runAction(engine::RepeatForever::create(engine::RotateBy::create(6, 360)));
                 bubbleNode->addChild(star, BubbleZOrder - 1);
                 b->star = star;

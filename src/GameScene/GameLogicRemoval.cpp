@@ -9,6 +9,7 @@
 // whose actions may be stopped or which may leave the board first.
 
 #include <algorithm>
+#include <cmath>
 
 #include "Common/Action.h"
 #include "Common/Res.h"
@@ -306,7 +307,10 @@ void GameLogicObject::showBubbleScore(engine::Vec2 boardPos, int points) {
     auto layer = this->layer();
     if (!layer) return;
     auto label = engine::Label::createWithBMFont(Res::GameScoreFont, std::to_string(points));
-    label->setPosition(boardPos.x, boardPos.y + (bubbleNode ? bubbleNode->getPositionY() : 0));
+    // Side by side, two labels would read as one long number: every other
+    // half-cell along the row stands a little higher.
+    const float stagger = static_cast<int>(std::floor(boardPos.x / BubbleRadius)) % 4 >= 2 ? 24.f : 0.f;
+    label->setPosition(boardPos.x, boardPos.y + stagger + (bubbleNode ? bubbleNode->getPositionY() : 0));
     label->setScale(0.16f);
     layer->addChild(label, BubbleZOrder + 1);
     label->runAction(engine::Sequence::create(

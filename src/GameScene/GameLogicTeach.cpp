@@ -196,17 +196,21 @@ bool GameLogicObject::StartBoostersSelected() const {
 
 void GameLogicObject::giveBackStartBoosters() {
     // A level whose lesson phase runs a text lesson hands no start booster
-    // out. The stock of a chosen one was taken in memory when it was chosen;
-    // it goes back now, so that nothing is lost when the next level-entry
-    // dialog clears the choice or the game is closed.
-    for (const char* id : {"Add5Ball", "RandomFillOneSkill"}) {
-        const std::string flag = std::string(id) + "Selected";
-        if (!UserData.on(flag)) continue;
-        UserData[flag] = false;
-        // On the booster's own lesson level the map gives it for nothing.
-        if (level == BoosterConfig::unlockLevel(id) + 1) continue;
-        UserData.saveInt(id, id, UserData.integer(id) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-    }
+    // out.
+    for (const char* id : {"Add5Ball", "RandomFillOneSkill"}) giveBackStartBooster(id);
+}
+
+void GameLogicObject::giveBackStartBooster(const std::string& id) {
+    // The stock of a chosen booster was taken in memory when it was chosen;
+    // a level that does not use it puts it back now, so that nothing is lost
+    // when the next level-entry dialog clears the choice or the game is
+    // closed.
+    const std::string flag = id + "Selected";
+    if (!UserData.on(flag)) return;
+    UserData[flag] = false;
+    // On the booster's own lesson level the map gives it for nothing.
+    if (level == BoosterConfig::unlockLevel(id) + 1) return;
+    UserData.saveInt(id, id, UserData.integer(id) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
 }
 
 void GameLogicObject::ProcessStartBoosters() {
@@ -223,9 +227,12 @@ void GameLogicObject::ProcessStartBoosters() {
         ++processingStartBoosterCount;
     };
     take("Add5Ball", 10, "Add5Ball");
-    // A random skill needs a skill in the level: without one the choice
-    // stays for a level that has one, and input does not wait for it.
-    if (!skillList.empty()) take("RandomFillOneSkill", 11, "StartBoosterRandomFillOneSkill");
+    // A random skill needs a skill in the level: without one it goes back to
+    // the stock, and input does not wait for it.
+    if (!skillList.empty())
+        take("RandomFillOneSkill", 11, "StartBoosterRandomFillOneSkill");
+    else
+        giveBackStartBooster("RandomFillOneSkill");
 
     const long long tier = GlobalData.get("StreakRewardType").integer(-1);
     std::vector<std::string> streak;

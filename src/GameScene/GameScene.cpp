@@ -18,6 +18,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/LayoutNode.h"
@@ -94,6 +95,7 @@ void GameScene::onEnter() {
     background->setScale(1.3333333f);
     addChild(background, 0);
     bg = background;
+    showFieldEdges();
     GameLogic.createBucket();
     GameLogic.createGameBubbles();
     GameLogic.createShootBubble();
@@ -150,6 +152,27 @@ void GameScene::installHandlers() {
     };
     touches->onTouchCancelled = [](const engine::Touch&) { GameLogic.hideGuideLine(); };
     addTouchListener(touches);
+}
+
+void GameScene::showFieldEdges() {
+    // Where the frame is wider than the field (a tablet), the shots and the
+    // guide dots bounce off walls the player must see: the sky beyond them
+    // is dimmed and each wall is a rail standing just outside the field.
+    const float beyond = gVisibleOffsetX;
+    if (beyond <= 0) return;
+    const float bottom = -LevelLayerLift(), height = gVisibleSize.height;
+    for (float x : {-beyond, gDesignSize.width}) {
+        auto dim = engine::ColorLayer::create({18, 36, 84, 110}, beyond, height);
+        dim->setPosition(x, bottom);
+        addChild(dim, 1);
+    }
+    for (float x : {-9.f, gDesignSize.width + 9}) {
+        auto rail = engine::Sprite::createWithSpriteFrameName("field_rail.png");
+        if (!rail) continue;
+        rail->setPosition(x, bottom + height / 2);
+        rail->setScaleY(height / rail->getContentSize().height);
+        addChild(rail, 2);
+    }
 }
 
 void GameScene::createEdgeBox() {

@@ -80,6 +80,7 @@ protected:
 private:
     void init();
     void createEdgeBox();
+    void showFieldEdges();
     void installHandlers();
 };
 

@@ -34,7 +34,8 @@ engine::FiniteActionPtr comeIn() {
 
 engine::FiniteActionPtr goOut(float width) {
     return engine::EaseOut::create(
-        engine::MoveTo::create(0.12f, {-width, gVisibleSize.height / 2 + gVisibleOrigin.y + 88}), 1.06f);
+        engine::MoveTo::create(0.12f, {-width, gVisibleSize.height / 2 + gVisibleOrigin.y + 88 - LevelLayerLift()}),
+        1.06f);
 }
 
 }  // namespace LevelDlgMotion

@@ -17,7 +17,8 @@ engine::Vec2 centre();
 // (ease-in 1.02), 0.12 s to 4 left of it (ease-out 1.02), 0.08 s onto it
 // (ease-in 1.02).
 engine::FiniteActionPtr comeIn();
-// To (-width, h/2 + 88 above the visible origin) in 0.12 s, ease-out 1.06.
+// To (-width, h/2 + 88 above the visible origin) in 0.12 s, ease-out 1.06:
+// level, as it came.
 engine::FiniteActionPtr goOut(float width);
 
 }  // namespace LevelDlgMotion

@@ -74,7 +74,9 @@ engine::Vec2 AchievementBoard::parkedPosition() const {
 }
 
 float AchievementBoard::slideDistance() const {
-    if (!IsTallFrame()) return 204;
+    // In a level it comes down past the top bar (76 high), so that the goal,
+    // the score and its stars stay in sight while it shows.
+    if (!IsTallFrame()) return inLevel() ? 204 + 80 : 204;
     if (inLevel()) return static_cast<float>(204 + 300 * GetTallFactor());
     const auto p = targetPlatform();
     return p == engine::Platform::iPhone || p == engine::Platform::iPad || p == engine::Platform::Mac ? 304 : 204;

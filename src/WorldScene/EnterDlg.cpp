@@ -59,12 +59,19 @@ int EnterDlg::stock(const std::string& id) { return UserData.get(id).toInt(); }
 void EnterDlg::addToStock(const std::string& id) {
     UserData.saveInt(id, id, stock(id) + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
 }
+float EnterDlg::restY() {
+    // A frame shorter than 16:9 (a tablet) shows less height around the
+    // dialog: it stands lower, so that its ribbon and close button clear the
+    // lives and diamonds bar at the top.
+    const float drop = GetFrameAspect() < 16.0 / 9.0 ? 70.f : 0.f;
+    return gVisibleOrigin.y + gVisibleSize.height / 2 + 58 - drop;
+}
 bool EnterDlg::isSelected(const std::string& id) const { return UserData.get(id + "Selected").isTrue(); }
 void EnterDlg::setSelected(const std::string& id, bool on) { UserData[id + "Selected"] = on; }
 
 void EnterDlg::init() {
     loadLayout("WorldScene/EnterDlg.csb");
-    park({gVisibleOrigin.x - gVisibleSize.width / 2, gVisibleOrigin.y + gVisibleSize.height / 2 + 58});
+    park({gVisibleOrigin.x - gVisibleSize.width / 2, restY()});
     std::weak_ptr<EnterDlg> weak = std::static_pointer_cast<EnterDlg>(shared_from_this());
     btnEnter_ = control<engine::ui::Widget>("BtnEnter");
     btnEnter1_ = control<engine::ui::Widget>("BtnEnter1");
@@ -183,8 +190,8 @@ void EnterDlg::show(int level) {
 
     // Start waits for the first stop of the entry motion, at every opening.
     if (btnEnter_) btnEnter_->setTouchEnabled(false);
-    const float w = gVisibleSize.width, h = gVisibleSize.height;
-    const float y = h / 2 + gVisibleOrigin.y + 58;
+    const float w = gVisibleSize.width;
+    const float y = restY();
     runAction(engine::Sequence::create(
         {engine::EaseIn::create(engine::MoveTo::create(0.16f, {w / 2 + 36, y}), 1.02f),
          engine::CallFunc::create([weak] {
@@ -384,8 +391,8 @@ void EnterDlg::hide(Then then) {
     if (layout_) layout_->stopAllActions();
     for (auto& b : {btnEnter_, btnWatchAd_, btnEnter1_})
         if (b) b->stopActionByTag(kStandbyTag);
-    const float w = gVisibleSize.width, h = gVisibleSize.height;
-    runExit(engine::EaseOut::create(engine::MoveTo::create(0.12f, {-w, h / 2 + gVisibleOrigin.y + 88}), 1.06f),
+    const float w = gVisibleSize.width;
+    runExit(engine::EaseOut::create(engine::MoveTo::create(0.12f, {-w, restY() + 30}), 1.06f),
             std::move(then));
     Ad::closeNativeAd();
     giveBackSelected(gCurrentLevel);

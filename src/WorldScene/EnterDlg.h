@@ -81,6 +81,8 @@ private:
     void endLesson();
     void showStock(Tray& t);
     void markSelected(Tray& t);
+    // The height the dialog stands at, in the map's space.
+    static float restY();
     bool isSelected(const std::string& id) const;
     void setSelected(const std::string& id, bool on);
     // A booster's teaching level: its unlock level + 1.

@@ -48,6 +48,9 @@ std::shared_ptr<engine::Label> makeNumberLabel(int level) {
     auto label = engine::Label::createWithCharMap(kDigits, 20, 28, '.');
     label->setString(std::to_string(level));
     label->setAnchorPoint({0.5f, 0.5f});
+    // Large enough to read which level is which at a glance, also through
+    // the current level's glow.
+    label->setScale(1.3f);
     return label;
 }
 

@@ -149,7 +149,6 @@ const FitCase kFits[] = {
 
 TEST_P(Fits, TargetGetsItsSizesAndOffsets) {
     const FitCase& c = GetParam();
-    Vec2 originAtStart = gVisibleOrigin;
     SwitchScene(c.target);
     ASSERT_TRUE(stepUntilScene(c.target));
     step();
@@ -169,7 +168,12 @@ TEST_P(Fits, TargetGetsItsSizesAndOffsets) {
     auto layer = rootLayer();
     EXPECT_NEAR(layer->getPositionX(), c.layer.x, eps);
     EXPECT_NEAR(layer->getPositionY(), c.layer.y, eps);
-    EXPECT_EQ(gVisibleOrigin, originAtStart) << "the origin of the start is never taken again";
+    // The origin is the target's fit's: no-border cuts a tall frame's sides
+    // and a tablet's top and bottom, the fixed fits cut nothing.
+    EXPECT_EQ(gVisibleOrigin, view->getVisibleOrigin());
+    const bool noBorder = c.visible.width == 720 && c.visible.height < 1280;
+    EXPECT_NEAR(gVisibleOrigin.x, 0, eps) << "the origin under the target's fit";
+    EXPECT_NEAR(gVisibleOrigin.y, noBorder ? 160 : 0, eps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, Fits, ::testing::ValuesIn(kFits), [](const auto& info) {

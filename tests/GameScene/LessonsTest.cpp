@@ -222,8 +222,14 @@ TEST_F(LessonPhase, RandomSkillItemsOnALevelWithoutSkillsNeitherLockInputNorTake
     EXPECT_EQ(g.processingStartBoosterCount, 2) << "the streak's rainbow and four bubbles";
     run1(3);
     EXPECT_TRUE(inputOpen());
-    EXPECT_TRUE(UserData.on("RandomFillOneSkillSelected")) << "kept for a level with a skill";
     EXPECT_EQ(g.ballNum, 34);
+    // The chosen booster goes back to the stock, as a text lesson gives it
+    // back: the next entry dialog's fresh choice loses nothing.
+    EXPECT_FALSE(UserData.on("RandomFillOneSkillSelected"));
+    EXPECT_EQ(UserData.integer("RandomFillOneSkill"), 2) << "the stock the choice took is back";
+    engine::KeyValueStore::instance().flush();
+    EXPECT_EQ(GameSaver::readInt("RandomFillOneSkill"), 2) << "and saved";
+    EXPECT_EQ(g.booster_usage[11], 0) << "not counted as used";
 }
 
 TEST_F(LessonPhase, OnLevel23TheRandomSkillFillsTheWindBottleWhenTheLevelHasOne) {

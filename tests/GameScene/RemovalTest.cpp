@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointsCase{501, 20, 250, 500}, PointsCase{601, 20, 250, 500},
                       PointsCase{201, 30, 250, 500},  // ice removed whole
                       PointsCase{lock(R), 100, 250, 500}, PointsCase{101, 500, 250, 500},
-                      PointsCase{5002, 30, 250, 500},  // a crystal is worth CrystalBubbleScore
+                      PointsCase{5002, 500, 250, 500},  // a crystal taken whole is worth a kitten
                       PointsCase{5005, 50, 50, 50}, PointsCase{1201, 50, 50, 50}, PointsCase{901, 50, 50, 50},
                       PointsCase{1101, 50, 50, 50}, PointsCase{5109, 50, 250, 50}, PointsCase{5008, 30, 250, 30},
                       PointsCase{5004, 0, 0, 0}, PointsCase{5006, 0, 0, 0}, PointsCase{5007, 0, 0, 0}),
@@ -221,6 +221,53 @@ TEST_F(BoardRulesTest, ARemovedKittenIsRescuedWhenItReachesTheGoal) {
     EXPECT_EQ(g.goalNum, 0);
     ASSERT_TRUE(settle());
     EXPECT_EQ(g.goalNum, 2);
+}
+
+// What a crystal brings by each way it can leave the board or change,
+// measured against the same play with an iron (which never goes and scores
+// nothing) in the crystal's place.
+TEST_F(BoardRulesTest, ACrystalsPointsByEachWayItGoes) {
+    constexpr long long IRON = 5001, CRYSTAL = 5002, FIRE = 701;
+    struct Way {
+        const char* name;
+        const char* mode;
+        int combo;
+        int points;
+    };
+    const Way ways[] = {
+        {"swept by the phoenix egg", "Pet", 0, 500},
+        {"swept by the egg, carrying a star", "Star", 0, 500},
+        {"taken by the fire skill", "Pet", 0, 250},
+        {"taken by the fire skill, carrying a star", "Star", 0, 250},
+        {"turned beside a burst", "Pet", 0, 30},
+        {"turned beside a burst, combo 2", "Pet", 2, 90},
+    };
+    auto play = [&](const Way& way, long long code) {
+        const std::string name = way.name;
+        const nlohmann::json changes{{"GameMode", way.mode}};
+        if (name.find("egg") != std::string::npos) {
+            startLevel({{IRON, code, IRON}}, changes);
+            g.dragonEggUsed = true;
+            const long long before = g.score;
+            land(IRON, {2, 2});
+            EXPECT_TRUE(settle()) << name;
+            return g.score - before;
+        }
+        if (name.find("fire") != std::string::npos) {
+            startLevel({{IRON, code, IRON}, {FIRE}}, changes);
+            const long long before = g.score;
+            g.processSkillBubble(2, 1);
+            EXPECT_TRUE(settle()) << name;
+            return g.score - before;
+        }
+        startLevel({{code, R, R}}, changes);
+        g.combo = way.combo;
+        const long long before = g.score;
+        land(R, {1, 4});
+        EXPECT_TRUE(settle()) << name;
+        return g.score - before;
+    };
+    for (const Way& way : ways) EXPECT_EQ(play(way, CRYSTAL) - play(way, IRON), way.points) << way.name;
 }
 
 }  // namespace

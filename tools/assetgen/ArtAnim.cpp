@@ -22,16 +22,6 @@ SkillLook skillLook(const std::string& skill) {
   throw std::runtime_error("unknown skill \"" + skill + "\"");
 }
 
-void flamePath(cairo_t* cr, double cx, double base, double w, double h, double sway) {
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, cx, base);
-  cairo_curve_to(cr, cx - w, base, cx - w * 0.9, base - h * 0.55, cx - w * 0.2 + sway * 0.5, base - h * 0.75);
-  cairo_curve_to(cr, cx - w * 0.1 + sway, base - h * 0.9, cx + sway, base - h, cx + sway * 1.2, base - h);
-  cairo_curve_to(cr, cx + w * 0.25 + sway, base - h * 0.8, cx + w * 0.95, base - h * 0.5, cx + w * 0.8, base - h * 0.2);
-  cairo_curve_to(cr, cx + w * 0.7, base, cx + w * 0.3, base, cx, base);
-  cairo_close_path(cr);
-}
-
 void fillFlame(cairo_t* cr, double cx, double base, double w, double h, double sway, double alpha) {
   flamePath(cr, cx, base, w, h, sway);
   setLinear(cr, 0, base, 0, base - h,
@@ -314,30 +304,41 @@ void drawBottleFull(Canvas& c, const Params& p) {
 // --------------------------------------------------------------- pop
 
 void drawPop(Canvas& c, const Params& p) {
+  // As bold as the skills' effects: a warm flash, a ring with a golden rim
+  // that reads on the pale skies, drops thrown wide and sparkles.
   cairo_t* cr = c.cr();
   double w = c.width(), cx = w / 2, cy = c.height() / 2.0, t = p.progress();
-  double fade = 1 - t;
-  if (t < 0.25) {
-    double f = t / 0.25;
-    cairo_arc(cr, cx, cy, w * (0.3 + 0.12 * f), 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.85 * (1 - f * 0.6));
+  double fade = 1 - t, e = ease(t);
+  if (t < 0.35) {
+    double f = t / 0.35;
+    double r = w * (0.22 + 0.14 * f);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setRadial(cr, cx, cy, 0, cx, cy, r,
+              {{0, {1, 1, 1}, 0.95 * (1 - f * 0.5)}, {0.6, {1, 0.93, 0.6}, 0.8 * (1 - f * 0.5)}, {1, {1, 0.8, 0.3}, 0}});
     cairo_fill(cr);
   }
+  const double ring = w * (0.16 + 0.24 * e);
+  cairo_arc(cr, cx, cy, ring, 0, 2 * M_PI);
+  cairo_set_line_width(cr, 9 * fade + 1.5);
+  cairo_set_source_rgba(cr, 1, 0.72, 0.2, 0.7 * fade);
+  cairo_stroke_preserve(cr);
   cairo_set_line_width(cr, 5 * fade + 0.8);
-  cairo_arc(cr, cx, cy, w * (0.2 + 0.27 * ease(t)), 0, 2 * M_PI);
   cairo_set_source_rgba(cr, 1, 1, 1, fade);
   cairo_stroke(cr);
-  for (int i = 0; i < 10; ++i) {
-    double a = i * M_PI / 5 + 0.3, d = w * (0.18 + 0.3 * ease(t));
-    double r = (i % 2 ? 3.0 : 4.2) * (1 - t * 0.7);
+  for (int i = 0; i < 12; ++i) {
+    double a = i * M_PI / 6 + 0.25, d = w * (0.14 + (i % 2 ? 0.3 : 0.36) * e);
+    double r = (i % 2 ? 3.6 : 5.0) * (1 - t * 0.65);
     cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 0.78, 0.3, 0.8 * fade);
+    cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, fade);
-    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
   }
-  for (int i = 0; i < 4; ++i) {
-    double a = i * M_PI / 2 + M_PI / 4, d = w * (0.1 + 0.25 * ease(t));
-    starPath(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 6 * fade + 1, 1.5, 4);
-    cairo_set_source_rgba(cr, 1, 1, 0.8, fade);
+  for (int i = 0; i < 6; ++i) {
+    double a = i * M_PI / 3 + M_PI / 6, d = w * (0.1 + 0.28 * e);
+    starPath(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 9 * fade + 1, 2, 4);
+    cairo_set_source_rgba(cr, 1, 1, 0.85, fade);
     cairo_fill(cr);
   }
 }
@@ -541,7 +542,7 @@ const bool registered = [] {
   registerKind("skill_standby", drawSkillStandby, 60, 60);
   registerKind("skill_use", drawSkillUse, 140, 180);
   registerKind("bottle_full", drawBottleFull, 110, 130);
-  registerKind("pop", drawPop, 90, 90);
+  registerKind("pop", drawPop, 130, 130);
   registerKind("cannon_smoke", drawCannonSmoke, 80, 64);
   registerKind("win_burst", drawWinBurst, 200, 200);
   registerKind("phoenix", drawPhoenix, 200, 180);

@@ -1,6 +1,6 @@
 // Bubbles and everything drawn on or around them on the board.
 //
-// Every coloured bubble carries the mark of its colour (heart, star, drop,
+// Every coloured bubble carries the mark of its colour (heart, moon, drop,
 // leaf, diamond) so that players who cannot tell the colours apart can still
 // match them; special bubbles of a colour keep that mark too.
 #include "ArtCommon.h"

@@ -15,6 +15,16 @@ void drawMark(cairo_t* cr, int colour, double cx, double cy, double size, double
   cairo_restore(cr);
 }
 
+void flamePath(cairo_t* cr, double cx, double base, double w, double h, double sway) {
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, cx, base);
+  cairo_curve_to(cr, cx - w, base, cx - w * 0.9, base - h * 0.55, cx - w * 0.2 + sway * 0.5, base - h * 0.75);
+  cairo_curve_to(cr, cx - w * 0.1 + sway, base - h * 0.9, cx + sway, base - h, cx + sway * 1.2, base - h);
+  cairo_curve_to(cr, cx + w * 0.25 + sway, base - h * 0.8, cx + w * 0.95, base - h * 0.5, cx + w * 0.8, base - h * 0.2);
+  cairo_curve_to(cr, cx + w * 0.7, base, cx + w * 0.3, base, cx, base);
+  cairo_close_path(cr);
+}
+
 void drawColourBubble(cairo_t* cr, double cx, double cy, double r, int colour, double markScale) {
   const auto& tone = palette::bubble(colour);
   glossySphere(cr, cx, cy, r, tone.base, tone.light, tone.dark);

@@ -32,6 +32,9 @@ void drawChainLink(cairo_t* cr, double cx, double cy, double rx, double ry, doub
 // The white film-camera sign of the watch-a-video buttons; s its height scale.
 void drawFilmSign(cairo_t* cr, double cx, double cy, double s);
 // Rays of light turning around a centre (the "light" behind prizes).
+// A flame standing on (cx, base), w wide at its belly and h high, its tip
+// leaning by sway.
+void flamePath(cairo_t* cr, double cx, double base, double w, double h, double sway);
 void drawRays(cairo_t* cr, double cx, double cy, double r, int count, Rgb colour, double alpha);
 // The path of a soft cloud `w` wide around (cx, cy): overlapping puffs on a
 // rounded base, each puff's size drawn from `seed`. Fill it with the winding rule.

@@ -120,9 +120,8 @@ void drawBoosterIcon(Canvas& c, const Params& p) {
     drawPotion(cr, cx, cy + s * 0.02, s * 0.85, palette::bubble(idx).base);
     double by = cy + s * 0.12;
     if (idx == 1) {
-      cairo_move_to(cr, cx, by - s * 0.16);
-      cairo_curve_to(cr, cx + s * 0.12, by - s * 0.02, cx + s * 0.08, by + s * 0.1, cx, by + s * 0.1);
-      cairo_curve_to(cr, cx - s * 0.08, by + s * 0.1, cx - s * 0.12, by - s * 0.02, cx, by - s * 0.16);
+      // A flame, not a drop: the ice and the blue bubbles own the drop.
+      flamePath(cr, cx, by + s * 0.13, s * 0.13, s * 0.32, s * 0.03);
     } else if (idx == 2) {
       cairo_move_to(cr, cx + s * 0.03, by - s * 0.17);
       cairo_line_to(cr, cx - s * 0.09, by + s * 0.01);

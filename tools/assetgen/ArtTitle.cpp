@@ -59,6 +59,26 @@ void drawTitleBackdrop(Canvas& c, const Params& p) {
   drawHill(cr, w, h, ground + 190, 26, 1.2, 4.0, {0.36, 0.72, 0.3}, {0.2, 0.5, 0.2});
 }
 
+// The loading screen's backdrop: the title's sky and light, calmer, with a
+// cloud under the bubbles (whose centre lies `bubblesY` pixels from the
+// top) and low hills under the progress bar.
+void drawLoadingBackdrop(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double w = c.width(), h = c.height();
+  double bubblesY = p.num("bubblesY", 520);
+  setLinear(cr, 0, 0, 0, h,
+            {{0, {0.2, 0.5, 0.86}}, {0.5, {0.45, 0.74, 0.96}}, {0.85, {0.78, 0.92, 1.0}}, {1, {0.9, 0.97, 1.0}}});
+  cairo_paint(cr);
+  drawRays(cr, w / 2, bubblesY, h * 0.8, 18, palette::white, 0.09);
+  setRadial(cr, w / 2, bubblesY, 0, w / 2, bubblesY, 380, {{0, {1, 0.98, 0.85}, 0.5}, {1, {1, 0.98, 0.85}, 0}});
+  cairo_paint(cr);
+  drawCloud(c, 130, bubblesY - 330, 250, 0.85, 1);
+  drawCloud(c, 590, bubblesY - 200, 280, 0.8, 2);
+  drawCloud(c, 360, bubblesY + 150, 420, 0.9, 3);
+  drawHill(cr, w, h, h - 260, 40, 1.8, 1.2, {0.62, 0.86, 0.55}, {0.45, 0.74, 0.42});
+  drawHill(cr, w, h, h - 150, 30, 1.3, 3.0, {0.46, 0.8, 0.36}, {0.3, 0.63, 0.27});
+}
+
 // The two bubble piles on the hills, the way the levels stack them, apart
 // from the backdrop so that the title can keep them clear of Play on every
 // frame. Drawn for a picture whose bottom edge lies `bottomY` (pixels from
@@ -199,7 +219,8 @@ void drawTitleLogo(Canvas& c, const Params& p) {
 const bool registered = registerKind("title_backdrop", drawTitleBackdrop, 720, 1700) &&
                         registerKind("title_piles", drawTitlePiles, 720, 220) &&
                         registerKind("title_flowers", drawTitleFlowers, 720, 360) &&
-                        registerKind("title_logo", drawTitleLogo, 660, 360);
+                        registerKind("title_logo", drawTitleLogo, 660, 360) &&
+                        registerKind("loading_backdrop", drawLoadingBackdrop, 720, 1280);
 
 }  // namespace
 }  // namespace assetgen

@@ -377,6 +377,20 @@ void drawSlot(Canvas& c, const Params& p) {
   cairo_stroke(cr);
 }
 
+// An upright rail: the side wall of the level's field where the frame shows
+// more than the field. Stretched to the frame's height in the level.
+void drawFieldRail(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double w = c.width(), h = c.height(), r = (w - 8) / 2;
+  softShadow(c, [&](cairo_t* d) { roundedRect(d, 4, 2, w - 8, h - 4, r); }, 4, 0, 0, 0.45);
+  roundedRect(cr, 4, 2, w - 8, h - 4, r);
+  setLinear(cr, 4, 0, w - 4, 0, {{0, palette::goldDark}, {0.35, palette::cream}, {0.65, palette::cream}, {1, palette::goldDark}});
+  cairo_fill_preserve(cr);
+  setRgb(cr, palette::textBlue, 0.8);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
 void drawCheckbox(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height();
@@ -411,6 +425,7 @@ const bool registered = [] {
   registerKind("switch_arrows", drawSwitchArrows, 90, 90);
   registerKind("slot", drawSlot, 96, 96);
   registerKind("checkbox", drawCheckbox, 56, 56);
+  registerKind("field_rail", drawFieldRail, 26, 256);
   return true;
 }();
 

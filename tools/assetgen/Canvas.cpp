@@ -203,6 +203,20 @@ void leafPath(cairo_t* cr, double cx, double cy, double s) {
   cairo_close_path(cr);
 }
 
+void moonPath(cairo_t* cr, double cx, double cy, double s) {
+  // A crescent opening to the upper right: the outer disc less a smaller
+  // disc set off towards that side, traced as one outline.
+  double r1 = s * 0.44, r2 = r1 * 0.82;
+  double dx = r1 * 0.5, dy = -r1 * 0.32;
+  double d = std::hypot(dx, dy), phi = std::atan2(dy, dx);
+  double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
+  double alpha = std::acos(a / r1), beta = std::acos((a - d) / r2);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r1, phi + alpha, phi - alpha + 2 * M_PI);
+  cairo_arc_negative(cr, cx + dx, cy + dy, r2, phi - beta, phi + beta - 2 * M_PI);
+  cairo_close_path(cr);
+}
+
 void diamondPath(cairo_t* cr, double cx, double cy, double s) {
   double h = s * 0.5;
   cairo_new_sub_path(cr);
@@ -225,7 +239,8 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double
 void colourMarkPath(cairo_t* cr, int colour, double cx, double cy, double size) {
   switch (colour) {
     case 1: heartPath(cr, cx, cy, size); break;
-    case 2: starPath(cr, cx, cy, size * 0.55, size * 0.24, 5); break;
+    // Not a star: the goal stars of the star levels must not be taken for it.
+    case 2: moonPath(cr, cx, cy, size); break;
     case 3: dropPath(cr, cx, cy, size); break;
     case 4: leafPath(cr, cx, cy, size); break;
     case 5: diamondPath(cr, cx, cy, size); break;

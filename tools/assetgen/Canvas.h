@@ -64,12 +64,13 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 void dropPath(cairo_t* cr, double cx, double cy, double size);
+void moonPath(cairo_t* cr, double cx, double cy, double size);
 void leafPath(cairo_t* cr, double cx, double cy, double size);
 void diamondPath(cairo_t* cr, double cx, double cy, double size);
 // An ellipse round (cx, cy) with radii rx and ry, turned by `rotation`
 // radians; like cairo_arc it joins the current point, if there is one.
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double rotation = 0);
-// The colour-blind mark of bubble colour 1..5 (heart, star, drop, leaf, diamond).
+// The colour-blind mark of bubble colour 1..5 (heart, moon, drop, leaf, diamond).
 void colourMarkPath(cairo_t* cr, int colour, double cx, double cy, double size);
 
 void setRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
