@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "Common/Purchase.h"
 #include "Common/RunGlobals.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
@@ -39,8 +40,12 @@ std::string resourceRoot() {
     if (const char* env = std::getenv("ORBALON_RES_DIR")) return env;
     std::string dir = programDirectory();
     if (!dir.empty()) {
+        // The build's tree beside the program's folder, or an installed
+        // program's tree under its prefix.
         auto beside = std::filesystem::path(dir).parent_path() / "res";
         if (std::filesystem::is_directory(beside)) return beside.string();
+        auto installed = (std::filesystem::path(dir) / ORBALON_INSTALLED_RES).lexically_normal();
+        if (std::filesystem::is_directory(installed)) return installed.string();
     }
     return ORBALON_RES_DIR;
 }
@@ -63,6 +68,7 @@ void startGame() {
     Log::silenceDebug();
 
     native::registerEntryPoint("__G__TRACKBACK__", [](const std::string& m) { __G__TRACKBACK__(m); });
+    Purchase::registerEntryPoints();
     native::registerEntryPoint("StartLoading", [](const std::string&) {
         if (auto layer = SplashLoadingScene::lastCreated().lock()) layer->startLoading();
     });

@@ -97,7 +97,8 @@ void ShowRewardVideo(std::function<void()> onReward, int placement) {
 }
 
 std::optional<bool> ShowBanner(bool bottom) {
-    if (!isAndroid() || adsRemoved()) return std::nullopt;
+    // The remove-banner item takes the banners away as well.
+    if (!isAndroid() || adsRemoved() || UserData.get("BuyNoBanner").isTrue()) return std::nullopt;
     if (bottom) return callAndroid(AndroidADManagerClass, "showBannerAd_Bottom", "()V", {}, kBannerFailed).ok;
     if (!CanShowTopBanner()) return false;
     return callAndroid(AndroidADManagerClass, "showBannerAd", "()V", {}, kBannerFailed).ok;

@@ -87,9 +87,6 @@ void DlgHost::notAvailable(const char* operation) const {
     Log::w("DlgHost: %s is not available on this screen yet", operation);
 }
 
-void DlgHost::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
-void DlgHost::showBuyMultiBoosterDlg(const std::string&) { notAvailable("showBuyMultiBoosterDlg"); }
-void DlgHost::showBuyBoosterDlg(const std::string&) { notAvailable("showBuyBoosterDlg"); }
 void DlgHost::setBoosterNum(const std::string&) {}
 void DlgHost::setStartBoosterNum(const std::string&) {}
 
@@ -102,20 +99,6 @@ void DlgHost::provideDiamond(int delta) {
 
 void DlgHost::setGold(int) {}
 
-void DlgHost::showPurchaseConnectDlg(std::function<void()> then) {
-    notAvailable("showPurchaseConnectDlg");
-    if (then) then();
-}
-
-void DlgHost::hidePurchaseConnectDlg(std::function<void()> then) {
-    notAvailable("hidePurchaseConnectDlg");
-    if (then) then();
-}
-
-void DlgHost::showPurchaseSuccessDlg() { notAvailable("showPurchaseSuccessDlg"); }
-void DlgHost::showPurchaseFailDlg() { notAvailable("showPurchaseFailDlg"); }
-void DlgHost::showRestoreSuccessDlg() { notAvailable("showRestoreSuccessDlg"); }
-void DlgHost::showRestoreFailDlg() { notAvailable("showRestoreFailDlg"); }
 void DlgHost::addWatchVideoMove() { notAvailable("addWatchVideoMove"); }
 void DlgHost::showSuperStreakDlg(const std::string&) { notAvailable("showSuperStreakDlg"); }
 void DlgHost::showTextTeachDlg(const std::string&) { notAvailable("showTextTeachDlg"); }

@@ -21,6 +21,10 @@
 
 class SceneBase;
 class MaskLayer;
+class PurchaseDlg;
+class BuyDiamondDlg;
+class BuyMultiBoosterDlg;
+class BuyBoosterDlg;
 
 class DlgHost : public engine::Node {
 public:
@@ -65,8 +69,8 @@ public:
     // A short text on a plate (layout "Common/Tip") above the screen's
     // centre, which fades out after 1.2 s; no count, no mask (map, level).
     virtual void showTip(const std::string& text);
-    // The shop and purchase operations of the map and the level. The dialogs
-    // behind them come with the shop; until then a call is logged.
+    // The shops, each made on first use at DLG_Z and kept: the diamond
+    // shop, the booster packs of a booster, one charge of a skill.
     virtual void showBuyDiamondDlg();
     virtual void showBuyMultiBoosterDlg(const std::string& name);
     virtual void showBuyBoosterDlg(const std::string& name);
@@ -77,8 +81,15 @@ public:
     virtual void provideDiamond(int delta);
     // Shows a balance (the map's top bar; nothing elsewhere).
     virtual void setGold(int n);
+    // The store's panels (PurchaseDlg, made on the first of these at
+    // DLG_Z, or at purchaseConnectZ when the connecting panel makes it).
+    // showPurchaseConnectDlg runs `then` once the panel is in;
+    // hidePurchaseConnectDlg takes it away (nothing when none is up) and
+    // runs `then` at once.
     virtual void showPurchaseConnectDlg(std::function<void()> then);
     virtual void hidePurchaseConnectDlg(std::function<void()> then);
+    // The connecting panel's tip, by language key, while it is up.
+    void setPurchaseConnectTip(const std::string& key);
     virtual void showPurchaseSuccessDlg();
     virtual void showPurchaseFailDlg();
     virtual void showRestoreSuccessDlg();
@@ -114,6 +125,17 @@ protected:
     virtual bool reopenDlg(const std::string& name);
     // Logs a call the host cannot serve yet.
     void notAvailable(const char* operation) const;
+    // Where a panel holder made by the connecting panel stands.
+    virtual int purchaseConnectZ() const;
+    PurchaseDlg& purchasePanels(int z);
+
+public:
+    std::shared_ptr<PurchaseDlg> purchaseDlg;
+    std::shared_ptr<BuyDiamondDlg> buyDiamondDlg;
+    std::shared_ptr<BuyMultiBoosterDlg> buyMultiBoosterDlg;
+    std::shared_ptr<BuyBoosterDlg> buyBoosterDlg;
+
+protected:
 
     std::weak_ptr<SceneBase> scene_;
 };

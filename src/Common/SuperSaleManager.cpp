@@ -14,6 +14,10 @@ void SuperSaleManager::StopSale() {
     UserData.saveInt("OnSaleStartTM", "OnSaleStartTM", -1);
 }
 
+void SuperSaleManager::StartNewSuperSale() {}
+
+void SuperSaleManager::StartNormalValueProbe() {}
+
 void SuperSaleManager::reset() {
     status = "NoSuperSale";
     displayed = false;

@@ -20,6 +20,12 @@ public:
     static double GetSuperRemainTM();
     // Ends the running sale.
     static void StopSale();
+    // After a beginner offer was bought: the next sale (the store's grant
+    // calls it; the timed sale fills it).
+    static void StartNewSuperSale();
+    // Before the first paid iOS purchase is granted: the value offers' probe
+    // (the timed sale fills it).
+    static void StartNormalValueProbe();
 
     static void reset();
 };

@@ -225,12 +225,9 @@ public:
     void onMaskTouchEnded() override;
     void processDlgOut() override;
 
-    // The shops come with the shop. Until then each behaves as a shop the
-    // player closed at once: a tip says the shop is not there, and the
-    // dialog that sent the player there comes back.
-    void showBuyDiamondDlg() override;
-    void showBuyMultiBoosterDlg(const std::string& name) override;
-    void showBuyBoosterDlg(const std::string& name) override;
+    // The shops are the host's own (DlgHost): the diamond shop, the booster
+    // packs and a skill's charge, each closing back to the dialog that sent
+    // the player there.
     // "Add5Ball" and "RandomFillOneSkill": the retry dialog's trays.
     void setStartBoosterNum(const std::string& name) override;
     void setBoosterNum(const std::string& name) override;
@@ -322,9 +319,6 @@ private:
     void addBottomUI();
     // The tall frames' places of the top bar and of the booster slots.
     void fitBarsToFrame();
-    // A shop that is not there yet: the tip, then the dialog behind comes
-    // back as the shop's closing would bring it.
-    void shopNotHere();
     // Slides a banner in to x and out again after 2 s.
     void slideBanner(const std::shared_ptr<engine::Node>& banner, float inX, float y);
 

@@ -182,17 +182,6 @@ bool GameSceneUI::reopenDlg(const std::string& name) {
     return true;
 }
 
-void GameSceneUI::shopNotHere() {
-    showTip(gLanguage["ShopNotAvailable"]);
-    // What the shop's show and its closing would have done to the count.
-    addDlgNest();
-    restoreDlg();
-}
-
-void GameSceneUI::showBuyDiamondDlg() { shopNotHere(); }
-void GameSceneUI::showBuyMultiBoosterDlg(const std::string&) { shopNotHere(); }
-void GameSceneUI::showBuyBoosterDlg(const std::string&) { shopNotHere(); }
-
 void GameSceneUI::setStartBoosterNum(const std::string& name) {
     if (!retryDlg) return;
     if (name == "Add5Ball") retryDlg->setStartBooster1(static_cast<int>(UserData.integer("Add5Ball")));

@@ -171,6 +171,12 @@ const TextTable& English() {
 
         // Diamond shop and booster packs.
         {"Shop", "Shop"},
+        {"PurchaseFail", "Purchase Failed"},
+        {"PurchaseFailTip", "The purchase was not completed. Please try again later."},
+        {"DiamondsNotEnough", "Diamonds not enough"},
+        {"BuyRemoveBannerSuccess", "Buy remove banner success"},
+        {"NoBanner", "No Banner"},
+        {"NoAds", "No Ads"},
         {"Free", "Free"},
         {"Save", "Save"},
 

@@ -171,6 +171,12 @@ const TextTable& French() {
 
         // Diamond shop and booster packs.
         {"Shop", "Boutique"},
+        {"PurchaseFail", "Échec de l'achat"},
+        {"PurchaseFailTip", "L'achat n'a pas abouti. Réessaie plus tard."},
+        {"DiamondsNotEnough", "Pas assez de diamants"},
+        {"BuyRemoveBannerSuccess", "Bannière supprimée avec succès"},
+        {"NoBanner", "Sans bannière"},
+        {"NoAds", "Sans pub"},
         {"Free", "Gratuit"},
         {"Save", "Économise"},
 

@@ -171,6 +171,12 @@ const TextTable& German() {
 
         // Diamond shop and booster packs.
         {"Shop", "Shop"},
+        {"PurchaseFail", "Kauf fehlgeschlagen"},
+        {"PurchaseFailTip", "Der Kauf wurde nicht abgeschlossen. Bitte versuche es später erneut."},
+        {"DiamondsNotEnough", "Nicht genug Diamanten"},
+        {"BuyRemoveBannerSuccess", "Banner erfolgreich entfernt"},
+        {"NoBanner", "Ohne Banner"},
+        {"NoAds", "Ohne Werbung"},
         {"Free", "Gratis"},
         {"Save", "Spare"},
 

@@ -170,6 +170,12 @@ const TextTable& Portuguese() {
 
         // Diamond shop and booster packs.
         {"Shop", "Loja"},
+        {"PurchaseFail", "Falha na compra"},
+        {"PurchaseFailTip", "A compra não foi concluída. Tente novamente mais tarde."},
+        {"DiamondsNotEnough", "Diamantes insuficientes"},
+        {"BuyRemoveBannerSuccess", "Banner removido com sucesso"},
+        {"NoBanner", "Sem banner"},
+        {"NoAds", "Sem anúncios"},
         {"Free", "Grátis"},
         {"Save", "Economize"},
 

@@ -172,6 +172,12 @@ const TextTable& Spanish() {
 
         // Diamond shop and booster packs.
         {"Shop", "Tienda"},
+        {"PurchaseFail", "Compra fallida"},
+        {"PurchaseFailTip", "La compra no se completó. Inténtalo más tarde."},
+        {"DiamondsNotEnough", "No tienes suficientes diamantes"},
+        {"BuyRemoveBannerSuccess", "Banner eliminado con éxito"},
+        {"NoBanner", "Sin banner"},
+        {"NoAds", "Sin anuncios"},
         {"Free", "Gratis"},
         {"Save", "Ahorra"},
 

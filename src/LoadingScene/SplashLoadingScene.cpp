@@ -359,6 +359,8 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
 void SplashLoadingScene::closing() {
     Analytics::recEventValue("GameLoadingTime", static_cast<int>(std::floor(clock::processorTime() - loadingMark_)));
     Director::instance().replaceScene(MainScene::createScene());
-    Ad::setJbuyNoAds(UserData.get("BuyNoads").isTrue());
+    // The remove-banner item tells the ad layer as remove ads does, at every
+    // start, not only when it is bought.
+    Ad::setJbuyNoAds(UserData.get("BuyNoads").isTrue() || UserData.get("BuyNoBanner").isTrue());
     MyServer::getAdConfig(SetGameStarted);
 }

@@ -24,6 +24,7 @@
 #include "WorldScene/SuperStreakStartDlg.h"
 #include "WorldScene/Task.h"
 #include "WorldScene/WorldScene.h"
+#include "WorldScene/UnlockDlg.h"
 #include "WorldScene/WorldSceneUI.h"
 
 namespace {
@@ -91,6 +92,10 @@ bool WorldSceneUI::reopenDlg(const std::string& name) {
     }
     if (name == "BuyBoosterDlg") {
         showBuyBoosterDlg(GlobalData.get("PurchasingBooster").text(""));
+        return true;
+    }
+    if (name == "UnlockDlg") {
+        showUnlockDlg(lvToEnter);
         return true;
     }
     return DlgHost::reopenDlg(name);
@@ -238,13 +243,10 @@ void WorldSceneUI::showSuperStreakStartDlg() { dialog(superStreakStartDlg, Confi
 void WorldSceneUI::showSuperStreakDlg(const std::string& status) {
     dialog(superStreakDlg, Config.integer("DLG_Z")).show(status);
 }
-void WorldSceneUI::showBuyDiamondDlg() { notAvailable("showBuyDiamondDlg"); }
+void WorldSceneUI::showUnlockDlg(int level) { dialog(unlockDlg, dlgZ()).show(level); }
 
-void WorldSceneUI::showBuyMultiBoosterDlg(const std::string& name) {
-    // The booster-pack shop comes with the shop. The entry dialog handed its
-    // count over to it: come straight back, as closing the shop would.
-    notAvailable("showBuyMultiBoosterDlg");
-    (void)name;
-    addDlgNest();  // the shop's own count, which its closing would lower
-    restoreDlg();
+void WorldSceneUI::updateEpisodeUnlock() {
+    if (unlockDlg) unlockDlg->updateEpisodeUnlock();
 }
+
+int WorldSceneUI::purchaseConnectZ() const { return dlgZ() + 10; }

@@ -21,11 +21,11 @@
 // that is up.
 //
 // The side panel (SideDlg) is made with the host and kept for the map's
-// life. Dialogs of the shop and the events come with their own modules;
-// until then each of their show operations is logged here, and
-// what its closing would lead to (the next queued dialog, the pending walk,
-// a continuation) follows at once, so the map never waits for a dialog that
-// cannot open.
+// life. The shop's dialogs are the host's own (DlgHost). Dialogs of the
+// events come with their own modules; until then each of their show
+// operations is logged here, and what its closing would lead to (the next
+// queued dialog, the pending walk, a continuation) follows at once, so the
+// map never waits for a dialog that cannot open.
 
 #include <functional>
 #include <memory>
@@ -55,6 +55,7 @@ class AchievementBoard;
 class LotteryDialog;
 class Task;
 class SideDlg;
+class UnlockDlg;
 
 class WorldSceneUI : public DlgHost {
 public:
@@ -124,8 +125,9 @@ public:
     void showSuperSaleDlg();
     void showSuperStreakStartDlg();
     void showSuperStreakDlg(const std::string& status) override;
-    void showBuyDiamondDlg() override;
-    void showBuyMultiBoosterDlg(const std::string& name) override;
+    // The episode-unlock dialog, which only its own restore entry reopens.
+    void showUnlockDlg(int level);
+    void updateEpisodeUnlock();
 
     // --- the level entry (WorldSceneLevelEntry.cpp) --------------------------
     // What a tap on a level, or the end of the walk, opens.
@@ -171,12 +173,15 @@ public:
     std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
     std::shared_ptr<LotteryDialog> lotteryDialog;
     std::shared_ptr<Task> task;
+    std::shared_ptr<UnlockDlg> unlockDlg;
 
 protected:
     // WorldSceneDlgHost.cpp
     int maskZOrder() const override;
     bool maskSwallows(bool asked) const override { return asked; }
     bool reopenDlg(const std::string& name) override;
+    // The connecting panel stands over the map's dialogs.
+    int purchaseConnectZ() const override;
 
 private:
     // WorldSceneDlgHost.cpp

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Widgets/BuyBoosterDlg.h"
+#include "Widgets/PurchaseDlg.h"
 #include "BoardRulesFixture.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
@@ -298,11 +300,21 @@ TEST_F(LessonPhase, Level7PointsAtTheFirstBottleAndLeavesOnlyTheBottlesOn) {
     EXPECT_FALSE(g.isTouchEnabled()) << "the board is locked";
     EXPECT_FALSE(levelLayer()->keyboard_enabled);
     ASSERT_TRUE(hud()->teachDlg && hud()->teachDlg->textShowing());
-    // A tap on the bottle ends the lesson and gives every control back.
+    // A tap on the bottle ends the lesson and offers the free Fire charge;
+    // once it is taken every control is back.
     hud()->skillBtnClicked(1);
     EXPECT_FALSE(g.teaching || g.teachText);
     EXPECT_FALSE(hud()->teachDlg->textShowing());
     EXPECT_FALSE(g.arrow->isVisible());
+    ASSERT_TRUE(hud()->buyBoosterDlg && hud()->buyBoosterDlg->isOpen());
+    EXPECT_TRUE(hud()->buyBoosterDlg->isFree());
+    wait(0.6);
+    hud()->buyBoosterDlg->btnBuyClicked();
+    wait(0.6);
+    ASSERT_TRUE(hud()->purchaseDlg && hud()->purchaseDlg->successPanel());
+    hud()->purchaseDlg->successPanel()->closeClicked();
+    wait(0.3);
+    EXPECT_TRUE(hud()->skillBtnTable[0].charged);
     EXPECT_TRUE(inputOpen());
 }
 

@@ -16,6 +16,8 @@
 #include "GameScene/RetryDlg.h"
 #include "Lang/Language.h"
 #include "LevelEndFixture.h"
+#include "Widgets/BuyDiamondDlg.h"
+#include "Widgets/BuyMultiBoosterDlg.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
 #include "Widgets/SettingWidget.h"
@@ -131,14 +133,18 @@ TEST_F(LevelEndTest, TheRetryDialogGoesToABoosterPackAndComesBackWithItsCount) {
     EXPECT_EQ(hud()->dlgNest, 1);
     retry->startBoosterBtnClicked(1);  // Add5Ball chosen: 1 left in memory
     EXPECT_EQ(UserData.integer("Add5Ball"), 1);
-    // The empty tray sends the player to buy a pack (not there yet: it
-    // closes at once), and the dialog comes back with nothing selected.
+    // The empty tray sends the player to buy a pack; closing the packs
+    // brings the dialog back with nothing selected.
     retry->startBoosterBtnClicked(2);
     EXPECT_EQ(hud()->restoreCount, 1);
     EXPECT_EQ(GlobalData.get("PurchasingBooster").text(""), "RandomFillOneSkill");
     EXPECT_EQ(UserData.integer("Add5Ball"), 2) << "the selection goes back to the stock";
     EXPECT_EQ(GameSaver::readInt("Add5Ball").value_or(-1), 2);
-    wait(0.5);
+    wait(0.6);
+    ASSERT_TRUE(hud()->buyMultiBoosterDlg && hud()->buyMultiBoosterDlg->isOpen());
+    EXPECT_EQ(hud()->buyMultiBoosterDlg->booster(), "RandomFillOneSkill");
+    hud()->buyMultiBoosterDlg->btnCloseClicked();
+    wait(0.6);
     EXPECT_TRUE(retry->isOpen());
     EXPECT_EQ(hud()->dlgNest, 1);
     EXPECT_EQ(hud()->restoreCount, 0);
@@ -334,7 +340,11 @@ TEST_F(LevelEndTest, TooFewDiamondsSendThePlayerToTheShopAndTheOfferComesBackAsI
     tapControl(fail, "BtnBuy");
     step(3);
     EXPECT_EQ(UserData.integer("Gold"), 9) << "nothing is charged";
-    // The diamond shop is not there yet: it closes at once, and the offer is back.
+    // The diamond shop opens; closing it brings the offer back.
+    wait(0.6);
+    ASSERT_TRUE(hud()->buyDiamondDlg && hud()->buyDiamondDlg->isOpen());
+    hud()->buyDiamondDlg->closeBtnClicked();
+    wait(0.5);
     EXPECT_TRUE(fail->isOpen());
     EXPECT_TRUE(fail->isVisible());
     EXPECT_EQ(hud()->dlgNest, 1);

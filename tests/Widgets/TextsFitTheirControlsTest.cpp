@@ -62,6 +62,13 @@ const Screen kScreens[] = {
     {"message box: ad not ready", "WorldScene", [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["AdNotReady"]); }},
     {"message box: lives full", "WorldScene",
      [](SceneBase& s) { s.ui->showInfoDlg(gLanguage["LifeFullComeLater"]); }},
+    {"diamond shop on the map", "WorldScene", [](SceneBase& s) { s.ui->showBuyDiamondDlg(); }},
+    {"booster packs on the map", "WorldScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         s.ui->showBuyMultiBoosterDlg("GuideLine");
+     }},
+    {"episode-unlock dialog", "WorldScene", [](SceneBase& s) { map(s).showUnlockDlg(46); }},
     {"level-entry dialog", "WorldScene", [](SceneBase& s) { map(s).showEnterDlg(12); }},
     {"having-fun question", "WorldScene", [](SceneBase& s) { map(s).showHavingFunDlg(); }},
     {"rating request", "WorldScene", [](SceneBase& s) { map(s).showRateDlg(); }},
@@ -88,7 +95,27 @@ const Screen kScreens[] = {
     {"out-of-moves dialog", "GameScene", [](SceneBase& s) { level(s).showGameFailDlg(); }},
     {"leave-level dialog", "GameScene", [](SceneBase& s) { s.ui->showQuitDlg(); }},
     {"retry dialog", "GameScene", [](SceneBase& s) { level(s).showRetryDlg(); }},
-    {"tip in a level", "GameScene", [](SceneBase& s) { s.ui->showTip(gLanguage["ShopNotAvailable"]); }},
+    {"tip in a level", "GameScene", [](SceneBase& s) { s.ui->showTip(gLanguage["BuyRemoveBannerSuccess"]); }},
+    {"diamond shop in a level", "GameScene", [](SceneBase& s) { s.ui->showBuyDiamondDlg(); }},
+    {"skill dialog", "GameScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         s.ui->showBuyBoosterDlg("Flash");
+     }},
+    {"booster packs in a level", "GameScene",
+     [](SceneBase& s) {
+         gBoosterConfig = BoosterConfig::create();
+         s.ui->showBuyMultiBoosterDlg("RandomFillOneSkill");
+     }},
+    {"connecting panel, verifying", "GameScene",
+     [](SceneBase& s) {
+         s.ui->showPurchaseConnectDlg({});
+         s.ui->setPurchaseConnectTip("VerifyOrder");
+     }},
+    {"purchase success panel", "GameScene", [](SceneBase& s) { s.ui->showPurchaseSuccessDlg(); }},
+    {"restore success panel", "GameScene", [](SceneBase& s) { s.ui->showRestoreSuccessDlg(); }},
+    {"purchase failure panel", "GameScene", [](SceneBase& s) { s.ui->showPurchaseFailDlg(); }},
+    {"restore failure panel", "GameScene", [](SceneBase& s) { s.ui->showRestoreFailDlg(); }},
     {"combo banner at its most and the moves-left banner", "GameScene",
      [](SceneBase& s) {
          level(s).showCombo(6);

@@ -321,7 +321,8 @@ TEST_F(SidePanel, TheHiddenRestoreRemovesTheAdsOnlyWhenTheStoreAnswersComplete) 
         wait(0.1);
         panel()->restorePurchaseClicked();
         EXPECT_EQ(GlobalData.get("PurchasingStatus").text(""), "NotPurchasing");
-        wait(0.2);
+        // The request goes once the connecting panel has dropped in.
+        wait(0.8);
         restart();
         EXPECT_EQ(UserData.get("BuyNoads").isTrue(), std::string(answer) == "complete") << answer;
     }

@@ -1,5 +1,6 @@
 // The map scene: what arriving shows, the flag's walk, the queue and the
 // count over nested dialogs, the tap rule, the fling and the countdowns.
+#include "Widgets/BuyMultiBoosterDlg.h"
 #include "Common/Action.h"
 #include "Common/LifeManager.h"
 #include "Lib/UILoader.h"
@@ -228,6 +229,10 @@ TEST_F(WorldSceneTest, AWalkThatEndsWhileTheEntryLeavesForTheBoosterShopLeavesNo
     ASSERT_TRUE(dlg->handingOver());
     host()->showEnterDlg(30);        // a walk's end during the exit motion
     wait(1.0);
+    // The packs open once; closing them brings the entry dialog back.
+    ASSERT_TRUE(host()->buyMultiBoosterDlg && host()->buyMultiBoosterDlg->isOpen());
+    host()->buyMultiBoosterDlg->btnCloseClicked();
+    wait(0.6);
     EXPECT_EQ(host()->restoreCount, 0);
     ASSERT_TRUE(dlg->isOpen()) << "back from the shop";
     EXPECT_EQ(host()->dlgNest, 1);

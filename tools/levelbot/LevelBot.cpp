@@ -13,6 +13,8 @@
 #include "GameScene/GameScene.h"
 #include "GameScene/GameSceneUI.h"
 #include "GameScene/TeachDlg.h"
+#include "Widgets/BuyBoosterDlg.h"
+#include "Widgets/BuyMultiBoosterDlg.h"
 #include "Lib/UILoader.h"
 #include "LoadingScene/LoadingSteps.h"
 #include "ShotChoice.h"
@@ -103,6 +105,19 @@ bool passLesson(const GameLogicObject& g, const std::shared_ptr<GameSceneUI>& hu
     return true;
 }
 
+// A shop's dialog that a lesson's tap opened (an empty bottle offers its
+// charge): the bot buys nothing and closes it. Answers whether it tapped.
+bool closeShopDialog(const std::shared_ptr<GameSceneUI>& hud, Result& r) {
+    if (!hud) return false;
+    for (std::shared_ptr<DlgBase> dlg : {std::static_pointer_cast<DlgBase>(hud->buyBoosterDlg),
+                                         std::static_pointer_cast<DlgBase>(hud->buyMultiBoosterDlg)}) {
+        if (!dlg || !dlg->isOpen()) continue;
+        if (auto close = UILoader::seekNodeByName(dlg->layout(), "BtnClose"); close && shown(close)) tap(close, r);
+        return true;
+    }
+    return false;
+}
+
 // The skill bottles the player could fire now.
 std::vector<int> chargedBottles(const std::shared_ptr<GameSceneUI>& hud) {
     std::vector<int> out;
@@ -182,7 +197,11 @@ Result play(int level, std::uint64_t seed, bool untilRecorded) {
     bool swapped = false;
     auto hud = layer->gameUI();
     while (!g.levelComplete && r.frames < kPlayFrames && idle < kIdleFrames) {
-        if (g.teaching) {
+        if (hud && ((hud->buyBoosterDlg && hud->buyBoosterDlg->isOpen()) ||
+                    (hud->buyMultiBoosterDlg && hud->buyMultiBoosterDlg->isOpen()))) {
+            // Its close button comes in with the dialog's motion.
+            if (++lessonWait % 30 == 0) closeShopDialog(hud, r);
+        } else if (g.teaching) {
             // A lesson's controls come in with a motion: a tap now and then
             // until the lesson is over.
             if (++lessonWait % 30 == 0) passLesson(g, hud, r);
