@@ -230,7 +230,6 @@ const TextTable& English() {
         {"SpinEarnDiamond1", "You won "},
         {"SpinEarnDiamond2", " diamonds!"},
         {"SpinEarnDiamond2_1", " diamond!"},
-        {"DiamondsNotEnough", "Diamonds not enough"},
         {"GemTaskTitle", "Gem Tasks"},
         {"GetRewardSuccess", "Get a reward for success."},
         {"GemTaskHelp", "Pass the levels to earn diamonds! Each task pays once: claim it as soon as its level is passed. New tasks come every three days, and the programme ends after nine days."},

@@ -230,7 +230,6 @@ const TextTable& French() {
         {"SpinEarnDiamond1", "Tu as gagné "},
         {"SpinEarnDiamond2", " diamants\u00a0!"},
         {"SpinEarnDiamond2_1", " diamant\u00a0!"},
-        {"DiamondsNotEnough", "Pas assez de diamants"},
         {"GemTaskTitle", "Défis diamants"},
         {"GetRewardSuccess", "Récompense obtenue\u00a0!"},
         {"GemTaskHelp", "Terminez les niveaux pour gagner des diamants\u00a0! Chaque défi paie une fois\u00a0: réclamez-le dès que son niveau est terminé. De nouveaux défis arrivent tous les trois jours, et le programme finit après neuf jours."},

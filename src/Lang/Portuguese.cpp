@@ -229,7 +229,6 @@ const TextTable& Portuguese() {
         {"SpinEarnDiamond1", "Você ganhou "},
         {"SpinEarnDiamond2", " diamantes!"},
         {"SpinEarnDiamond2_1", " diamante!"},
-        {"DiamondsNotEnough", "Diamantes insuficientes"},
         {"GemTaskTitle", "Tarefas de diamantes"},
         {"GetRewardSuccess", "Recompensa recebida!"},
         {"GemTaskHelp", "Passe os níveis para ganhar diamantes! Cada tarefa paga uma vez: resgate-a assim que o nível for passado. Novas tarefas chegam a cada três dias, e o programa termina após nove dias."},

@@ -231,7 +231,6 @@ const TextTable& Spanish() {
         {"SpinEarnDiamond1", "¡Has ganado "},
         {"SpinEarnDiamond2", " diamantes!"},
         {"SpinEarnDiamond2_1", " diamante!"},
-        {"DiamondsNotEnough", "No hay suficientes diamantes"},
         {"GemTaskTitle", "Tareas de diamantes"},
         {"GetRewardSuccess", "¡Recompensa obtenida!"},
         {"GemTaskHelp", "¡Supera los niveles para ganar diamantes! Cada tarea paga una vez: reclámala en cuanto superes su nivel. Llegan tareas nuevas cada tres días, y el programa termina a los nueve días."},
