@@ -231,6 +231,9 @@ const TextTable& Spanish() {
         {"SpinEarnDiamond1", "¡Has ganado "},
         {"SpinEarnDiamond2", " diamantes!"},
         {"SpinEarnDiamond2_1", " diamante!"},
+        {"GemTaskTitle", "Tareas de diamantes"},
+        {"GetRewardSuccess", "¡Recompensa obtenida!"},
+        {"GemTaskHelp", "¡Supera los niveles para ganar diamantes! Cada tarea paga una vez: reclámala en cuanto superes su nivel. Llegan tareas nuevas cada tres días, y el programa termina a los nueve días."},
 
         // Episode locks and new episodes.
         {"EpisodeUnlockInfo", "¡Pide ayuda a 3 amigos, espera a que termine la cuenta atrás o desbloquea los niveles nuevos ahora mismo!"},

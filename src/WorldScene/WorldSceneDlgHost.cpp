@@ -20,11 +20,13 @@
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/LifeDialogs.h"
 #include "WorldScene/SuperSaleDlg.h"
+#include "WorldScene/LotteryDialog.h"
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/SideDlg.h"
 #include "WorldScene/SuperStreakDlg.h"
 #include "WorldScene/SuperStreakStartDlg.h"
+#include "WorldScene/Task.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/UnlockDlg.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -34,6 +36,8 @@ namespace {
 int dlgZ() { return static_cast<int>(Config.integer("DLG_Z")); }
 // The achievement banner stands above the dialogs.
 constexpr int kBannerOverDialogs = 15;
+// The prize wheel stands above the dialogs, under the top bar it raises.
+constexpr int kLotteryZ = 1000;
 
 }  // namespace
 
@@ -235,14 +239,14 @@ void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
         removeForwardMask();
         return;
     }
-    notAvailable("showLotteryDlg");
-    if (then) then();
+    auto& wheel = dialog(lotteryDialog, kLotteryZ);
+    wheel.root = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    wheel.scene = mapScene();
+    IncreaseTopUIZOrder();
+    wheel.show(std::move(then));
 }
 
-void WorldSceneUI::ShowTask(std::function<void()> then) {
-    notAvailable("ShowTask");
-    if (then) then();
-}
+void WorldSceneUI::ShowTask(std::function<void()> then) { dialog(task, dlgZ()).Show(std::move(then)); }
 
 void WorldSceneUI::showSuperSaleDlg() {
     if (UserData.num("OnSaleStartTM") <= 0 || SuperSaleManager::GetSuperRemainTM() <= 0) {

@@ -55,6 +55,8 @@ class AchievementBoard;
 class BuyLifeDlg;
 class MineDlg;
 class SuperSaleDlg;
+class LotteryDialog;
+class Task;
 class SideDlg;
 class UnlockDlg;
 
@@ -120,7 +122,11 @@ public:
     // The dialogs of the shop and the events.
     void showBuyLifeDlg();
     void showMineDlg();
+    // The prize wheel, refused while any dialog is open (a walk's mask comes
+    // down then); the HUD's top bar is raised above it while it is up so the
+    // prizes can be seen landing. The buy-lives dialog's link opens it here.
     void showLotteryDlg(std::function<void()> then = {});
+    // The gem tasks; `then` runs after they have closed.
     void ShowTask(std::function<void()> then = {});
     void showSuperSaleDlg();
     void showSuperStreakStartDlg();
@@ -174,6 +180,8 @@ public:
     std::shared_ptr<BuyLifeDlg> buyLifeDlg;
     std::shared_ptr<MineDlg> mineDlg;
     std::shared_ptr<SuperSaleDlg> superSaleDlg;
+    std::shared_ptr<LotteryDialog> lotteryDialog;
+    std::shared_ptr<Task> task;
     std::shared_ptr<UnlockDlg> unlockDlg;
 
 protected:
