@@ -230,6 +230,9 @@ const TextTable& English() {
         {"SpinEarnDiamond1", "You won "},
         {"SpinEarnDiamond2", " diamonds!"},
         {"SpinEarnDiamond2_1", " diamond!"},
+        {"GemTaskTitle", "Gem Tasks"},
+        {"GetRewardSuccess", "Get a reward for success."},
+        {"GemTaskHelp", "Pass the levels to earn diamonds! Each task pays once: claim it as soon as its level is passed. New tasks come every three days, and the programme ends after nine days."},
 
         // Episode locks and new episodes.
         {"EpisodeUnlockInfo", "Ask 3 friends for help, wait for the timer, or unlock the new levels right now!"},
@@ -261,6 +264,11 @@ const TextTable& English() {
         // Sale offers.
         {"BeginnerSale", "Beginner's Offer"},
         {"FlashSale", "Flash Sale"},
+        {"LifePlusOne", "Life +1"},
+        {"FreeDiamondTitle", "Free Diamond"},
+        {"FreeDiamondInfo", "Watch a video and get a free diamond!"},
+        {"NoAdsForever", "No more ads, ever!"},
+        {"UnlimitedLivesForever", "Unlimited lives forever!"},
 
         // Win streak.
         {"SuperStreak", "Super Streak"},

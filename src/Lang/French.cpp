@@ -230,6 +230,9 @@ const TextTable& French() {
         {"SpinEarnDiamond1", "Tu as gagné "},
         {"SpinEarnDiamond2", " diamants\u00a0!"},
         {"SpinEarnDiamond2_1", " diamant\u00a0!"},
+        {"GemTaskTitle", "Défis diamants"},
+        {"GetRewardSuccess", "Récompense obtenue\u00a0!"},
+        {"GemTaskHelp", "Terminez les niveaux pour gagner des diamants\u00a0! Chaque défi paie une fois\u00a0: réclamez-le dès que son niveau est terminé. De nouveaux défis arrivent tous les trois jours, et le programme finit après neuf jours."},
 
         // Episode locks and new episodes.
         {"EpisodeUnlockInfo", "Demande l’aide de 3 amis, attends la fin du compte à rebours ou débloque les nouveaux niveaux tout de suite\u00a0!"},
@@ -261,6 +264,11 @@ const TextTable& French() {
         // Sale offers.
         {"BeginnerSale", "Offre de bienvenue"},
         {"FlashSale", "Vente flash"},
+        {"LifePlusOne", "Vie +1"},
+        {"FreeDiamondTitle", "Diamant gratuit"},
+        {"FreeDiamondInfo", "Regarde une vidéo et gagne un diamant gratuit\u00a0!"},
+        {"NoAdsForever", "Plus jamais de publicités\u00a0!"},
+        {"UnlimitedLivesForever", "Vies illimitées pour toujours\u00a0!"},
 
         // Win streak.
         {"SuperStreak", "Super série"},

@@ -232,6 +232,9 @@ const TextTable& German() {
         {"SpinEarnDiamond2", " Diamanten gewonnen!"},
         // "1 Diamanten" is the accusative singular, so both read the same.
         {"SpinEarnDiamond2_1", " Diamanten gewonnen!"},
+        {"GemTaskTitle", "Diamant-Aufgaben"},
+        {"GetRewardSuccess", "Belohnung erhalten!"},
+        {"GemTaskHelp", "Schaffe die Level und verdiene Diamanten! Jede Aufgabe zahlt einmal: hol sie dir, sobald ihr Level geschafft ist. Alle drei Tage kommen neue Aufgaben, nach neun Tagen endet das Programm."},
 
         // Episode locks and new episodes.
         {"EpisodeUnlockInfo", "Bitte 3 Freunde um Hilfe, warte den Countdown ab oder schalte die neuen Level sofort frei!"},
@@ -263,6 +266,11 @@ const TextTable& German() {
         // Sale offers.
         {"BeginnerSale", "Einsteigerangebot"},
         {"FlashSale", "Blitzangebot"},
+        {"LifePlusOne", "Leben +1"},
+        {"FreeDiamondTitle", "Gratis-Diamant"},
+        {"FreeDiamondInfo", "Sieh dir ein Video an und erhalte einen Gratis-Diamanten!"},
+        {"NoAdsForever", "Nie wieder Werbung!"},
+        {"UnlimitedLivesForever", "Unbegrenzte Leben für immer!"},
 
         // Win streak.
         {"SuperStreak", "Superserie"},

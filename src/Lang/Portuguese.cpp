@@ -229,6 +229,9 @@ const TextTable& Portuguese() {
         {"SpinEarnDiamond1", "Você ganhou "},
         {"SpinEarnDiamond2", " diamantes!"},
         {"SpinEarnDiamond2_1", " diamante!"},
+        {"GemTaskTitle", "Tarefas de diamantes"},
+        {"GetRewardSuccess", "Recompensa recebida!"},
+        {"GemTaskHelp", "Passe os níveis para ganhar diamantes! Cada tarefa paga uma vez: resgate-a assim que o nível for passado. Novas tarefas chegam a cada três dias, e o programa termina após nove dias."},
 
         // Episode locks and new episodes.
         {"EpisodeUnlockInfo", "Peça ajuda a 3 amigos, espere a contagem regressiva terminar ou desbloqueie os novos níveis agora mesmo!"},
@@ -260,6 +263,11 @@ const TextTable& Portuguese() {
         // Sale offers.
         {"BeginnerSale", "Oferta de boas-vindas"},
         {"FlashSale", "Oferta relâmpago"},
+        {"LifePlusOne", "Vida +1"},
+        {"FreeDiamondTitle", "Diamante grátis"},
+        {"FreeDiamondInfo", "Assista a um vídeo e ganhe um diamante grátis!"},
+        {"NoAdsForever", "Nunca mais anúncios!"},
+        {"UnlimitedLivesForever", "Vidas ilimitadas para sempre!"},
 
         // Win streak.
         {"SuperStreak", "Supersequência"},

@@ -231,6 +231,9 @@ const TextTable& Spanish() {
         {"SpinEarnDiamond1", "¡Has ganado "},
         {"SpinEarnDiamond2", " diamantes!"},
         {"SpinEarnDiamond2_1", " diamante!"},
+        {"GemTaskTitle", "Tareas de diamantes"},
+        {"GetRewardSuccess", "¡Recompensa obtenida!"},
+        {"GemTaskHelp", "¡Supera los niveles para ganar diamantes! Cada tarea paga una vez: reclámala en cuanto superes su nivel. Llegan tareas nuevas cada tres días, y el programa termina a los nueve días."},
 
         // Episode locks and new episodes.
         {"EpisodeUnlockInfo", "¡Pide ayuda a 3 amigos, espera a que termine la cuenta atrás o desbloquea los niveles nuevos ahora mismo!"},
@@ -262,6 +265,11 @@ const TextTable& Spanish() {
         // Sale offers.
         {"BeginnerSale", "Oferta de bienvenida"},
         {"FlashSale", "Oferta relámpago"},
+        {"LifePlusOne", "Vida +1"},
+        {"FreeDiamondTitle", "Diamante gratis"},
+        {"FreeDiamondInfo", "¡Mira un vídeo y consigue un diamante gratis!"},
+        {"NoAdsForever", "¡Nunca más anuncios!"},
+        {"UnlimitedLivesForever", "¡Vidas ilimitadas para siempre!"},
 
         // Win streak.
         {"SuperStreak", "Superracha"},

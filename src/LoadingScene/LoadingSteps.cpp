@@ -9,6 +9,7 @@
 #include "Common/UserData.h"
 #include "Common/UserDataLoader.h"
 #include "Conf/Config.h"
+#include "Lib/Log.h"
 #include "Lib/TableUtil.h"
 #include "LoadingScene/LoadingLists.h"
 #include "engine/resources/Animation.h"
@@ -60,6 +61,9 @@ PlayerRecordLoad loadPlayerRecord() {
 }
 
 void afterPlayerRecord() {
+    // A prize the wheel drew in a run that stopped before it landed.
+    if (auto prize = LotteryManager::GrantRecordedPrize())
+        Log::i("The prize wheel's prize of the last run (segment %d) is granted now", prize->index);
     if (LotteryManager::GetLotteryCDOver())
         UserData.saveInt("NumberOfLotteryUsedToday", "NumberOfLotteryUsedToday", 0, NO_UPLOAD, NO_FLUSH);
     UserData.saveInt("LoginCount", "LoginCount", UserData.num("LoginCount") + 1, NO_UPLOAD, NO_FLUSH);

@@ -502,8 +502,10 @@ void EnterDlg::onGemTaskReciveBtnClick() {
     if (gemTask_ < 0) return;
     auto h = host();
     if (!h) return;
+    // The claim and the diamonds reach the disk in one flush (the balance's):
+    // a stop between them can neither lose the claim's pay nor pay it twice.
+    TaskMgr::getInstance().afterGetGemTaskLevel(gemTask_, JF::NO_FLUSH_DATA);
     h->provideDiamond(gemReward_);
     h->showTip("Get a reward for success.");
-    TaskMgr::getInstance().afterGetGemTaskLevel(gemTask_);
     setGemTaskUI();
 }

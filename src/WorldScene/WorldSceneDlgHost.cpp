@@ -7,6 +7,8 @@
 
 #include "Common/GlobalData.h"
 #include "Common/LifeManager.h"
+#include "Common/SuperSaleManager.h"
+#include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "GameScene/TeachDlg.h"
 #include "Lib/Log.h"
@@ -16,11 +18,15 @@
 #include "Widgets/InfoDlg.h"
 #include "WorldScene/AchievementBoard.h"
 #include "WorldScene/EnterDlg.h"
+#include "WorldScene/LifeDialogs.h"
+#include "WorldScene/SuperSaleDlg.h"
+#include "WorldScene/LotteryDialog.h"
 #include "WorldScene/MapDialogs.h"
 #include "WorldScene/QuitGameDlg.h"
 #include "WorldScene/SideDlg.h"
 #include "WorldScene/SuperStreakDlg.h"
 #include "WorldScene/SuperStreakStartDlg.h"
+#include "WorldScene/Task.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/UnlockDlg.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -30,6 +36,8 @@ namespace {
 int dlgZ() { return static_cast<int>(Config.integer("DLG_Z")); }
 // The achievement banner stands above the dialogs.
 constexpr int kBannerOverDialogs = 15;
+// The prize wheel stands above the dialogs, under the top bar it raises.
+constexpr int kLotteryZ = 1000;
 
 }  // namespace
 
@@ -145,6 +153,7 @@ void WorldSceneUI::removeTeach() {
 void WorldSceneUI::addWatchVideoMove() {
     LifeManager::addUserLife(1);
     updateUI();
+    if (buyLifeDlg) buyLifeDlg->playRewardVideoCallback();
 }
 
 bool WorldSceneUI::showDialog(const std::string& name) {
@@ -216,8 +225,13 @@ void WorldSceneUI::showCrossPromotionDlg(std::function<void()> then) {
     dialog(crossPromotionDialog, 1000).show(std::move(then));
 }
 
-void WorldSceneUI::showBuyLifeDlg() { skipUnavailable("showBuyLifeDlg"); }
-void WorldSceneUI::showMineDlg() { notAvailable("showMineDlg"); }
+void WorldSceneUI::showBuyLifeDlg() {
+    dialog(buyLifeDlg, dlgZ()).show();
+    // Also when it was up already: a walk that ended here leaves no mask.
+    removeForwardMask();
+}
+
+void WorldSceneUI::showMineDlg() { dialog(mineDlg, dlgZ()).show(); }
 
 void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
     if (hasDlgActive()) {
@@ -225,16 +239,24 @@ void WorldSceneUI::showLotteryDlg(std::function<void()> then) {
         removeForwardMask();
         return;
     }
-    notAvailable("showLotteryDlg");
-    if (then) then();
+    auto& wheel = dialog(lotteryDialog, kLotteryZ);
+    wheel.root = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    wheel.scene = mapScene();
+    IncreaseTopUIZOrder();
+    wheel.show(std::move(then));
 }
 
-void WorldSceneUI::ShowTask(std::function<void()> then) {
-    notAvailable("ShowTask");
-    if (then) then();
-}
+void WorldSceneUI::ShowTask(std::function<void()> then) { dialog(task, dlgZ()).Show(std::move(then)); }
 
-void WorldSceneUI::showSuperSaleDlg() { skipUnavailable("showSuperSaleDlg"); }
+void WorldSceneUI::showSuperSaleDlg() {
+    if (UserData.num("OnSaleStartTM") <= 0 || SuperSaleManager::GetSuperRemainTM() <= 0) {
+        // The offer ended while its dialog waited in the queue: nothing to
+        // sell, the queue goes on.
+        openNextOrWalk();
+        return;
+    }
+    dialog(superSaleDlg, dlgZ() + 100).show();
+}
 void WorldSceneUI::showSuperStreakStartDlg() { dialog(superStreakStartDlg, Config.integer("DLG_Z")).show(); }
 void WorldSceneUI::showSuperStreakDlg(const std::string& status) {
     dialog(superStreakDlg, Config.integer("DLG_Z")).show(status);

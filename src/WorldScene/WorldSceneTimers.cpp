@@ -16,6 +16,7 @@
 #include "Facebook/FacebookHelper.h"
 #include "Lib/NodeUtil.h"
 #include "WorldScene/Map.h"
+#include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
 
@@ -85,8 +86,10 @@ void WorldScene::updateTimingFunctions() {
             SafeSetVisible(host->superSaleBtn, false);
             SafeSetVisible(host->superSaleBtnTmLabel, false);
             SuperSaleManager::StopSale();
+            if (host->superSaleDlg && host->superSaleDlg->active) host->superSaleDlg->hide();
         } else {
             SafeSetString(host->superSaleBtnTmLabel, FormatHMS(static_cast<long long>(r)));
+            if (host->superSaleDlg) host->superSaleDlg->setTimer(r);
         }
     }
     if (SuperStreakManager::isRunning()) {

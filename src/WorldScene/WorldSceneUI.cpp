@@ -22,6 +22,7 @@
 #include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "WorldScene/LifeDialogs.h"
 #include "WorldScene/Map.h"
 #include "WorldScene/SideDlg.h"
 #include "WorldScene/WorldScene.h"
@@ -199,7 +200,10 @@ void WorldSceneUI::buildBottomBar() {
 
 void WorldSceneUI::setGold(int n) { SafeSetString(diamondNumLabel, std::to_string(n)); }
 void WorldSceneUI::setLife(int n) { SafeSetString(lifeNumLabel, std::to_string(n)); }
-void WorldSceneUI::setRecoverTime(const std::string& text) { SafeSetString(lifeRecoverTmLabel, text); }
+void WorldSceneUI::setRecoverTime(const std::string& text) {
+    SafeSetString(lifeRecoverTmLabel, text);
+    if (buyLifeDlg) buyLifeDlg->setCountdown(text);
+}
 
 void WorldSceneUI::setUIUnlimitdLifeStatus(bool on) {
     SafeSetVisible(unlimitedImg, on);

@@ -52,6 +52,11 @@ class SuperStreakStartDlg;
 class CrossPromotionDialog;
 class TeachDlg;
 class AchievementBoard;
+class BuyLifeDlg;
+class MineDlg;
+class SuperSaleDlg;
+class LotteryDialog;
+class Task;
 class SideDlg;
 class UnlockDlg;
 
@@ -90,6 +95,9 @@ public:
     void addWatchVideoMove() override;
     // A mask of alpha 0 that lets touches through, when the slot is empty.
     void addTeachBlackMask();
+    // The queue, then the pending walk (the second half of the closing step;
+    // also after the sale dialog that the offer's end took away).
+    void openNextOrWalk();
     // Opens a map dialog by its queue name; false for a name it does not know.
     bool showDialog(const std::string& name);
     // One banner per achievement kind, 2.5 s apart.
@@ -114,7 +122,11 @@ public:
     // The dialogs of the shop and the events.
     void showBuyLifeDlg();
     void showMineDlg();
+    // The prize wheel, refused while any dialog is open (a walk's mask comes
+    // down then); the HUD's top bar is raised above it while it is up so the
+    // prizes can be seen landing. The buy-lives dialog's link opens it here.
     void showLotteryDlg(std::function<void()> then = {});
+    // The gem tasks; `then` runs after they have closed.
     void ShowTask(std::function<void()> then = {});
     void showSuperSaleDlg();
     void showSuperStreakStartDlg();
@@ -165,6 +177,11 @@ public:
     std::shared_ptr<SuperStreakDlg> superStreakDlg;
     std::shared_ptr<SuperStreakStartDlg> superStreakStartDlg;
     std::shared_ptr<CrossPromotionDialog> crossPromotionDialog;
+    std::shared_ptr<BuyLifeDlg> buyLifeDlg;
+    std::shared_ptr<MineDlg> mineDlg;
+    std::shared_ptr<SuperSaleDlg> superSaleDlg;
+    std::shared_ptr<LotteryDialog> lotteryDialog;
+    std::shared_ptr<Task> task;
     std::shared_ptr<UnlockDlg> unlockDlg;
 
 protected:
@@ -180,8 +197,6 @@ private:
     // A dialog that cannot open yet: logged, and what its closing would
     // have led to follows.
     void skipUnavailable(const char* operation);
-    // The queue, then the pending walk (the second half of the closing step).
-    void openNextOrWalk();
 
     // WorldSceneUI.cpp
     void init();

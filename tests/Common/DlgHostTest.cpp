@@ -191,6 +191,10 @@ TEST_F(DlgHostTest, EachHostPutsItsMaskWhereItsScreenWantsIt) {
         run(name == "MainScene" ? MainScene::createScene()
                                 : name == "WorldScene" ? WorldScene::createScene() : GameScene::createScene());
         auto ui = rootLayer()->ui;
+        // What the scene opened by itself (the map: the level's entry, or
+        // the buy-lives dialog) is taken down first, with its mask.
+        while (ui->dlgNest > 0) ui->removeDlgNest();
+        ui->removeBlackMask();
         ui->addBlackMask(c.asked);
         ASSERT_TRUE(ui->maskLayer) << name;
         EXPECT_EQ(ui->maskLayer->getLocalZOrder(), c.z) << name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/SetGameStarted.h"
+#include "Common/TaskMgr.h"
 #include "ServicesFixture.h"
 #include "support/LogCapture.h"
 
@@ -58,6 +59,9 @@ TEST_F(GameStarted, AnAnswerSetsTheOrderAndTheGoogleValues) {
     auto counts = gemCounts();
     ASSERT_EQ(counts.size(), 18u);
     for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(counts[i], i % 2 == 0 ? 2 : 3) << "row " << i + 1;
+    // The gem tasks pay what the answer set.
+    EXPECT_EQ(TaskMgr::getInstance().getRewradCountByLevel(1), 2);
+    EXPECT_EQ(TaskMgr::getInstance().getRewradCountByLevel(18), 3);
     EXPECT_EQ(callsTo("AppActivity.SetGameStarted").size(), 1u);
 }
 

@@ -103,6 +103,15 @@ protected:
 
     void buildMap() { BuildMapNode(); }
 
+    // The timed sale in the pause after an offer: no sale dialog opens in
+    // the place of what a test looks at.
+    static void saleInItsPause() {
+        UserData["OnSaleType"] = 1002;
+        UserData["OnSaleStartTM"] = -1;
+        UserData["OnSaleWaitStartTM"] = engine::clock::now();
+        UserData["OnSaleWaitTM"] = 120;
+    }
+
     // Frames until every background load has come back (they decode on a
     // worker thread in real time).
     void settleLoads() {

@@ -27,6 +27,7 @@ protected:
         UserData["FirstEnter"] = false;
         GlobalData["LevelFirstPass"] = true;
         GlobalData["MoveForward"] = true;
+        saleInItsPause();
         enterMap("GameScene", "GameWin");
     }
     static std::shared_ptr<engine::Node> find(const std::shared_ptr<engine::Node>& root, const std::string& name) {

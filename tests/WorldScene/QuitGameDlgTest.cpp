@@ -110,9 +110,11 @@ TEST_F(QuitGameDlgTest, ARapidDoubleTapOnCloseClosesItOnce) {
 TEST_F(QuitGameDlgTest, TheMapShowsItAtTheSameHeightWithAMaskThatLetsTheMapBeTouched) {
     run(WorldScene::createScene());
     auto mapUi = std::dynamic_pointer_cast<WorldSceneUI>(rootLayer()->ui);
+    // A record without lives: the buy-lives dialog is up already.
+    const int before = mapUi->dlgNest;
     mapUi->showQuitDlg();
     EXPECT_EQ(mapUi->quitDlg->getLocalZOrder(), 1200);
-    EXPECT_EQ(mapUi->dlgNest, 1);
+    EXPECT_EQ(mapUi->dlgNest, before + 1);
     EXPECT_FALSE(mapUi->maskLayer->isSwallowing());
 }
 

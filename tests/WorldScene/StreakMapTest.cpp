@@ -61,6 +61,7 @@ TEST_F(StreakMap, TheFirstPassOfLevelThirtyStartsTheFirstStreakAndShowMeLeadsOnT
 TEST_F(StreakMap, ClosingTheAnnouncementFromTheTitleGoesOnWithTheQueue) {
     passLevels(40);
     UserData["FirstEnter"] = false;
+    saleInItsPause();
     enterMap("MainScene");
     wait(0.6);
     auto start = host()->superStreakStartDlg;

@@ -3,6 +3,7 @@
 #include "Widgets/BuyMultiBoosterDlg.h"
 #include "Common/Action.h"
 #include "Common/LifeManager.h"
+#include "Common/TimeManager.h"
 #include "Lib/UILoader.h"
 #include "MapFixture.h"
 #include "MaskLayer.h"
@@ -28,6 +29,14 @@ protected:
         GlobalData["LevelFirstPass"] = true;
         GlobalData["MoveForward"] = true;
     }
+    // The timed sale in the pause after an offer: no sale dialog takes the
+    // walk's place.
+    static void saleInItsPause() {
+        UserData["OnSaleType"] = 1002;
+        UserData["OnSaleStartTM"] = -1;
+        UserData["OnSaleWaitStartTM"] = static_cast<double>(TimeManager::now());
+        UserData["OnSaleWaitTM"] = 120;
+    }
 public:
     bool entryOpen() const { return host()->enterDlg && host()->enterDlg->isOpen(); }
     engine::Vec2 flagPos() const { return GlobalData.UserFlag->getPosition(); }
@@ -42,6 +51,7 @@ public:
 
 TEST_F(WorldSceneTest, APlainFirstPassWalksTheFlagToTheNextLevelAndOpensItsEntry) {
     winFirstPass(7);
+    saleInItsPause();
     enterMap("GameScene", "GameWin");
     EXPECT_TRUE(host()->forwardMaskLayer) << "touches wait for the walk";
     EXPECT_EQ(flagPos(), map()->flagPosForLevel(7));
@@ -245,6 +255,7 @@ TEST_F(WorldSceneTest, AWalkThatEndsWhileTheEntryLeavesForTheBoosterShopLeavesNo
 
 TEST_F(WorldSceneTest, TheWalkEndsInTheEntryWhateverTouchCameBeforeAndTheBackKeyWaitsForIt) {
     winFirstPass(7);
+    saleInItsPause();
     enterMap("GameScene", "GameWin");
     mapScene()->touchMoved = true;  // a drag's leftover
     backKey();
