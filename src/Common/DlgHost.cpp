@@ -83,6 +83,15 @@ void DlgHost::showTip(const std::string& text) {
     addChild(tip, Config.integer("DLG_Z") + 1);
 }
 
+void DlgHost::endDetourExit(const std::function<void()>& then) {
+    if (restoreCount > 0) {
+        if (then) then();
+        else restoreDlg();
+    } else {
+        processDlgOut();
+    }
+}
+
 void DlgHost::notAvailable(const char* operation) const {
     Log::w("DlgHost: %s is not available on this screen yet", operation);
 }

@@ -13,6 +13,7 @@
 // say where they differ (mask z order and swallowing, what follows a closing
 // step, which dialogs a restore reopens).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     // counts off, the dialog pushed last reopened, the name popped.
     // Otherwise processDlgOut.
     virtual void restoreDlg();
+    // The end of a buying dialog's exit motion: with a restore pending,
+    // `then` (what follows takes the count over) or else restoreDlg;
+    // without one the closing step.
+    void endDetourExit(const std::function<void()>& then);
     // The message box (InfoDlg), made on first use at the host's z order.
     virtual void showInfoDlg(const std::string& text) = 0;
     // The quit dialog of the scene.

@@ -106,13 +106,7 @@ void BuyDiamondDlg::hide(Then then) {
     SafeSetVisible(control("TopBuyDiamond"), false);
     auto h = host();
     runExit(Action::getLeftDlgOutAction(), [h, then] {
-        if (!h) return;
-        if (h->restoreCount > 0) {
-            if (then) then();
-            else h->restoreDlg();
-        } else {
-            h->processDlgOut();
-        }
+        if (h) h->endDetourExit(then);
     });
 }
 

@@ -94,13 +94,7 @@ void BuyMultiBoosterDlg::hide(Then then) {
     SafeSetVisible(control("TopBuyDiamond"), false);
     auto h = host();
     runExit(Action::getUpDlgOutAction(), [h, then] {
-        if (!h) return;
-        if (h->restoreCount > 0) {
-            if (then) then();
-            else h->restoreDlg();
-        } else {
-            h->processDlgOut();
-        }
+        if (h) h->endDetourExit(then);
     });
 }
 

@@ -73,13 +73,7 @@ void SuperSaleDlg::close(Then then) {
     std::weak_ptr<DlgHost> weakHost = host();
     runExit(Action::getUpDlgOutAction(), [weakHost, then] {
         auto h = weakHost.lock();
-        if (!h) return;
-        if (h->restoreCount > 0) {
-            if (then) then();
-            else h->restoreDlg();
-        } else {
-            h->processDlgOut();
-        }
+        if (h) h->endDetourExit(then);
     });
 }
 
