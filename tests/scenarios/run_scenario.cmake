@@ -6,7 +6,7 @@
 #                        tests/scenarios/records/NAME.txt ("key=value" lines,
 #                        written into the store before the run);
 #   "#= KEY VALUE"       that the stored record must hold after the run
-#                        (VALUE "(none)": the key must not be there).
+#                        (VALUE "(none)": the key must not be there; none: it is empty).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 file(STRINGS ${SCRIPT} header REGEX "^#[!<=] ")
@@ -23,7 +23,7 @@ foreach(line ${header})
     if(NOT wrote EQUAL 0)
       message(FATAL_ERROR "the prepared record ${CMAKE_MATCH_1} could not be written")
     endif()
-  elseif(line MATCHES "^#= ([^ ]+) (.*)")
+  elseif(line MATCHES "^#= ([^ ]+) ?(.*)")
     list(APPEND expect "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
   endif()
 endforeach()
