@@ -1,16 +1,56 @@
 // Checks the stored record a scenario leaves: record_check STORE KEY=VALUE...
-// Each KEY must hold VALUE ("(none)" for a key that is not there). Prints
+// Each KEY must hold VALUE ("(none)" for a key that is not there; "~RE":
+// a value the regular expression RE matches whole). Prints
 // every mismatch and exits 1 when there is one.
 // record_check --write STORE FILE writes FILE's "key=value" lines into the
 // store (a prepared record to start a scenario from).
+// record_check --term-at FILE PROGRAM ARGS... runs the program and ends it
+// with SIGTERM once FILE exists (a screenshot its script takes); it exits
+// as the program does.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "engine/store/KeyValueStore.h"
 
+namespace {
+
+int runUntil(const char* file, char** argv) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv);
+        std::perror(argv[0]);
+        ::_exit(127);
+    }
+    int status = 0;
+    for (;;) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        if (::access(file, F_OK) == 0) {
+            // The screenshot is written whole before the next frame starts.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    std::fprintf(stderr, "record_check: the program ended by signal %d\n", WTERMSIG(status));
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 3 && std::strcmp(argv[1], "--term-at") == 0) return runUntil(argv[2], argv + 3);
     if (argc < 2) {
         std::fprintf(stderr, "usage: record_check STORE KEY=VALUE...\n");
         return 2;
@@ -43,7 +83,9 @@ int main(int argc, char** argv) {
         }
         std::string key = want.substr(0, eq), value = want.substr(eq + 1);
         std::string got = kv.getString(key).value_or("(none)");
-        if (got != value) {
+        bool same = value.size() > 1 && value[0] == '~' ? std::regex_match(got, std::regex(value.substr(1)))
+                                                        : got == value;
+        if (!same) {
             std::fprintf(stderr, "the stored %s is \"%s\", not \"%s\"\n", key.c_str(), got.c_str(), value.c_str());
             ++bad;
         }

@@ -5,13 +5,18 @@
 #   "#< NAME"            that start from the prepared record
 #                        tests/scenarios/records/NAME.txt ("key=value" lines,
 #                        written into the store before the run);
+#   "#~ FILE"            that end the run with SIGTERM once the script has
+#                        taken the screenshot FILE, as a desktop's session
+#                        ends it;
 #   "#= KEY VALUE"       that the stored record must hold after the run
-#                        (VALUE "(none)": the key must not be there).
+#                        (VALUE "(none)": the key must not be there; none: it is empty;
+#                        "~RE": a value RE matches whole).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
-file(STRINGS ${SCRIPT} header REGEX "^#[!<=] ")
+file(STRINGS ${SCRIPT} header REGEX "^#[!<=~] ")
 set(extra "")
 set(expect "")
+set(term "")
 foreach(line ${header})
   if(line MATCHES "^#! (.*)")
     string(REPLACE "@SCENARIOS@" "${SOURCE}" opts "${CMAKE_MATCH_1}")
@@ -23,12 +28,14 @@ foreach(line ${header})
     if(NOT wrote EQUAL 0)
       message(FATAL_ERROR "the prepared record ${CMAKE_MATCH_1} could not be written")
     endif()
-  elseif(line MATCHES "^#= ([^ ]+) (.*)")
+  elseif(line MATCHES "^#~ (.*)")
+    set(term ${RECORD_CHECK} --term-at ${WORK}/${CMAKE_MATCH_1})
+  elseif(line MATCHES "^#= ([^ ]+) ?(.*)")
     list(APPEND expect "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
   endif()
 endforeach()
 execute_process(
-  COMMAND ${PROGRAM} --headless --data-dir ${WORK}/data --script ${SCRIPT} --seed 1 ${extra}
+  COMMAND ${term} ${PROGRAM} --headless --data-dir ${WORK}/data --script ${SCRIPT} --seed 1 ${extra}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
