@@ -16,6 +16,7 @@
 #include "Facebook/FacebookHelper.h"
 #include "Lib/NodeUtil.h"
 #include "WorldScene/Map.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -152,5 +153,8 @@ void WorldScene::processFacebookConnection() {
         }, shared_from_this());
     }
     updateAchievementFunc();
-    if (auto host = mapUI()) host->setTestFacebookID();
+    if (auto host = mapUI()) {
+        if (host->sideDlg) host->sideDlg->getAchievements();
+        host->setTestFacebookID();
+    }
 }
