@@ -32,7 +32,7 @@ void stopTimer(std::optional<engine::TimerId>& slot) {
 void rankingRefresh() {}
 
 void friendInfoRefresh() {
-    if (sFriendInfoRefresh) return;
+    if (sFriendInfoRefresh && scheduler().isScheduled(*sFriendInfoRefresh)) return;
     sFriendInfoRefresh = scheduler().schedule(
         [](float) {
             sFriendInfoRefresh.reset();
