@@ -1,0 +1,38 @@
+#include "Widgets/ConnectFacebookDlg.h"
+
+#include "Common/Action.h"
+#include "Common/RunGlobals.h"
+#include "Facebook/FacebookHelper.h"
+#include "Lang/Language.h"
+
+std::shared_ptr<ConnectFacebookDlg> ConnectFacebookDlg::create(std::weak_ptr<SceneBase> scene) {
+    return made<ConnectFacebookDlg>(std::move(scene));
+}
+
+void ConnectFacebookDlg::init() {
+    openLayout("Common/ConnectFacebookDlg.csb", gUpDlgPos);
+    bindButton("BtnConnect", &ConnectFacebookDlg::connectBtnClicked);
+    bindButton("BtnClose", &ConnectFacebookDlg::closeBtnClicked);
+    setLabel("Title", gLanguage["FacebookConnect"]);
+    setLabel("LabelReward", gLanguage["FacebookConnectReward"]);
+    setLabel("LabelFreeLives", gLanguage["GetFreeLives"]);
+    setLabel("LabelSaveProgress", gLanguage["SaveYourProgress"]);
+    setLabel("LabelConnect", gLanguage["Connect"]);
+}
+
+void ConnectFacebookDlg::show() {
+    if (!beginShow()) return;
+    runAction(Action::getUpDlgInAction());
+}
+
+void ConnectFacebookDlg::hide() {
+    if (!beginHide()) return;
+    runExit(Action::getUpDlgOutAction(), {});
+}
+
+void ConnectFacebookDlg::connectBtnClicked() {
+    if (!isOpen()) return;
+    FacebookHelper::doFacebookLogin();
+}
+
+void ConnectFacebookDlg::closeBtnClicked() { hide(); }
