@@ -2,7 +2,7 @@
 
 #include "Common/Action.h"
 #include "Common/RunGlobals.h"
-#include "Facebook/FacebookHelper.h"
+#include "Lib/Log.h"
 #include "Lang/Language.h"
 
 std::shared_ptr<ConnectFacebookDlg> ConnectFacebookDlg::create(std::weak_ptr<SceneBase> scene) {
@@ -32,7 +32,8 @@ void ConnectFacebookDlg::hide() {
 
 void ConnectFacebookDlg::connectBtnClicked() {
     if (!isOpen()) return;
-    FacebookHelper::doFacebookLogin();
+    // The login flow starts from the social bridge's own login operation.
+    Log::w("ConnectFacebookDlg: the social login is not available in this build");
 }
 
 void ConnectFacebookDlg::closeBtnClicked() { hide(); }

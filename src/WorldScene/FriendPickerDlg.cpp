@@ -19,7 +19,7 @@
 #include "engine/ui/Widget.h"
 
 namespace {
-constexpr float kPictureSide = 60;
+constexpr float kPictureSide = 54;
 }
 
 void FriendPickerDlg::init() {
@@ -29,7 +29,7 @@ void FriendPickerDlg::init() {
     sendBtn = control<engine::ui::Widget>("BtnInviteFriends");
     selectAllBox = control<engine::ui::CheckBox>("CheckBoxSelectAll");
     friendView = control<engine::ui::ScrollView>("FriendView");
-    SafeRunAction(sendBtn, Action::getButtonStandbyAction());
+    if (sendBtn) sendBtn->runAction(Action::getButtonStandbyAction());
     setLabel("Title", gLanguage[titleKey()]);
     setLabel("LabelSendAll", gLanguage["SendAll"]);
     setLabel("LabelSelectAll", gLanguage["SelectAll"]);

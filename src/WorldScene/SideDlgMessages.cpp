@@ -39,7 +39,7 @@
 namespace {
 
 constexpr float kRowPitch = 158, kRowSlide = 0.2f, kRowOut = 700, kMovePause = 0.2f;
-constexpr float kPictureSide = 84;
+constexpr float kPictureSide = 74;
 
 // The iPhone, iPad and Mac speak the iOS form of the native calls.
 bool iosForm() { return isIOS() || isMac(); }

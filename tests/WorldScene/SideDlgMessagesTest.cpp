@@ -10,6 +10,7 @@
 #include "Lib/UILoader.h"
 #include "MapFixture.h"
 #include "Widgets/InfoDlg.h"
+#include "WorldScene/FBAskForLifeDialog.h"
 #include "WorldScene/SideDlg.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ScrollView.h"
@@ -139,7 +140,9 @@ TEST_F(MessagesTab, AFetchThatBringsNothingClearsTheRowsAndKeepsTheCount) {
         EXPECT_EQ(panel()->messageView->getChildrenCount(), 0u) << c.name;
         EXPECT_EQ(panel()->messageNum, 1) << c.name;
         EXPECT_TRUE(badgeShows(1)) << c.name;
-        if (!c.friendsKnown) EXPECT_TRUE(calls("FacebookHelper.GetAllRequests", "callBack").empty()) << c.name;
+        if (!c.friendsKnown) {
+            EXPECT_TRUE(calls("FacebookHelper.GetAllRequests", "callBack").empty()) << c.name;
+        }
     }
 }
 
