@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <numeric>
 #include <filesystem>
 #include <functional>
@@ -238,10 +239,17 @@ double percentileOf(std::vector<double> v, double p) {
 // landing to rest is measured twice over, apart: its update (the loop's
 // step: rules, physics, actions, particles) and its drawing into the frame
 // picture, as a window draws it, on a 720 x 1280 (0) and a 1080 x 2340 (1)
-// frame. One iteration is one whole fall; the board is entered anew for
-// each, untimed.
+// frame. Both are counted in the main thread's own processor time, which
+// the machine's load does not change; the drawing also in the whole
+// process's (its worker threads drawing bands too). One iteration is one
+// whole fall; the board is entered anew for each, untimed.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_BusiestLevel(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const bool tall = state.range(0) != 0;
     state.SetLabel(tall ? "1080x2340" : "720x1280");
     std::string dir = (std::filesystem::temp_directory_path() / "orbalon_bench_busiest").string();
@@ -254,7 +262,7 @@ void BM_BusiestLevel(benchmark::State& state) {
         if (r == 2 && c == 1) return 0LL;
         return static_cast<long long>(2 + (r + c) % 4);
     }));
-    std::vector<double> update, draw;
+    std::vector<double> update, draw, drawProcess;
     double fell = 0, blasted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -277,13 +285,14 @@ void BM_BusiestLevel(benchmark::State& state) {
         }
         int falling = 0;
         for (int f = 0; f < 60 * 30 && !atRest(); ++f) {
-            auto t0 = Clock::now();
+            const double t0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             d.mainLoopStep();
-            auto t1 = Clock::now();
+            const double t1 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
             d.drawScene();
-            auto t2 = Clock::now();
-            update.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            const double t2 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p2 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            update.push_back(t1 - t0);
+            draw.push_back(t2 - t1);
+            drawProcess.push_back(p2 - p1);
             falling = std::max(falling, g.droppingBubbleCount);
         }
         fell += falling;
@@ -295,6 +304,7 @@ void BM_BusiestLevel(benchmark::State& state) {
     state.counters["draw_mean_ms"] = draw.empty() ? 0 : std::accumulate(draw.begin(), draw.end(), 0.0) / draw.size();
     state.counters["draw_p95_ms"] = percentileOf(draw, 0.95);
     state.counters["draw_max_ms"] = percentileOf(draw, 1);
+    state.counters["draw_process_p95_ms"] = percentileOf(drawProcess, 0.95);
     state.counters["frames"] = static_cast<double>(update.size()) / n;
     state.counters["fell"] = fell / n;
     state.counters["blasted"] = blasted / n;

@@ -7,6 +7,7 @@
 // Memory must not grow from level to level: what a level loads is dropped
 // when it is left.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@
 #include "WorldScene/WorldScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 
 using namespace engine;
 
@@ -33,6 +38,15 @@ double residentMb() {
     long long size = 0, resident = 0;
     statm >> size >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the allocator holds for the program's live objects.
+double heapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+size_t nodesUnder(const Node& n) {
+    size_t count = 1;
+    for (auto& c : n.getChildren()) count += nodesUnder(*c);
+    return count;
 }
 
 double peakMb() {
@@ -72,11 +86,20 @@ void BM_TwelveLevelsAndTheMap(benchmark::State& state) {
             }
             showMap(240);
             const double mb = residentMb();
-            if (level == 1) first = mb;
             char name[32];
+            if (level == 1) first = mb;
+            std::snprintf(name, sizeof name, "heap_after_%02d_MB", level);
+            state.counters[name] = heapInUseMb();
             std::snprintf(name, sizeof name, "map_after_%02d_MB", level);
             state.counters[name] = mb;
-            std::printf("after level %2d: %.1f MB on the map, peak %.1f MB\n", level, mb, peakMb());
+            auto& dir = Director::instance();
+            auto scene = dir.getRunningScene();
+            std::printf("after level %2d: %.1f MB on the map (heap in use %.1f MB), peak %.1f MB; %zu pictures, "
+                        "%zu frames cached, %.1f MB of drawing copies, %zu nodes\n",
+                        level, mb, heapInUseMb(), peakMb(), TextureCache::instance().size(),
+                        SpriteFrameCache::instance().size(),
+                        dir.getDisplay() ? static_cast<double>(dir.getDisplay()->renderer().copiesHeld()) / (1 << 20) : 0.0,
+                        scene ? nodesUnder(*scene) : 0);
             std::fflush(stdout);
             if (level == kLevels) state.counters["growth_MB"] = mb - first;
         }
