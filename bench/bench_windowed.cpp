@@ -70,13 +70,16 @@ bool onPath(const std::string& program) {
 constexpr const char* kLaptopScreen = "1280x1024x24";
 constexpr const char* kTallScreen = "1200x2600x24";
 
+struct Tried {
+    std::string chosen, reason;
+    pid_t server = 0;
+};
+std::map<std::string, Tried> gTried;
+
 // The display to run on for a desktop of `screen`, or empty with the reason
 // in `why`. The laptop's is the one in DISPLAY when there is one.
 std::string display(std::string& why, const char* screen = kLaptopScreen) {
-    struct Tried {
-        std::string chosen, reason;
-    };
-    static std::map<std::string, Tried> tried;
+    auto& tried = gTried;
     if (auto t = tried.find(screen); t != tried.end()) {
         why = t->second.reason;
         return t->second.chosen;
@@ -87,30 +90,53 @@ std::string display(std::string& why, const char* screen = kLaptopScreen) {
         why = t.reason = "no display and no Xvfb (apt-get install xvfb): skipped";
         return {};
     }
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
+    // Xvfb picks the first display number without a lock file, but other
+    // programs on a shared machine may hold that number's socket with their
+    // lock files elsewhere: our program then reached their server, or none.
+    // Numbers are tried from one of our own, far from the usual ones: a
+    // server that cannot have its number ends without reporting it.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::string asked = ":" + std::to_string(300 + (getpid() * 7 + attempt * 53) % 600);
+        int fds[2];
+        if (pipe(fds) != 0) return {};
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", asked.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);  // Xvfb writes its display number when ready
         close(fds[0]);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
+        std::string number = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        number = number.substr(0, number.find('\n'));
+        if (!number.empty() && ":" + number == asked) {
+            if (gXvfbs.empty()) atexit(stopXvfbs);
+            gXvfbs.push_back(pid);
+            t.server = pid;
+            return t.chosen = ":" + number;
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
-    close(fds[1]);
-    if (gXvfbs.empty()) atexit(stopXvfbs);
-    gXvfbs.push_back(pid);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // Xvfb writes its display number when ready
-    close(fds[0]);
-    if (n <= 0) {
-        why = t.reason = "Xvfb did not start: skipped";
-        return {};
-    }
-    return t.chosen = ":" + std::string(buf, static_cast<size_t>(n)).substr(0, std::string(buf).find('\n'));
+    why = t.reason = "Xvfb did not start: skipped";
+    return {};
+}
+
+// Whether the server started for `screen` has gone: another program on the
+// machine can end it. It is then forgotten, and the next display() starts
+// another.
+bool serverGone(const char* screen) {
+    auto t = gTried.find(screen);
+    if (t == gTried.end() || t->second.server <= 0 || waitpid(t->second.server, nullptr, WNOHANG) == 0) return false;
+    gTried.erase(t);
+    return true;
 }
 
 // The program measured: the build's, or another build of it (its resource
@@ -389,6 +415,10 @@ void moments(benchmark::State& state, const char* name, const std::function<std:
     for (auto _ : state) {
         fs::path data = dataDir(name);
         Run r = runProgram(script(f), display, data, false, 0, launch);
+        if (!r.ok && serverGone(f.screen) && needDisplay(state, display, f.screen)) {
+            fs::remove_all(data);
+            r = runProgram(script(f), display, data, false, 0, launch);
+        }
         reportMoments(state, r, readMoments(launch.frameLog), f);
         // Kept for a closer look where ORBALON_BENCH_LOGS names a folder.
         if (const char* keep = getenv("ORBALON_BENCH_LOGS"); keep && *keep) {

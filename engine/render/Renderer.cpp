@@ -269,6 +269,14 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
                 scaled = false;
             }
         }
+        // Scaled or mirrored with no copy of that size yet (its first frame,
+        // or a picture whose size changes every frame, as a dialog zooming
+        // in): mapped from its own pixels by our drawing, which redraws any
+        // part exactly and is drawn in bands. SDL scaled it on the frame's
+        // own thread, and as it could not be drawn in part, all damage
+        // touching it grew to cover it.
+        if (keepsFrame() && (scaled || flip != SDL_FLIP_NONE) && q.drawnFlip < 0 && recordTurned(tex, c, uv, color, blend))
+            return;
         // A mirrored copy is scaled whole before it is clipped. Which way it
         // is drawn is part of what is drawn: the ways differ in rounding.
         q.exact = !scaled || flip != SDL_FLIP_NONE;
