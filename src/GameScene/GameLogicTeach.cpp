@@ -16,6 +16,7 @@
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
 #include "Conf/TeachConfig.h"
+#include "GameScene/ColorBag.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameLogic.h"
 #include "Lib/NativeBridge.h"
@@ -39,12 +40,6 @@ int boosterLessonSlot(int level) {
     for (int slot = 1; slot <= 4; ++slot)
         if (level == BoosterConfig::unlockLevel(kGameBoosterSlots[static_cast<size_t>(slot)]) + 1) return slot;
     return 0;
-}
-
-// A skill index drawn uniformly among the allowed ones; -1 when none is.
-int drawSkill(const std::vector<int>& allowed) {
-    if (allowed.empty()) return -1;
-    return allowed[static_cast<size_t>(engine::Random::range(0, static_cast<long long>(allowed.size()) - 1))];
 }
 
 }  // namespace
@@ -312,8 +307,15 @@ void GameLogicObject::processStartBoosterGiven() {
 void GameLogicObject::FillRandomSkill(const std::string& item) {
     int& stored = item == "StartBoosterRandomFillOneSkill" ? startBoosterRandomSkillColor : streakRandomSkillColor;
     if (stored >= 1 && stored <= 4)
-        view().fillSkill(stored);
+        fillSkill(stored);
     stored = -1;
+}
+
+void GameLogicObject::addWatchVideoMove() {
+    const int n = videoRewardBubbles(ballNum);
+    ++processingStartBoosterCount;
+    engine::Vec2 to = GameAnim::shotsCounterPos();
+    GameAnim::ShowAddStreakBallEffect(to.x, to.y, n);
 }
 
 // --- the video offer ---------------------------------------------------------------
