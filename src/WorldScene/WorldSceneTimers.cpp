@@ -16,6 +16,7 @@
 #include "Facebook/FacebookHelper.h"
 #include "Lib/NodeUtil.h"
 #include "WorldScene/Map.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -70,7 +71,8 @@ void WorldScene::StartUpdate() {
             if (FacebookHelper::isFacebookLoggedIn() != true) return;
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
             self->mapNode->getUserProfileImage();
-            if (GlobalData.UserFriendsList.empty()) FacebookHelper::downloadInfo();
+            if (!GlobalData.UserFriendsList) FacebookHelper::downloadInfo();
+            if (auto host = self->mapUI(); host && host->sideDlg) host->sideDlg->getAllRequests();
         },
         1.f);
     scheduleUpdate();
@@ -148,7 +150,9 @@ void WorldScene::processFacebookConnection() {
         std::weak_ptr<WorldScene> weak = std::static_pointer_cast<WorldScene>(shared_from_this());
         delayCall(3.f, [weak] {
             auto self = weak.lock();
-            if (self && !GlobalData.UserFriendsList.empty()) self->mapNode->getUserProfileImage();
+            if (self && GlobalData.UserFriendsList) self->mapNode->getUserProfileImage();
+            if (auto host = self ? self->mapUI() : nullptr; host && host->sideDlg && GlobalData.UserFriendsList)
+                host->sideDlg->getAllRequests();
         }, shared_from_this());
     }
     updateAchievementFunc();
