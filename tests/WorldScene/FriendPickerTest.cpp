@@ -6,6 +6,7 @@
 #include "Common/DlgHost.h"
 #include "Common/SocialSession.h"
 #include "MapFixture.h"
+#include "WorldScene/LifeDialogs.h"
 #include "WorldScene/FBAskForLifeDialog.h"
 #include "WorldScene/FBAskForUnlockDialog.h"
 #include "WorldScene/FBInviteFriendsDialog.h"
@@ -142,6 +143,28 @@ TEST_F(AskForLivesPicker, TheUnlockTwinClosesWithOneCountToo) {
     twin->closeBtnClicked();
     wait(1.0);
     EXPECT_EQ(host()->dlgNest, 0) << "never below 0";
+}
+
+TEST_F(AskForLivesPicker, TheBuyLivesAskButtonLeadsToThePickerOnlyWhenLoggedIn) {
+    GlobalData.UserFriendsList = friends(2);
+    asPlatform(engine::Platform::iPhone, {{"FacebookHelper.isFacebookLogin", {{"result", 1}}},
+                                          {"AppController.JudgeNetworkStatus", {{"result", 1}}}});
+    UserData["FirstEnter"] = false;
+    saleInItsPause();
+    enterMap("");
+    wait(0.1);
+    for (bool loggedIn : {false, true}) {
+        if (loggedIn) socialSession::noteLogin();
+        host()->showBuyLifeDlg();
+        wait(0.6);
+        host()->buyLifeDlg->btnAskFriendClicked();
+        wait(1.0);
+        EXPECT_EQ(host()->buyLifeDlg->isOpen(), !loggedIn);
+        EXPECT_EQ(host()->askForLifeDlg && host()->askForLifeDlg->isOpen(), loggedIn);
+        EXPECT_EQ(host()->dlgNest, 1) << "one dialog counted, whichever shows";
+        if (!loggedIn) host()->buyLifeDlg->closeBtnClicked();
+        wait(1.0);
+    }
 }
 
 TEST(InvitableFriends, TheNativeRecordsAreReadWhole) {

@@ -253,6 +253,45 @@ TEST_F(MessagesTab, ALogoutTakesTheRowsAndLateAnswersChangeNothing) {
     EXPECT_TRUE(calls("FacebookHelper.DeleteRequest", "id").empty());
 }
 
+TEST_F(MessagesTab, OnAndroidTheRecordsFormReachesTheRowsAndTheCalls) {
+    const std::string now = std::to_string(static_cast<long long>(kT0));
+    const std::string records = "11#Ann#r1#askforlife#" + now + "$11#Ann#r2#askforlife#" + now + "$22#Bob#r3#sendlife#" + now;
+    asPlatform(engine::Platform::Android,
+               {{"AppActivity.getAllRequests", {{"callbacks", {{{"text", records}}}}}},
+                {"AppActivity.isNetworkAvailable", {{"result", "true"}}},
+                {"AppActivity.sendLife", {{"callbacks", {{{"argument", 2}, {"text", "success"}}}}}}});
+    Config["LifeGraphObjectID"] = "5555666677778888";
+    socialSession::noteLogin();
+    GlobalData.UserFriendsList = std::map<std::string, FriendInfo>{{"11", {"Ann", "", {}}}, {"22", {"Bob", "", {}}}};
+    enterMap("");
+    wait(0.1);
+    fetch();
+    EXPECT_EQ(rowIds(), (std::vector<std::string>{"r1", "r3"}));
+    EXPECT_FLOAT_EQ(panel()->requestList[0].imageNode->getScale(), 0.85f);
+
+    engine::native::clearRecordedCalls();
+    panel()->sendLifeClicked("r1");
+    step(3);
+    std::vector<std::vector<std::string>> seen;
+    for (const auto& c : engine::native::recordedCalls()) {
+        std::vector<std::string> args{c.key()};
+        for (const auto& a : c.args)
+            if (auto t = a.asText()) args.push_back(*t);
+        seen.push_back(args);
+    }
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{"AppActivity.isNetworkAvailable"},
+                                                           {"AppActivity.sendLife", "11", "5555666677778888"},
+                                                           {"AppActivity.deleteRequest", "r1"}}));
+    EXPECT_EQ(rowIds(), std::vector<std::string>{"r3"});
+
+    // An empty text is an answer with no records.
+    engine::native::setSimulatedAnswer("AppActivity.getAllRequests", {{"callbacks", {{{"text", ""}}}}});
+    fetch();
+    EXPECT_TRUE(panel()->requestList.empty());
+    EXPECT_EQ(panel()->messageNum, 0);
+    EXPECT_FALSE(panel()->messageNumBg->isVisible());
+}
+
 }  // namespace
 }  // namespace testsupport
 
