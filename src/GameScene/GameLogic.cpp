@@ -90,6 +90,12 @@ LevelView& GameLogicObject::view() const {
     return NullLevelView::instance();
 }
 
+std::optional<int> GameLogicObject::GetRandomSkill() const {
+    const int skill = drawSkill(skillList);
+    if (skill < 1) return std::nullopt;
+    return skill;
+}
+
 int GameLogicObject::dealColour(long long code) {
     auto decoded = decodeBubbleCode(code);
     // An invalid code makes a plain bubble from the bag (Bubble logs it).

@@ -133,6 +133,8 @@ public:
     // draw from the colour bag, or its group's (drawn for the group's first
     // bubble); none for a kind without colour.
     int dealColour(long long code);
+    // A skill index drawn from skillList; nothing when the list is empty.
+    std::optional<int> GetRandomSkill() const;
     // Makes sure row `row` has a row table (and every row above it).
     void ensureRow(int row);
     // The number of row tables (the last row that has one).

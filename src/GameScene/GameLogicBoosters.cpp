@@ -122,11 +122,9 @@ GameLogicObject::BoosterTap GameLogicObject::tapThreeBall() {
 }
 
 GameLogicObject::BoosterTap GameLogicObject::tapBooster(int slot) {
-    switch (slot) {
-        case 1: return tapArmingBooster("ColorBall");
-        case 2: return tapGuideLine();
-        case 3: return tapThreeBall();
-        case 4: return tapArmingBooster("DragonEgg");
-        default: return BoosterTap::Done;
-    }
+    if (slot < 1 || slot > static_cast<int>(boosterTable.size())) return BoosterTap::Done;
+    const std::string& booster = boosterTable[static_cast<size_t>(slot - 1)];
+    if (booster == "GuideLine") return tapGuideLine();
+    if (booster == "ThreeBall") return tapThreeBall();
+    return tapArmingBooster(booster);
 }

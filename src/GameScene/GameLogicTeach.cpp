@@ -276,7 +276,7 @@ void GameLogicObject::createStartBooster(const std::string& item) {
     } else if (item == "StartBoosterRandomFillOneSkill" || item == "StreakRewardRandomFillOneSkill") {
         int skill = -1;
         if (item == "StartBoosterRandomFillOneSkill") {
-            skill = drawSkill(skillList);
+            skill = GetRandomSkill().value_or(-1);
             // Level 23 teaches the wind bottle, when the level has one.
             if (level == 23 && std::find(skillList.begin(), skillList.end(), 4) != skillList.end()) skill = 4;
             startBoosterRandomSkillColor = skill;
