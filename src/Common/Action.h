@@ -77,6 +77,8 @@ public:
     static engine::ActionPtr getBubbleRemoveScoreAction();
     static engine::ActionPtr getBubbleExtraScoreAction();
     static engine::ActionPtr getBubbleInBucketScoreAction();
+    // The two below wait for a caller: no peg is on a board, and a bonus
+    // shot bursts with the bubbles' own effect.
     static engine::ActionPtr getBubbleHitScorePegAction();
     static engine::ActionPtr getRewardBubbleExplodeAction();
     static engine::ActionPtr getAimUpAction();

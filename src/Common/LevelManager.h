@@ -81,12 +81,14 @@ public:
     // The value of the level's first entry in the log; without one the
     // local database's answer, -1.
     static double SelectInt(std::string_view log, int level);
+    // Does nothing, and waits for a caller: the record only grows.
     static void DeleteData() {}
 
     // Rewrites the level record from the rows 1 to lastPassed, in level
     // order (a restored progress).
     static void rewriteLevelRecord(int lastPassed);
 
+    // Waits for a caller: the build reads the parsed record itself.
     static const std::vector<LevelRecordEntry>& levelDataList() { return levelDataList_; }
     static void reset();
 

@@ -18,6 +18,7 @@ public:
     // Life + n, held to 0 .. LifeTotal, saved and flushed.
     static void addUserLife(long long n);
     // Returning to the foreground changes nothing here: the next tick counts.
+    // Waits for a caller: the foreground's return does not call it.
     static void RefreshLife() {}
 
     static engine::TimerId timerId() { return timerId_; }

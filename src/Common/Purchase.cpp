@@ -217,8 +217,6 @@ void storeTimedOut() {
     showResult(&DlgHost::showPurchaseFailDlg);
 }
 
-bool timedOut() { return run.gaveUp; }
-
 bool grant(int type, bool ios) {
     if (type >= 1 && type <= 5) {
         const ShopRow* row = shopRow(type);

@@ -68,9 +68,6 @@ void requestStore(int type, const std::string& productId);
 // The connecting panel waited in vain: the store is free again and the
 // failure panel shows. The purchase stays outstanding for a late answer.
 void storeTimedOut();
-// Whether the connecting panel of the running purchase has timed out
-// (a late "fail" then shows nothing).
-bool timedOut();
 
 // The grant of one product type, on the player record: true when the
 // type has one. The value offers and the beginner offers call into the

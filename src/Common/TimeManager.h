@@ -17,6 +17,7 @@ public:
     // welcome-back reward. With check, 0 when no loading time stamp was
     // taken or the device clock has moved by more than a day since it.
     static long long GetLeaveDay(bool check);
-    // Whole days since the last store purchase, -1 without one.
+    // Whole days since the last store purchase, -1 without one. Waits for
+    // a caller: no offer asks it yet.
     static long long GetNoPurchaseDay();
 };

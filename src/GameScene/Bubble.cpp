@@ -7,7 +7,6 @@
 #include "GameScene/ColorBag.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameConfig.h"
-#include "GameScene/GameLogic.h"
 #include "Lib/Log.h"
 #include "engine/core/Actions.h"
 #include "engine/physics/PhysicsBody.h"
@@ -36,8 +35,8 @@ void reseedRandom() { Random::seed(Random::next()); }
 
 }  // namespace
 
-std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, const std::shared_ptr<Node>& parent, int z,
-                                       float x, float y) {
+std::shared_ptr<Bubble> Bubble::create(long long code, int color, int row, int col, const std::shared_ptr<Node>& parent,
+                                       int z, float x, float y) {
     auto b = std::make_shared<Bubble>();
     b->row = row;
     b->col = col;
@@ -50,32 +49,11 @@ std::shared_ptr<Bubble> Bubble::create(long long code, int row, int col, const s
     if (parent) parent->addChild(b, z);
     b->setPosition(x, y);
     b->parentWhenMade_ = parent;
-    b->decode(code);
+    b->decode(code, color);
     return b;
 }
 
-int Bubble::getRandomColorFromRestColorSet() {
-    return drawFromColorBag(GameLogic.countColorSet, GameLogic.bubbleColorSet, GameLogic.levelData.ColorNum);
-}
-
-int Bubble::colorOf(const BubbleCode& c) const {
-    switch (c.colorRule) {
-        case ColorRule::Fixed: return c.color;
-        case ColorRule::Bag: return getRandomColorFromRestColorSet();
-        case ColorRule::Group: {
-            auto& table = GameLogic.groupColorTable;
-            auto it = table.find(c.groupKey);
-            if (it != table.end()) return it->second;
-            int drawn = getRandomColorFromRestColorSet();
-            table[c.groupKey] = drawn;
-            return drawn;
-        }
-        case ColorRule::None: break;
-    }
-    return NO_COLOR;
-}
-
-void Bubble::decode(long long code) {
+void Bubble::decode(long long code, int dealt) {
     auto decoded = decodeBubbleCode(code);
     if (!decoded.bubble) {
         Log::e("Bubble: the code %lld is not valid (%s); a plain bubble stands in", code,
@@ -84,11 +62,11 @@ void Bubble::decode(long long code) {
     }
     const BubbleCode& c = *decoded.bubble;
     switch (c.kindType) {
-        case BubbleType::ANIMAL_BUBBLE: CreateAnimalColorBubble(c); break;
+        case BubbleType::ANIMAL_BUBBLE: CreateAnimalColorBubble(c, dealt); break;
         case BubbleType::SKILL_BUBBLE: createSkillBubble(c.skill); break;
-        case BubbleType::MASK_BUBBLE: CreateMaskBubble(c); break;
-        case BubbleType::HIDE_BUBBLE: CreateHideBubble(c); break;
-        case BubbleType::COLOR_CLOUD_BUBBLE: CreateColorCloudBubble(c); break;
+        case BubbleType::MASK_BUBBLE: CreateMaskBubble(c, dealt); break;
+        case BubbleType::HIDE_BUBBLE: CreateHideBubble(c, dealt); break;
+        case BubbleType::COLOR_CLOUD_BUBBLE: CreateColorCloudBubble(c, dealt); break;
         case BubbleType::SMOKE_BUBBLE: CreateSmokeBubble(c); break;
         case BubbleType::SWITCH_BUBBLE: CreateSwitchBubble(c); break;
         case BubbleType::CANNON_BUBBLE: CreateCannonBubble(); break;
@@ -99,22 +77,22 @@ void Bubble::decode(long long code) {
         case BubbleType::CLOUD_BUBBLE: CreateSpecialBubble(c.kindType, "bubble_cloud.png"); break;
         case BubbleType::EMPTY_SKILL_BUBBLE: CreateSpecialBubble(c.kindType, "jinengqiu_xiaoshi.png"); break;
         case BubbleType::GIFT_BUBBLE: CreateSpecialBubble(c.kindType, "bubble_giftball.png"); break;
-        default: CreateColorBubble(c, kindOf(c.kindType).framePrefix); break;
+        default: CreateColorBubble(c, kindOf(c.kindType).framePrefix, dealt); break;
     }
     if (code >= 10000) CreateChain(c);
 }
 
 // --- decoding steps ---------------------------------------------------------
 
-void Bubble::CreateColorBubble(const BubbleCode& c, const char* prefix) {
+void Bubble::CreateColorBubble(const BubbleCode& c, const char* prefix, int dealt) {
     type = c.kindType;
-    color = colorOf(c);
+    color = c.colorRule == ColorRule::None ? NO_COLOR : dealt;
     originColor = color;
     setSpriteFrame(numbered(prefix ? prefix : "bubble_", color));
 }
 
-void Bubble::CreateAnimalColorBubble(const BubbleCode& c) {
-    CreateColorBubble(c, "xiaomaoqiu_");
+void Bubble::CreateAnimalColorBubble(const BubbleCode& c, int dealt) {
+    CreateColorBubble(c, "xiaomaoqiu_", dealt);
     catAnim = SkeletonAnimation::create("Anim/Cat/paopao.json", "Anim/Cat/paopao.atlas", 0.3f);
     catAnim->setScale(2.1f);
     Size s = getContentSize();
@@ -133,8 +111,8 @@ void Bubble::createSkillBubble(int skillIndex) {
         runAction(RepeatForever::create(Animate::create(anim)));
 }
 
-void Bubble::CreateMaskBubble(const BubbleCode& c) {
-    CreateColorBubble(c, "bubble_");
+void Bubble::CreateMaskBubble(const BubbleCode& c, int dealt) {
+    CreateColorBubble(c, "bubble_", dealt);
     maskStatus = c.maskOn ? "On" : "Off";
     maskImg = Sprite::createWithSpriteFrameName(std::string("mask_") + colorName(color) +
                                                 (c.maskOn ? "_1.png" : "_5.png"));
@@ -143,27 +121,25 @@ void Bubble::CreateMaskBubble(const BubbleCode& c) {
     addChild(maskImg);
 }
 
-void Bubble::CreateHideBubble(const BubbleCode& c) {
-    CreateColorBubble(c, "yinshen_");
+void Bubble::CreateHideBubble(const BubbleCode& c, int dealt) {
+    CreateColorBubble(c, "yinshen_", dealt);
     hideStatus = c.hideOn ? "On" : "Off";
     if (c.hideOn) setOpacity(kHiddenOpacity);
 }
 
-void Bubble::CreateColorCloudBubble(const BubbleCode& c) {
-    CreateColorBubble(c, "bubble_");
+void Bubble::CreateColorCloudBubble(const BubbleCode& c, int dealt) {
+    CreateColorBubble(c, "bubble_", dealt);
     if (auto parent = parentWhenMade_.lock()) {
         cloud = Sprite::createWithSpriteFrameName("caiyunqiu.png");
         cloud->setPosition(posX, posY);
         parent->addChild(cloud, zOrder + 1);
     }
-    GameLogic.cloudBubbleList.push_back({row, col});
 }
 
 void Bubble::CreateSpecialBubble(BubbleType t, const char* frame) {
     type = t;
     color = NO_COLOR;
     setSpriteFrame(frame);
-    if (t == BubbleType::CLOUD_BUBBLE) GameLogic.cloudBubbleList.push_back({row, col});
 }
 
 void Bubble::CreateSmokeBubble(const BubbleCode& c) {
@@ -315,26 +291,26 @@ void Bubble::setStandardBubbleImg() {
     clearColorBubbleEffect();
 }
 
-void Bubble::GenerateRandomGift() {
+void Bubble::GenerateRandomGift(const std::vector<int>& skills) {
     reseedRandom();
     int content = static_cast<int>(Random::range(1, 3));
     // A level without skills has no bottle to charge: the gift is one of
     // the other two contents instead.
-    if (content == 2 && GameLogic.skillList.empty()) content = Random::range(0, 1) == 0 ? 1 : 3;
+    if (content == 2 && skills.empty()) content = Random::range(0, 1) == 0 ? 1 : 3;
     if (content == 1) {
         createSkillBubble(static_cast<int>(Random::range(1, 4)));
     } else if (content == 2) {
         BubbleCode c;
         c.kindType = BubbleType::CHARGE_SKILL_BUBBLE;
         c.colorRule = ColorRule::Fixed;
-        c.color = *GameLogic.GetRandomSkill();
-        CreateColorBubble(c, "jinengqiu_");
+        c.color = drawSkill(skills);
+        CreateColorBubble(c, "jinengqiu_", c.color);
     } else {
         BubbleCode c;
         c.kindType = BubbleType::ADD_BUBBLE;
         c.colorRule = ColorRule::Fixed;
         c.color = static_cast<int>(Random::range(1, 4));
-        CreateColorBubble(c, "jiahao_");
+        CreateColorBubble(c, "jiahao_", c.color);
     }
 }
 

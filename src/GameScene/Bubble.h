@@ -7,13 +7,15 @@
 // board rules set while they search, remove and drop. The node it is added
 // to owns it; the rules hold it in the grid and the launcher fields.
 //
-// Colour draws (code 9, new group colours) come from the level's colour bag
-// in GameLogic; the rules decide when each operation here runs.
+// A bubble is given its colour when made (the rules deal it: fixed, from
+// the level's colour bag or its group's); the rules decide when each
+// operation here runs.
 
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GameScene/BubbleCode.h"
 #include "GameScene/PhysicsTag.h"
@@ -33,14 +35,10 @@ public:
     // Adds a new bubble to `parent` at z order `z` and (x, y), then decodes
     // `code` (above 0 and valid: the level file was checked when it was
     // read; an invalid code here is a programmer error, logged, and gives a
-    // plain bubble from the bag). Colours from the bag are drawn from the
-    // level's state in GameLogic.
-    static std::shared_ptr<Bubble> create(long long code, int row, int col,
+    // plain bubble). A coloured kind takes `color`, the colour the rules
+    // dealt it (GameLogic's makeBubble); the others have none.
+    static std::shared_ptr<Bubble> create(long long code, int color, int row, int col,
                                           const std::shared_ptr<engine::Node>& parent, int z, float x, float y);
-
-    // A colour from the level's colour bag (GameLogic.countColorSet, refilled
-    // from bubbleColorSet): every colour once before any comes again.
-    static int getRandomColorFromRestColorSet();
 
     // --- recolourings and kind changes -------------------------------------
     // The flash skill's recolouring (looks by type; a cloud keeps its look).
@@ -62,8 +60,9 @@ public:
     void takeStar();
     void setDragonBubble();
     void setStandardBubbleImg();
-    // A gift turns into its content in place.
-    void GenerateRandomGift();
+    // A gift turns into its content in place; a bottle's charge goes to
+    // one of the level's `skills`.
+    void GenerateRandomGift(const std::vector<int>& skills);
     // A chain piece loses its chain and becomes a plain bubble.
     void removeChain();
     // The cannon's looks.
@@ -128,21 +127,21 @@ public:
     bool skillRemove = false;
 
 private:
-    void decode(long long code);
-    // The decoding steps, one per family of kinds.
-    void CreateColorBubble(const BubbleCode& c, const char* prefix);
-    void CreateAnimalColorBubble(const BubbleCode& c);
+    void decode(long long code, int dealt);
+    // The decoding steps, one per family of kinds; the coloured ones take
+    // the colour dealt.
+    void CreateColorBubble(const BubbleCode& c, const char* prefix, int dealt);
+    void CreateAnimalColorBubble(const BubbleCode& c, int dealt);
     void createSkillBubble(int skillIndex);
-    void CreateMaskBubble(const BubbleCode& c);
-    void CreateHideBubble(const BubbleCode& c);
-    void CreateColorCloudBubble(const BubbleCode& c);
+    void CreateMaskBubble(const BubbleCode& c, int dealt);
+    void CreateHideBubble(const BubbleCode& c, int dealt);
+    void CreateColorCloudBubble(const BubbleCode& c, int dealt);
     void CreateSpecialBubble(BubbleType t, const char* frame);
     void CreateSmokeBubble(const BubbleCode& c);
     void CreateSwitchBubble(const BubbleCode& c);
     void CreateCannonBubble();
     void CreateChain(const BubbleCode& c);
 
-    int colorOf(const BubbleCode& c) const;
     void burst(const std::string& plist, float scale = 1);
     std::weak_ptr<engine::Node> parentWhenMade_;
 };

@@ -18,3 +18,8 @@ int drawFromColorBag(std::set<int>& bag, const std::set<int>& colorSet, int colo
     bag.erase(c);
     return c;
 }
+
+int drawSkill(const std::vector<int>& skills) {
+    if (skills.empty()) return -1;
+    return skills[static_cast<size_t>(engine::Random::range(0, static_cast<std::int64_t>(skills.size()) - 1))];
+}

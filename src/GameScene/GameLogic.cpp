@@ -6,6 +6,7 @@
 #include "Common/GlobalData.h"
 #include "Common/LifeManager.h"
 #include "Common/UserData.h"
+#include "GameScene/ColorBag.h"
 #include "GameScene/GameAnim.h"
 #include "Lib/Log.h"
 #include "engine/sys/Clock.h"
@@ -61,8 +62,17 @@ bool GameLogicObject::initGameData(int lv) {
     playMusic();
     ballNum = levelData.BallNum;
     for (int c = 1; c <= levelData.ColorNum; ++c) bubbleColorSet.insert(c);
-    for (int i = 1; i <= 4; ++i)
-        if (levelData.Skill[static_cast<size_t>(i - 1)] == 1) skillList.push_back(i);
+    for (int i = 1; i <= 4; ++i) {
+        SkillBottle& bottle = skillBottles[static_cast<size_t>(i - 1)];
+        bottle.active = levelData.Skill[static_cast<size_t>(i - 1)] == 1;
+        if (!bottle.active) continue;
+        skillList.push_back(i);
+        bottle.chargeNeedNum = levelData.SkillChargeNum[static_cast<size_t>(i - 1)];
+    }
+    const double s3 = std::max(1, levelData.Star3Score);
+    p1 = levelData.Star1Score / s3;
+    p2 = levelData.Star2Score / s3;
+    p3 = 1;
     lvTotalRowNum = currentRowTotal = GetLevelTotalRowNum();
     groupColorTable.clear();
     if (UserData.get("Life") == UserData.get("LifeTotal")) {
@@ -81,6 +91,33 @@ LevelView& GameLogicObject::view() const {
 }
 
 std::optional<int> GameLogicObject::GetRandomSkill() const {
-    if (skillList.empty()) return std::nullopt;
-    return skillList[static_cast<size_t>(engine::Random::range(0, static_cast<long long>(skillList.size()) - 1))];
+    const int skill = drawSkill(skillList);
+    if (skill < 1) return std::nullopt;
+    return skill;
+}
+
+int GameLogicObject::dealColour(long long code) {
+    auto decoded = decodeBubbleCode(code);
+    // An invalid code makes a plain bubble from the bag (Bubble logs it).
+    const ColorRule rule = decoded.bubble ? decoded.bubble->colorRule : ColorRule::Bag;
+    switch (rule) {
+        case ColorRule::Fixed: return decoded.bubble->color;
+        case ColorRule::Bag: return drawFromColorBag(countColorSet, bubbleColorSet, levelData.ColorNum);
+        case ColorRule::Group: {
+            const int key = decoded.bubble->groupKey;
+            if (auto it = groupColorTable.find(key); it != groupColorTable.end()) return it->second;
+            return groupColorTable[key] = drawFromColorBag(countColorSet, bubbleColorSet, levelData.ColorNum);
+        }
+        case ColorRule::None: break;
+    }
+    return NO_COLOR;
+}
+
+BubblePtr GameLogicObject::makeBubble(long long code, int row, int col, const std::shared_ptr<engine::Node>& parent,
+                                      int z, engine::Vec2 at) {
+    auto b = Bubble::create(code, dealColour(code), row, col, parent, z, at.x, at.y);
+    auto decoded = decodeBubbleCode(code);
+    const BubbleType kind = decoded.bubble ? decoded.bubble->kindType : BubbleType::BUBBLE;
+    if (kind == BubbleType::COLOR_CLOUD_BUBBLE || kind == BubbleType::CLOUD_BUBBLE) cloudBubbleList.push_back({row, col});
+    return b;
 }

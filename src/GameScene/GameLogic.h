@@ -125,6 +125,14 @@ public:
     // The lowest occupied row; nothing on an empty board.
     std::optional<int> getTotalRowNum() const;
     BubblePtr getNeighbour(Cell c, Neighbour n) const { return getBubble(Board::neighbour(c, n)); }
+    // Makes a bubble of that code in `parent` (Bubble::create) with the
+    // colour the level deals it, and notes a cloud's cell.
+    BubblePtr makeBubble(long long code, int row, int col, const std::shared_ptr<engine::Node>& parent, int z,
+                         engine::Vec2 at);
+    // The colour a new bubble of that code is dealt: its fixed colour, a
+    // draw from the colour bag, or its group's (drawn for the group's first
+    // bubble); none for a kind without colour.
+    int dealColour(long long code);
     // A skill index drawn from skillList; nothing when the list is empty.
     std::optional<int> GetRandomSkill() const;
     // Makes sure row `row` has a row table (and every row above it).
@@ -143,6 +151,8 @@ public:
     void initMoveBubblesUp();
     void bubbleMoveSpeedUp();
     void doTeach();
+    // The goal panel has gone: the board takes aims.
+    void endShowGameGoal() { statusShowGameGoal = false; }
     void continueTeach();
     void processTeach();
     void doTextTeach(bool withArrow, engine::Vec2 position, const std::string& direction);
@@ -152,6 +162,10 @@ public:
     void createStartBooster(const std::string& item);
     void processStartBoosterGiven();
     void FillRandomSkill(const std::string& item);
+    // A watched video's bubbles fly to the shots left, counted as a start
+    // item: 1 up to 20 left, 2 up to 40, else 3.
+    void addWatchVideoMove();
+    static int videoRewardBubbles(int ballNum) { return ballNum <= 20 ? 1 : ballNum <= 40 ? 2 : 3; }
     bool StartBoostersSelected() const;
     void playMusic();
     void resetHighLightBubbles();
@@ -228,6 +242,8 @@ public:
     bool bubbleSwitchable() const;
     void switchBubble();
     void switchThreeBubble();
+    // The launcher's swap button: the swap of the mode, unless bubbles move.
+    void tapSwitchBubble();
     void changeToThreeBallSwitchMode();
     bool isColorInSet(int color) const { return bubbleColorSet.count(color) > 0; }
     void updateShootBubbleColor();
@@ -325,7 +341,20 @@ public:
     // Skills and in-level boosters (GameLogicSkills.cpp)
     // =========================================================================
 
+    // The skill bottles (GameLogicBottles.cpp). A bubble of a bottle's
+    // colour went: the bottle counts it, and the first full bottle of a
+    // skill's lesson level starts the lesson.
     void chargeSkill(int color);
+    // Bottle `skill` full at once (a bought charge, a charge-skill bubble,
+    // a start booster or a streak reward); every bottle empty.
+    void fillSkill(int skill);
+    void emptyAllSkills();
+    // A tap on bottle `skill` (the guard canUseSkill passed): ends a running
+    // lesson and loads a full bottle's skill into the ready bubble. Answers
+    // whether the bottle was not full, so that a charge is offered.
+    bool tapSkillBottle(int skill);
+    // Whether the level's first bottle to fill up starts a skill's lesson.
+    static bool teachesSkillOnFirstFill(int level);
     void changeShootBubbleToSkillBubble(int buttonTag);
     void explodeSkillBubbles();
     void fireRemove(int row, int col, float x, float y);
@@ -335,6 +364,12 @@ public:
     void fireRemoveBubble(int row, int col, float x, float y, int ring);
     void skillRemoveBubble(int row, int col);
     void dragonEggRemove(int row, int col);
+    // A tap on a booster's button (GameLogicBoosters.cpp), slot 1 to 4 of
+    // boosterTable: arms or cancels the rainbow or the egg, or turns the
+    // long aim or the three bubbles on, against the player's stock. With
+    // no stock the screen offers the booster pack.
+    enum class BoosterTap { Done, OfferPack };
+    BoosterTap tapBooster(int slot);
     void addBooster_usage(int slot);
     void addBooster_purchase(int slot);
     bool hasThornNearBy(int row, int col) const;
@@ -483,12 +518,27 @@ public:
     bool colorBallUsed = false, dragonEggUsed = false;
     bool teachBoosterUsed = false;
     int useSkillNum = 0;
+    // The ready bubble that the rainbow or egg armed against the stock;
+    // only that one is refunded when cancelled.
+    std::weak_ptr<Bubble> paidRainbow_, paidEgg_;
+    // The skill bottles by skill index (entry i - 1 is bottle i), set from
+    // the level file at its start; the view draws them.
+    struct SkillBottle {
+        bool active = false;  // the level has the skill
+        bool charged = false;
+        int currBubbleCount = 0;
+        int chargeNeedNum = 0;
+        double percent = 0;  // the counted fill, 0 to 100
+    };
+    std::array<SkillBottle, 4> skillBottles{};
+    bool firstCharge = true;  // no bottle has filled up by counting yet
     // Slots 1 to 12 (index 0 unused), each at most 9.
     std::array<int, 13> booster_usage{}, booster_purchase{};
 
     // --- score, stars, goal and the end ------------------------------------------
     long long score = 0, showScore = 0;
     double percent = 0, showPercent = 0;
+    // The score bar's star marks, fractions of the third star's score.
     double p1 = 0, p2 = 0, p3 = 1;
     bool star1Set = false, star2Set = false, star3Set = false;
     int lvStarNum = 1;
@@ -518,6 +568,8 @@ public:
 
 private:
     // The lesson phase's own steps (GameLogicTeach.cpp).
+    // The goal panel after the intro scroll, or the lesson step at once.
+    void showGameGoal();
     void giveBackStartBoosters();
     void giveBackStartBooster(const std::string& id);
     void offerVideo(bool videoBoosterTaken, bool boostersChosen);
@@ -558,6 +610,16 @@ private:
     void meltIce(const BubblePtr& bubble, bool lowerCount);
     void takeTwoBubbles();
     void slideIntoNearestSlot(FallingBubble& falling);
+    // The booster taps' steps (GameLogicBoosters.cpp).
+    BoosterTap tapArmingBooster(const std::string& booster);
+    BoosterTap tapGuideLine();
+    BoosterTap tapThreeBall();
+    BoosterTap offerBoosterPack();
+    void endBoosterLesson();
+    void payForBooster(const std::string& booster);
+    // The bottles' counts once a charge was counted; the skill's launch.
+    void updateSkillBottles();
+    void loadSkill(int skill);
     void scrollBoard(float distance);
 };
 

@@ -129,7 +129,7 @@ void GameLogicObject::dropUnconnectedBubbles() {
 
     if (hitEmptySkillBubble) {
         hitEmptySkillBubble = false;
-        view().emptyAllSkills();
+        emptyAllSkills();
     }
     if (!hasBubble()) return;
     if (bubbleHitMoveCount == 0) moveBubbles();

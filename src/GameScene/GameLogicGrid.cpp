@@ -36,7 +36,7 @@ void GameLogicObject::createGameBubbles() {
             if (code == 0) continue;
             engine::Vec2 at = Board::cellCentre({r, c});
             int z = code == CANNON_BUBBLE ? BubbleZOrder + 1 : BubbleZOrder;
-            auto b = Bubble::create(code, r, c, bubbleNode, z, at.x, at.y);
+            auto b = makeBubble(code, r, c, bubbleNode, z, at);
             bubbleTable[static_cast<size_t>(r)][static_cast<size_t>(c)] = b;
             if (starLevel && r == 1) {
                 auto star = engine::Sprite::createWithSpriteFrameName("mubiao_xingxing.png");

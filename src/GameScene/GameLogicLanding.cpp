@@ -220,7 +220,7 @@ bool GameLogicObject::findHitCloudBubble(int row, int col) {
 bool GameLogicObject::findHitEmptySkillBubble(int row, int col) {
     bool found = removeHazardsBeside(row, col, BubbleType::EMPTY_SKILL_BUBBLE);
     if (found)
-        view().emptyAllSkills();
+        emptyAllSkills();
     return found;
 }
 

@@ -42,7 +42,7 @@ BubblePtr GameLogicObject::dealBubble(engine::Vec2 pos, float scale, bool advanc
         if (HasBubbleOrder()) code = levelData.BubbleOrder[static_cast<size_t>(shootCount - 1)];
         ++shootCount;
     }
-    auto b = Bubble::create(code, -1, -1, layer(), kLauncherBubbleZ, pos.x, pos.y);
+    auto b = makeBubble(code, -1, -1, layer(), kLauncherBubbleZ, pos);
     b->setScale(scale);
     return b;
 }
@@ -210,4 +210,10 @@ void GameLogicObject::updateShootBubbleColor() {
     if (threeBallUsed) refresh(shootBubbleList[1], launcherPlace(3), WaitBubble2Scale);
     updateGuideLinePoints();
     view().updateReadyBubbleBg(readyBubble->color);
+}
+
+void GameLogicObject::tapSwitchBubble() {
+    if (changingBubble) return;
+    if (threeBallUsed) switchThreeBubble();
+    else switchBubble();
 }

@@ -120,7 +120,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
             collectStar();
             neighbours();
             if (way != Way::Star && skillMap.count(b.color))
-                view().fillSkill(b.color);
+                fillSkill(b.color);
             PlayEffect(Res::HitAddBubbleEffect);
             break;
         case BubbleType::ANIMAL_BUBBLE:
@@ -189,7 +189,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
             }
             break;
         case BubbleType::EMPTY_SKILL_BUBBLE:
-            view().emptyAllSkills();
+            emptyAllSkills();
             break;
         case BubbleType::SKILL_BUBBLE:
             collectStar();
@@ -349,7 +349,7 @@ void GameLogicObject::generateRandomGift(const BubblePtr& gift) {
     gift->showRemoveGiftBubbleEffect();
     showBubbleScore(gift->getPosition(), points);
     addScore(points);
-    gift->GenerateRandomGift();
+    gift->GenerateRandomGift(skillList);
 }
 
 void GameLogicObject::setGoalNum() {

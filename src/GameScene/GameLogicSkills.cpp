@@ -1,4 +1,4 @@
-// Skills and in-level boosters: charging the bottles, arming the ready
+// Skills and in-level boosters: the bottles' counts, arming the ready
 // bubble, the blasts of the four skills and of the phoenix egg, and the
 // level's booster report counters.
 //
@@ -8,8 +8,10 @@
 // steps first; the lowering that brings the count to 0 starts the drop.
 // The steps run as delayed calls on the level layer, which lives as long as
 // the level; the pictures are only looks and may go at any time.
+#include <algorithm>
 #include <cmath>
 
+#include "Common/Analytics.h"
 #include "Common/Res.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
@@ -37,6 +39,14 @@ constexpr int kSkillPictureZ = BubbleZOrder + 2;
 // The report slots of the skills by skill index: fire 5, flash 8, ice 7,
 // wind 6.
 constexpr int kSkillSlot[] = {0, 5, 8, 7, 6};
+
+// The levels whose first full bottle starts the skill's lesson.
+constexpr int kSkillLessonLevels[] = {5, 8, 14, 16};
+// A loaded skill's spark waits, then flies to the ready bubble; the armed
+// bubble settles before the next shot.
+constexpr float kSparkWait = 0.1f, kSparkFlight = 0.4f, kArmedSettle = 0.2f;
+constexpr int kSkillParticleZ = 500;
+constexpr int kSkillPrice = 4;  // analytics only
 
 // A picture of a blast: it waits hidden for `delay`, plays its animation
 // once and goes; without the animation it goes at once after the wait.
@@ -94,7 +104,95 @@ void GameLogicObject::after(float seconds, std::function<void()> fn) {
 
 void GameLogicObject::chargeSkill(int color) {
     if (color < 1 || color > 4 || skillUsed) return;
-    view().chargeBottle(color);
+    SkillBottle& bottle = skillBottles[static_cast<size_t>(color - 1)];
+    if (!bottle.charged) ++bottle.currBubbleCount;
+    updateSkillBottles();
+}
+
+void GameLogicObject::updateSkillBottles() {
+    for (int i = 1; i <= 4; ++i) {
+        SkillBottle& bottle = skillBottles[static_cast<size_t>(i - 1)];
+        if (!bottle.active || bottle.charged) continue;
+        // A level needs at least one bubble per bottle (the level file is
+        // refused otherwise); no need below 1 is ever divided by.
+        if (bottle.currBubbleCount < bottle.chargeNeedNum) {
+            bottle.percent = 100.0 * bottle.currBubbleCount / bottle.chargeNeedNum;
+            view().showBottleFill(i, bottle.percent);
+            continue;
+        }
+        bottle.percent = 100;
+        bottle.currBubbleCount = 0;
+        bottle.charged = true;
+        view().showBottleFill(i, bottle.percent);
+        // The lesson waits for a player's tap on the bottle: only a view
+        // that presents gives it.
+        if (!firstCharge || !view().presents() || !teachesSkillOnFirstFill(level)) continue;
+        firstCharge = false;
+        disableTouchForSkillTeach();
+        const bool rightSide = i == 2 || i == 3;
+        engine::Vec2 at = view().bottlePosition(i) + engine::Vec2{rightSide ? -120.f : 120.f, -20};
+        doTextTeach(true, at, rightSide ? "right" : "left");
+    }
+}
+
+bool GameLogicObject::teachesSkillOnFirstFill(int level) {
+    return std::find(std::begin(kSkillLessonLevels), std::end(kSkillLessonLevels), level) != std::end(kSkillLessonLevels);
+}
+
+void GameLogicObject::fillSkill(int skill) {
+    if (skill < 1 || skill > 4) return;
+    SkillBottle& bottle = skillBottles[static_cast<size_t>(skill - 1)];
+    view().fillSkill(skill);
+    addBooster_purchase(kSkillSlot[skill]);
+    bottle.currBubbleCount = 0;
+    bottle.charged = true;
+    bottle.percent = 100;
+}
+
+void GameLogicObject::emptyAllSkills() {
+    for (SkillBottle& bottle : skillBottles) {
+        bottle.charged = false;
+        bottle.currBubbleCount = 0;
+        bottle.percent = 0;
+    }
+    view().emptyAllSkills();
+}
+
+bool GameLogicObject::tapSkillBottle(int skill) {
+    if (skill < 1 || skill > 4) return false;
+    teachText = false;
+    teaching = false;
+    processTeach();
+    if (ballNum <= 0) return false;
+    if (skillBottles[static_cast<size_t>(skill - 1)].charged) {
+        loadSkill(skill);
+        return false;
+    }
+    enableTouchForSkillTeach();
+    processTeach();
+    return true;
+}
+
+void GameLogicObject::loadSkill(int skill) {
+    SkillBottle& bottle = skillBottles[static_cast<size_t>(skill - 1)];
+    Analytics::recUseBooster(skillMap[skill], 1, kSkillPrice);
+    bottle.charged = false;
+    bottle.percent = 0;
+    btnSkillUsed = true;
+    changingSkillBubble = true;
+    ++useSkillNum;
+    const engine::Vec2 ready = readyBubblePos;
+    view().launchSkill(skill, ready, kSparkWait, kSparkFlight);
+    // The arming waits for the spark's flight, on the level layer, so that
+    // a spark gone early cannot leave the launcher waiting for ever.
+    after(kSparkWait + kSparkFlight, [this, skill, ready] {
+        playParticleBurst(layer(), "Particle/fst_jineng_light.plist", ready, kSkillParticleZ, 1,
+                          "Particle/fst_jineng_light_" + std::to_string(skill) + ".png");
+        changeShootBubbleToSkillBubble(400 + skill);
+        enableTouchForSkillTeach();
+        view().updateReadyBubbleBg(skill);
+        after(kArmedSettle, [this] { changingSkillBubble = false; });
+    });
 }
 
 void GameLogicObject::changeShootBubbleToSkillBubble(int buttonTag) {

@@ -197,7 +197,7 @@ BubblePtr GameLogicObject::createBubble(long long code, int row, int col, int z)
     // The cell's place in the board node, wherever the board has scrolled.
     float y = getTopBubbleY() - static_cast<float>(row - 1) * GameConfig::RowPitch -
               (bubbleNode ? bubbleNode->getPositionY() : 0);
-    auto b = Bubble::create(code, row, col, bubbleNode, z, centre.x, y);
+    auto b = makeBubble(code, row, col, bubbleNode, z, {centre.x, y});
     if (row > rowTableCount()) {
         ensureRow(row);
         currentRowTotal = row;

@@ -56,7 +56,7 @@ void GameLogicObject::initMoveBubblesUp() {
                  auto& g = GameLogic;
                  g.initMoving = false;
                  g.initMovingAction.reset();
-                 g.view().showTargetDlg(g.levelData.GameMode);
+                 g.showGameGoal();
                  if (hint) g.view().hideSpeedUp();
                  g.updateBubbleVisibility(0);
              })});
@@ -64,10 +64,16 @@ void GameLogicObject::initMoveBubblesUp() {
         bubbleNode->runAction(initMovingAction);
     } else {
         moveRow = 0;
-        if (screen.presents()) screen.showTargetDlg(levelData.GameMode);
-        else doTeach();
+        showGameGoal();
     }
     screen.showAchievementBoard(true);
+}
+
+void GameLogicObject::showGameGoal() {
+    // The goal panel starts the lesson step when it has gone; without one
+    // nothing else would.
+    if (view().presents()) view().showTargetDlg(levelData.GameMode);
+    else doTeach();
 }
 
 void GameLogicObject::bubbleMoveSpeedUp() {

@@ -16,6 +16,7 @@
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
 #include "Conf/TeachConfig.h"
+#include "GameScene/ColorBag.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameLogic.h"
 #include "Lib/NativeBridge.h"
@@ -39,12 +40,6 @@ int boosterLessonSlot(int level) {
     for (int slot = 1; slot <= 4; ++slot)
         if (level == BoosterConfig::unlockLevel(kGameBoosterSlots[static_cast<size_t>(slot)]) + 1) return slot;
     return 0;
-}
-
-// A skill index drawn uniformly among the allowed ones; -1 when none is.
-int drawSkill(const std::vector<int>& allowed) {
-    if (allowed.empty()) return -1;
-    return allowed[static_cast<size_t>(engine::Random::range(0, static_cast<long long>(allowed.size()) - 1))];
 }
 
 }  // namespace
@@ -281,7 +276,7 @@ void GameLogicObject::createStartBooster(const std::string& item) {
     } else if (item == "StartBoosterRandomFillOneSkill" || item == "StreakRewardRandomFillOneSkill") {
         int skill = -1;
         if (item == "StartBoosterRandomFillOneSkill") {
-            skill = drawSkill(skillList);
+            skill = GetRandomSkill().value_or(-1);
             // Level 23 teaches the wind bottle, when the level has one.
             if (level == 23 && std::find(skillList.begin(), skillList.end(), 4) != skillList.end()) skill = 4;
             startBoosterRandomSkillColor = skill;
@@ -312,8 +307,15 @@ void GameLogicObject::processStartBoosterGiven() {
 void GameLogicObject::FillRandomSkill(const std::string& item) {
     int& stored = item == "StartBoosterRandomFillOneSkill" ? startBoosterRandomSkillColor : streakRandomSkillColor;
     if (stored >= 1 && stored <= 4)
-        view().fillSkill(stored);
+        fillSkill(stored);
     stored = -1;
+}
+
+void GameLogicObject::addWatchVideoMove() {
+    const int n = videoRewardBubbles(ballNum);
+    ++processingStartBoosterCount;
+    engine::Vec2 to = GameAnim::shotsCounterPos();
+    GameAnim::ShowAddStreakBallEffect(to.x, to.y, n);
 }
 
 // --- the video offer ---------------------------------------------------------------

@@ -26,11 +26,12 @@
 std::weak_ptr<GameScene> gGameSceneHandler;
 std::weak_ptr<engine::Scene> GameScene::scene;
 
-std::shared_ptr<engine::Scene> GameScene::createScene() {
+std::shared_ptr<engine::Scene> GameScene::createScene(Seen seen) {
     auto s = engine::Scene::create();
     engine::PhysicsWorld::attachTo(*s, {0, static_cast<float>(Config.num("GRAVITY"))});
     scene = s;
     auto layer = std::make_shared<GameScene>();
+    layer->seen_ = seen;
     layer->init();
     return wrapInScene(layer, s);
 }
@@ -66,6 +67,7 @@ void GameScene::init() {
 std::shared_ptr<GameSceneUI> GameScene::gameUI() const { return std::dynamic_pointer_cast<GameSceneUI>(ui); }
 
 std::shared_ptr<DlgHost> GameScene::makeUI() {
+    if (seen_ == Seen::Unseen) return nullptr;
     return std::make_shared<GameSceneUI>(std::static_pointer_cast<SceneBase>(shared_from_this()));
 }
 
@@ -79,17 +81,17 @@ void GameScene::onEnter() {
     startScene();
     Analytics::recStartLevel(gCurrentLevel);
     auto hud = gameUI();
-    // The rules tell this HUD what happens from now on.
+    // The rules tell this HUD what happens from now on (unseen: nothing).
     GameLogic.bindView(hud);
     AdaptFixHeightScreen(self);
     installBackKey();
     if (!levelLoaded) {
         // The file was refused (the log names it and what is wrong): the
         // player is told, and OK leads back to the map.
-        hud->showLevelNotLoaded(gLanguage["LevelNotLoaded"]);
+        if (hud) hud->showLevelNotLoaded(gLanguage["LevelNotLoaded"]);
         return;
     }
-    hud->init();
+    if (hud) hud->init();
     auto background = engine::Sprite::create(backgroundFor(gCurrentLevel));
     background->setPosition(360, 640);
     background->setScale(1.3333333f);
@@ -119,7 +121,15 @@ void GameScene::onEnter() {
 void GameScene::initUI() {
     auto hud = gameUI();
     if (!hud) return;
-    hud->initUI();
+    const auto& g = GameLogic;
+    GameSceneUI::LevelStart start;
+    start.level = g.level;
+    start.ballNum = g.ballNum;
+    start.mode = g.levelData.GameMode;
+    start.goalNum = g.levelData.GoalNum;
+    start.starMarks = {g.p1, g.p2, g.p3};
+    for (size_t i = 0; i < start.skills.size(); ++i) start.skills[i] = g.skillBottles[i].active;
+    hud->initUI(start);
 }
 
 void GameScene::installHandlers() {

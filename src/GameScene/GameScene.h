@@ -26,7 +26,12 @@ class WallNode : public engine::Node, public PhysicsTagged {};
 
 class GameScene : public SceneBase {
 public:
-    static std::shared_ptr<engine::Scene> createScene();
+    // The level as a player sees it: the HUD and its dialogs, bound as the
+    // rules' view. Or played unseen (the level bot): no HUD and no dialog,
+    // the rules run with the view that draws nothing, so no goal panel,
+    // lesson or offer waits for an answer.
+    enum class Seen { ByAPlayer, Unseen };
+    static std::shared_ptr<engine::Scene> createScene(Seen seen = Seen::ByAPlayer);
     GameScene();
 
     // The engine scene with the physics world made by the last createScene.
@@ -78,6 +83,7 @@ protected:
     void onBackKey() override;
 
 private:
+    Seen seen_ = Seen::ByAPlayer;
     void init();
     void createEdgeBox();
     void showFieldEdges();

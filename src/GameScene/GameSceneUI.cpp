@@ -80,7 +80,6 @@ void GameSceneUI::addTopUI() {
         scoreBarX = scoreBar->getPositionX();
         scoreBarY = scoreBar->getPositionY();
     }
-    firstCharge = true;
 }
 
 void GameSceneUI::addBottomUI() {
@@ -133,9 +132,7 @@ void GameSceneUI::addBottomUI() {
     if (btnSwitchBubble) {
         btnSwitchBubble->setTouchEventListener([](engine::ui::Widget* sender, engine::ui::TouchEventType e) {
             Action::buttonClickStatic(sender, e, [] {
-                if (GameLogic.changingBubble) return;
-                if (GameLogic.threeBallUsed) GameLogic.switchThreeBubble();
-                else GameLogic.switchBubble();
+                GameLogic.tapSwitchBubble();
             });
         });
     }
@@ -189,21 +186,21 @@ std::shared_ptr<engine::Node> GameSceneUI::launcherNode(int n) const {
     return UILoader::seekNodeByName(launcher, "ShootBubble" + std::to_string(n));
 }
 
-void GameSceneUI::initUI() {
-    setShootBubbleNum(GameLogic.ballNum);
+void GameSceneUI::initUI(const LevelStart& start) {
+    goalTotal_ = start.goalNum;
+    setShootBubbleNum(start.ballNum);
     setGoalNum(0);
     setScore(0);
     initBoosters();
-    SafeSetString(levelLabel, "Lv." + std::to_string(gCurrentLevel));
-    initScoreBar();
+    SafeSetString(levelLabel, "Lv." + std::to_string(start.level));
+    initScoreBar(start.starMarks);
     if (goalImgNode) {
         goalImgNode->removeAllChildren();
-        auto icon = engine::Sprite::createWithSpriteFrameName(GameLogic.levelData.GameMode == "Pet"
-                                                                  ? "xiaomiao.png"
-                                                                  : "mubiao_xingxing.png");
+        auto icon = engine::Sprite::createWithSpriteFrameName(start.mode == "Pet" ? "xiaomiao.png"
+                                                                                  : "mubiao_xingxing.png");
         goalImgNode->addChild(icon);
     }
-    initSkillBtns();
+    initSkillBtns(start.skills);
 }
 
 // --- shots, glow, score, goal ----------------------------------------------------
@@ -261,15 +258,9 @@ void GameSceneUI::showStar(int i) {
     s->runAction(Action::getShowWinStarAction());
 }
 
-void GameSceneUI::initScoreBar() {
-    auto& g = GameLogic;
+void GameSceneUI::initScoreBar(const std::array<double, 3>& marks) {
     setScoreBarPercent(0);
-    const double s3 = std::max(1, g.levelData.Star3Score);
-    g.p1 = g.levelData.Star1Score / s3;
-    g.p2 = g.levelData.Star2Score / s3;
-    g.p3 = 1;
     const float w = scoreBar ? scoreBar->getContentSize().width * scoreBar->getScaleX() : 0;
-    const double marks[] = {g.p1, g.p2, g.p3};
     for (size_t i = 0; i < 3; ++i) {
         float x = static_cast<float>(w * marks[i] * GameConfig::SCORE_BAR_OFFSET) - w / 2 + scoreBarX;
         SafeSetPosition(starBg[i], {x, scoreBarY + 10});
@@ -279,7 +270,7 @@ void GameSceneUI::initScoreBar() {
 }
 
 void GameSceneUI::setGoalNum(int count) {
-    const int goal = GameLogic.levelData.GoalNum;
+    const int goal = goalTotal_;
     SafeSetString(goalNum, std::to_string(std::min(count, goal)) + "/" + std::to_string(goal));
     if (count == 0 || !goalImgNode) return;
     goalImgNode->stopActionByTag(kBounceTag);
@@ -353,7 +344,7 @@ void GameSceneUI::showTargetDlg(const std::string& mode) {
              if (auto b = banner.lock()) b->setVisible(false);
              GameLogic.doTeach();
          }),
-         engine::DelayTime::create(0.4f), engine::CallFunc::create([] { GameLogic.statusShowGameGoal = false; })}));
+         engine::DelayTime::create(0.4f), engine::CallFunc::create([] { GameLogic.endShowGameGoal(); })}));
 }
 
 void GameSceneUI::showSpeedUp() {
@@ -382,10 +373,13 @@ void GameSceneUI::startGirlAnim() {
     girlAnim->setAnimation(0, "daiji", true);
     girlAnim->setMix("daiji", "fashe", 0.2f);
     girlAnim->setMix("fashe", "daiji", 0.2f);
+    characterDone_ = false;
     std::weak_ptr<engine::SkeletonAnimation> weak = girlAnim;
-    girlAnim->setCompleteListener([weak](int, const std::string& name) {
+    std::weak_ptr<GameSceneUI> weakSelf = std::static_pointer_cast<GameSceneUI>(shared_from_this());
+    girlAnim->setCompleteListener([weak, weakSelf](int, const std::string& name) {
         auto girl = weak.lock();
-        if (!girl || GameLogic.levelComplete) return;
+        auto self = weakSelf.lock();
+        if (!girl || !self || self->characterDone_) return;
         // The idle loop runs on by itself; what else ends gives way to it.
         if (name != "daiji") girl->setAnimation(0, "daiji", true);
     });

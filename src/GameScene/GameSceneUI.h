@@ -69,10 +69,19 @@ public:
     // bar, the bottom bar and the launcher with the character, the settings
     // fan. The launcher's places exist from then on.
     void init();
+    // What the HUD shows of a level from its start.
+    struct LevelStart {
+        int level = 0;
+        int ballNum = 0;
+        std::string mode;  // "Pet" or "Star"
+        int goalNum = 0;
+        std::array<double, 3> starMarks{0, 0, 1};  // fractions of the third star's score
+        std::array<bool, 4> skills{};                // the level's bottles by skill index - 1
+    };
     // The HUD's first values once the board is built: shots, a goal of 0, a
     // score of 0, the level's name, the score bar and its marks, the goal
     // icon and the skill bottles of the level.
-    void initUI();
+    void initUI(const LevelStart& start);
 
     // =========================================================================
     // The HUD (GameSceneUI.cpp)
@@ -99,9 +108,9 @@ public:
     void setScore(long long score) override;
     void setScoreBarPercent(double percent) override;
     void showStar(int i) override;
-    // The bar at 0 with its marks at the level's star fractions, written
-    // into GameLogic (p1, p2, p3); the earned stars hidden.
-    void initScoreBar();
+    // The bar at 0 with its marks at the level's star fractions; the
+    // earned stars hidden.
+    void initScoreBar(const std::array<double, 3>& marks);
     // "n/goal", n held at the goal; a count other than 0 bounces the icon.
     void setGoalNum(int count) override;
     // The combo banner for a combo of 3 to 6.
@@ -118,25 +127,23 @@ public:
     void startGirlAnim();
 
     // The four skill bottles by skill index (entry i - 1 is bottle i), in
-    // SkillBottles.cpp.
+    // SkillBottles.cpp: their controls and the fill they show of the
+    // rules' count.
     struct SkillBtn {
         int tag = 0;  // 400 + the skill index
         bool active = false;
-        bool charged = false;
-        int currBubbleCount = 0;
-        int chargeNeedNum = 0;
-        double percent = 0;      // fill to show, 0 to 100
+        double percent = 0;      // the counted fill, 0 to 100
         double showPercent = 0;  // fill shown
         std::shared_ptr<engine::Node> button;
         std::shared_ptr<engine::Node> skillLoadingbar;
         std::shared_ptr<engine::Node> skillFullImg;
     };
     std::array<SkillBtn, 4> skillBtnTable;
-    // Binds the bottles of the level's skills to their controls.
-    void initSkillBtns();
+    // Binds the bottles of the level's skills (by skill index - 1) to
+    // their controls.
+    void initSkillBtns(const std::array<bool, 4>& skills);
     void setSkillBarPercent(int skill, double percent);
-    // Refreshes every bottle after a charge was counted.
-    void updateSkillUI();
+    void showBottleFill(int skill, double percent) override;
     // Fills bottle `skill` at once (a bought charge, a charge-skill bubble,
     // a start booster or a streak reward).
     void fillSkill(int skill) override;
@@ -144,12 +151,13 @@ public:
     // bottle (at depth z, after `delay` seconds) and goes.
     void showBottleFull(int skill, float delay, int z);
     void emptyAllSkills() override;
+    void launchSkill(int skill, engine::Vec2 to, float wait, float flight) override;
     // The tap on bottle `skill` (the guard canUseSkill passed).
     void skillBtnClicked(int skill);
     // The centre of bottle `skill` in the level layer.
     engine::Vec2 bottlePosition(int skill) const override;
 
-    // The four booster slots in the order of GameLogic's boosterTable
+    // The four booster slots in the order of kGameBoosterSlots
     // (BoosterButtons.cpp): the controls "Booster", "BgImage", "Bg", "Num"
     // and "Lock" followed by the slot, and the button of an open slot.
     struct BoosterSlot {
@@ -185,7 +193,6 @@ public:
     std::optional<engine::Vec2> shotsCounterPlace() const override;
     void playCharacter(Pose pose) override;
     std::optional<engine::Vec2> goalPlace() const override;
-    void chargeBottle(int skill) override;
     void advanceBottleFills() override;
     void setBoostersEnabled(bool on) override;
     void setSkillsEnabled(bool on) override;
@@ -194,6 +201,8 @@ public:
     void setBackKeyEnabled(bool on) override;
     std::optional<engine::Vec2> boosterButtonPlace(int slot) const override;
     void enableBoosterButton(int slot) override;
+    void showBoosterStock(const std::string& booster) override;
+    void showThreeBallLauncher() override;
     void setPhysicsRunning(bool on) override;
     void endTextTeach() override;
     void askForDiamonds() override;
@@ -237,9 +246,8 @@ public:
     void setBoosterNum(const std::string& name) override;
     // Nothing is shown in a level.
     void setGold(int) override {}
-    // A watched video's bubbles: 1 up to 20 left, 2 up to 40, else 3.
+    // A watched video's bubbles (GameLogic's addWatchVideoMove).
     void addWatchVideoMove() override;
-    static int videoRewardBubbles(int ballNum);
     // The streak dialog ("win" after a first pass, "quit" after giving the
     // streak up) and the give-up dialog (`afterFail`: out of bubbles, else
     // leaving the level), each made on first use at the dialogs' z order.
@@ -289,7 +297,6 @@ public:
     std::shared_ptr<engine::ui::LoadingBar> scoreBar;
     std::array<std::shared_ptr<engine::Node>, 3> starBg, star;
     float scoreBarX = 0, scoreBarY = 0;
-    bool firstCharge = true;
     // Bottom bar and launcher.
     std::shared_ptr<engine::ui::LayoutNode> bottomUI, launcher;
     std::shared_ptr<engine::ui::Text> shootBubbleNum, redShootBubbleNum;
@@ -334,17 +341,17 @@ private:
     // Slides a banner in to x and out again after 2 s.
     void slideBanner(const std::shared_ptr<engine::Node>& banner, float inX, float y);
 
-    void loadSkill(int skill);
     void setSkillTouch(bool on);
-    void armOrCancel(const std::string& booster);
+    // A booster button's tap, through the rules.
+    void tapBooster(int slot);
     void setBoosterTouch(bool on);
-    // The ready bubble that the rainbow or egg button armed against the
-    // stock; only that one is refunded when cancelled.
-    std::weak_ptr<Bubble> paidRainbow_, paidEgg_;
 
     // Folds an open settings fan, whose own mask then goes.
     void foldSettingFan();
 
     bool leaveWhenClosed_ = false;
+    int goalTotal_ = 0;
+    // The level is decided: the character's win or loss loops on.
+    bool characterDone_ = false;
     std::shared_ptr<engine::Node> readyGlow_;
 };

@@ -192,14 +192,7 @@ void GameSceneUI::setStartBoosterNum(const std::string& name) {
         retryDlg->setStartBooster2(static_cast<int>(UserData.integer("RandomFillOneSkill")));
 }
 
-int GameSceneUI::videoRewardBubbles(int ballNum) { return ballNum <= 20 ? 1 : ballNum <= 40 ? 2 : 3; }
-
-void GameSceneUI::addWatchVideoMove() {
-    const int n = videoRewardBubbles(GameLogic.ballNum);
-    ++GameLogic.processingStartBoosterCount;
-    engine::Vec2 to = GameAnim::shotsCounterPos();
-    GameAnim::ShowAddStreakBallEffect(to.x, to.y, n);
-}
+void GameSceneUI::addWatchVideoMove() { GameLogic.addWatchVideoMove(); }
 
 void GameSceneUI::showSuperStreakDlg(const std::string& status) { dialog(superStreakDlg, dlgZ()).show(status); }
 

@@ -36,17 +36,16 @@ void GameSceneUI::playCharacter(Pose pose) {
             girlAnim->setAnimation(0, "fashe", false);
             girlAnim->addAnimation(0, "daiji", true);
             break;
-        case Pose::Win: girlAnim->setAnimation(0, "shengli", true); break;
-        case Pose::Loss: girlAnim->setAnimation(0, "shibai", true); break;
+        case Pose::Win:
+            characterDone_ = true;
+            girlAnim->setAnimation(0, "shengli", true);
+            break;
+        case Pose::Loss:
+            characterDone_ = true;
+            girlAnim->setAnimation(0, "shibai", true);
+            break;
         case Pose::Idle: break;
     }
-}
-
-void GameSceneUI::chargeBottle(int skill) {
-    if (skill < 1 || skill > 4) return;
-    auto& bottle = skillBtnTable[static_cast<size_t>(skill - 1)];
-    if (!bottle.charged) ++bottle.currBubbleCount;
-    updateSkillUI();
 }
 
 void GameSceneUI::advanceBottleFills() {

@@ -20,9 +20,8 @@ public:
     // Next and close, through the click protocol.
     void nextLevel();
 
-    // The count-up: the value shown and its step (ceil(score / 20)).
+    // The count-up: the value shown.
     long long shownScore() const { return shown_; }
-    long long countStep() const { return step_; }
     bool counting() const { return countTimer_ != 0; }
 
 private:

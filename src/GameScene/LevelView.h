@@ -59,13 +59,17 @@ public:
     virtual void showCombo(int combo) = 0;
 
     // --- the skill bottles ---------------------------------------------------------
-    // A bubble of the bottle's colour went (before the shot used a skill).
-    virtual void chargeBottle(int skill) = 0;
+    // The counted fill of bottle `skill` changed (0 to 100; 100: it has just
+    // filled up).
+    virtual void showBottleFill(int skill, double percent) = 0;
     // Every frame: the shown fills move on toward the counted ones.
     virtual void advanceBottleFills() = 0;
     // The bottle at once full; every bottle empty (a skill went off).
     virtual void fillSkill(int skill) = 0;
     virtual void emptyAllSkills() = 0;
+    // The bottle's skill was loaded: the bottle empties and its spark waits
+    // `wait` seconds, then flies to `to` (the level layer) in `flight`.
+    virtual void launchSkill(int skill, engine::Vec2 to, float wait, float flight) = 0;
     // The centre of a bottle in the level layer; (0, 0) without bottles.
     virtual engine::Vec2 bottlePosition(int skill) const = 0;
 
@@ -79,6 +83,10 @@ public:
     // button alone on again (a booster lesson).
     virtual std::optional<engine::Vec2> boosterButtonPlace(int slot) const = 0;
     virtual void enableBoosterButton(int slot) = 0;
+    // The player's stock of a booster changed.
+    virtual void showBoosterStock(const std::string& booster) = 0;
+    // The launcher shows its two waiting places of the three-ball mode.
+    virtual void showThreeBallLauncher() = 0;
     // Whether the scene steps its physics (the buckets and what falls).
     virtual void setPhysicsRunning(bool on) = 0;
 
@@ -139,10 +147,11 @@ public:
     void setGoalNum(int) override {}
     std::optional<engine::Vec2> goalPlace() const override { return std::nullopt; }
     void showCombo(int) override {}
-    void chargeBottle(int) override {}
+    void showBottleFill(int, double) override {}
     void advanceBottleFills() override {}
     void fillSkill(int) override {}
     void emptyAllSkills() override {}
+    void launchSkill(int, engine::Vec2, float, float) override {}
     engine::Vec2 bottlePosition(int) const override { return {}; }
     void setBoostersEnabled(bool) override {}
     void setSkillsEnabled(bool) override {}
@@ -151,6 +160,8 @@ public:
     void setBackKeyEnabled(bool) override {}
     std::optional<engine::Vec2> boosterButtonPlace(int) const override { return std::nullopt; }
     void enableBoosterButton(int) override {}
+    void showBoosterStock(const std::string&) override {}
+    void showThreeBallLauncher() override {}
     void setPhysicsRunning(bool) override {}
     void showSpeedUp() override {}
     void hideSpeedUp() override {}

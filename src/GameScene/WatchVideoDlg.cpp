@@ -28,7 +28,7 @@ void WatchVideoDlg::init() {
 void WatchVideoDlg::show() {
     if (!beginShow()) return;
     // The same bands as the reward the host gives when the video ends.
-    const std::string n = std::to_string(GameSceneUI::videoRewardBubbles(GameLogic.ballNum));
+    const std::string n = std::to_string(GameLogicObject::videoRewardBubbles(GameLogic.ballNum));
     setLabel("Info", gLanguage["WatchVideo1"] + " " + n + " " + gLanguage["WatchVideo2"]);
     setLabel("BubbleNum", "+" + n);
 }

@@ -40,6 +40,5 @@ void d(const char* fmt, ...) {
 void setLevel(int level) { gLevel = level; }
 
 void silenceDebug() { gDebugSilenced = true; }
-void restoreDebug() { gDebugSilenced = false; }
 
 }  // namespace Log

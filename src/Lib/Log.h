@@ -17,7 +17,5 @@ void setLevel(int level);
 
 // Makes d print nothing, whatever the level.
 void silenceDebug();
-// Undoes silenceDebug (tests).
-void restoreDebug();
 
 }  // namespace Log

@@ -13,6 +13,7 @@
 
 void SafeRunAction(const std::shared_ptr<engine::Node>& node, const engine::ActionPtr& action);
 void SafeRunAction(const std::weak_ptr<engine::Node>& node, const engine::ActionPtr& action);
+// Waits for a caller: the screens stop their actions on nodes they hold.
 void SafeStopAction(const std::shared_ptr<engine::Node>& node);
 void SafeSetSpriteFrame(const std::shared_ptr<engine::Sprite>& sprite, const std::string& frameName);
 void SafeSetVisible(const std::shared_ptr<engine::Node>& node, bool visible);
@@ -32,4 +33,6 @@ void PlayMusic(const std::string& file, bool loop);
 // Keep a node laid out at the design edge at the visible edge under the
 // no-border fit.
 void AdjustNoBorderTopPosition(const std::shared_ptr<engine::Node>& node);
+// (The bottom one waits for a caller: no screen lays out a bottom-anchored
+// node under the no-border fit yet.)
 void AdjustNoBorderBottomPosition(const std::shared_ptr<engine::Node>& node);

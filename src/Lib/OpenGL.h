@@ -11,6 +11,8 @@ namespace OpenGL {
 inline void setDark(const std::shared_ptr<engine::Sprite>& s) {
     if (s) s->setEffect(engine::SpriteEffect::Dark);
 }
+// Waits for a caller: the board's bubbles are lit again by their effect
+// (resetHighLightBubbles), which undoes the darkening too.
 inline void cancelDark(const std::shared_ptr<engine::Sprite>& s) {
     if (s) s->setEffect(engine::SpriteEffect::Normal);
 }

@@ -6,6 +6,7 @@
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
 #include "Conf/BoosterConfig.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
@@ -87,7 +88,8 @@ void BuyBoosterDlg::btnBuyClicked() {
     if (freePurchase || UserData.integer("Gold") >= price) {
         if (!freePurchase)
             UserData.saveInt("Gold", "Gold", UserData.integer("Gold") - price, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-        if (auto level = std::dynamic_pointer_cast<GameSceneUI>(h)) level->fillSkill(skillIndex(name));
+        // Bought in a level: its bottle is full at once.
+        if (std::dynamic_pointer_cast<GameSceneUI>(h)) GameLogic.fillSkill(skillIndex(name));
         h->removeDlgNest();
         purchaseHide([weak] {
             if (auto host = weak.lock()) host->showPurchaseSuccessDlg();

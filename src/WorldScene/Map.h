@@ -81,6 +81,7 @@ public:
     void addVisibleMap();
     // The centre y of frame `id` and its height.
     static float getMapYById(int id);
+    // Waits for a caller: nothing asks a frame's height yet.
     static float getMapFrameHeightById(int id);
     // The picture file of frame `id`.
     static std::string frameFile(int id);
@@ -101,6 +102,7 @@ public:
     // Developer: every button open, with its mode, stars and number
     // (gLevelList unchanged).
     void openAllLevels();
+    // Waits for a caller: nothing hides the level buttons yet.
     void hideLevelBtns();
     // The flag's place above a level's button, and above a lock.
     engine::Vec2 flagPosForLevel(int level) const;

@@ -35,9 +35,8 @@ public:
     bool active = false;
     std::string status;
 
-    // The bar now and where it moves to, in percent.
+    // The bar now, in percent.
     int barPercent() const { return barNow_; }
-    int barTarget() const { return barEnd_; }
     // The character's height above its start for n wins (n >= 1).
     static float charHeight(int n) { return 80.f + 160.f * static_cast<float>(n - 1); }
 

@@ -72,7 +72,9 @@ public:
     void processFacebookConnection() override;
     // The unlimited-lives hooks of the shop and the prize wheel.
     void setUnlimitedLife(double hours);
+    // Waits for its caller, the purchase grant of the third beginner offer.
     static void setUnlimitedLifeForever();
+    // Waits for its callers, the purchase grants of the sale offers.
     void stopSuperSale();
 
     // --- scrolling (WorldSceneScroll.cpp) ------------------------------------

@@ -27,7 +27,7 @@ void BoardRulesTest::startLevel(const Rows& rows, const nlohmann::json& changes)
 }
 
 void BoardRulesTest::land(long long code, Cell cell) {
-    auto shot = Bubble::create(code, -1, -1, g.layer(), 9, 360, 200);
+    auto shot = g.makeBubble(code, -1, -1, g.layer(), 9, {360, 200});
     if (g.colorBallUsed) shot->setColorBubble();
     if (g.dragonEggUsed) shot->setDragonBubble();
     // What firing and the flight leave behind them.

@@ -21,7 +21,7 @@ protected:
         layer = g.layer();
     }
     BubblePtr make(long long code) {
-        return Bubble::create(code, 1, 1, g.bubbleNode, 10, 300, 900);
+        return g.makeBubble(code, 1, 1, g.bubbleNode, 10, {300, 900});
     }
     std::shared_ptr<engine::Node> layer;
 };
@@ -127,7 +127,7 @@ TEST_F(BubbleLooks, AGiftBecomesOneOfItsThreeContentsAndNeverChargesAMissingSkil
     std::set<BubbleType> seen;
     for (int i = 0; i < 60; ++i) {
         auto gift = make(5007);
-        gift->GenerateRandomGift();
+        gift->GenerateRandomGift(g.skillList);
         seen.insert(gift->type);
         if (gift->type == BubbleType::CHARGE_SKILL_BUBBLE) {
             EXPECT_TRUE(gift->color == 1 || gift->color == 3) << "a skill of the level (fire, ice)";
@@ -143,7 +143,7 @@ TEST_F(BubbleLooks, AGiftBecomesOneOfItsThreeContentsAndNeverChargesAMissingSkil
     g.skillList.clear();
     for (int i = 0; i < 60; ++i) {
         auto gift = make(5007);
-        gift->GenerateRandomGift();
+        gift->GenerateRandomGift(g.skillList);
         EXPECT_NE(gift->type, BubbleType::CHARGE_SKILL_BUBBLE) << "a level without skills";
     }
 }

@@ -184,4 +184,30 @@ TEST_F(BoardScene, ALevelFileThatCannotBePlayedLeadsBackToTheMap) {
     }
 }
 
+// Played unseen (the level bot), the level has no HUD: the rules alone
+// start it, keep the star marks and the skill bottles, and a tall board's
+// intro scroll still hands over to play.
+TEST_F(BoardScene, AnUnseenLevelPlaysWithoutAHudAndKeepsItsBottles) {
+    auto level = boardtest::levelWithMap(boardtest::mapOf(16, [](int r, int c) { return 1 + (r + c) % 3; }));
+    testsupport::writeLevel(9001, level);
+    gCurrentLevel = 9001;
+    run(GameScene::createScene(GameScene::Seen::Unseen));
+    ASSERT_TRUE(levelLayer() && levelLayer()->levelLoaded);
+    EXPECT_FALSE(levelLayer()->gameUI());
+    EXPECT_GT(g.moveRow, 0) << "the board scrolls in";
+    waitUntilAimable(60 * 30);
+    EXPECT_DOUBLE_EQ(g.p1, 1000.0 / 3000);
+    EXPECT_DOUBLE_EQ(g.p2, 2000.0 / 3000);
+
+    ASSERT_TRUE(g.skillBottles[0].active && !g.skillBottles[1].active);
+    for (int i = 0; i < 10; ++i) g.chargeSkill(1);
+    EXPECT_TRUE(g.skillBottles[0].charged);
+    EXPECT_FALSE(g.tapSkillBottle(1)) << "a full bottle offers nothing";
+    EXPECT_FALSE(g.skillBottles[0].charged);
+    for (int i = 0; i < 40; ++i) step();
+    EXPECT_EQ(g.readyBubble->type, BubbleType::SKILL_BUBBLE);
+    EXPECT_EQ(g.readyBubble->skill, "fire");
+    EXPECT_TRUE(g.tapSkillBottle(3)) << "an ice bottle not full offers its charge";
+}
+
 }  // namespace

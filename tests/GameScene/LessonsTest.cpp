@@ -209,7 +209,7 @@ TEST_F(LessonPhase, TheTwoRandomSkillFillsGoToDifferentBottles) {
         enterPlainLevel({{"Skill", {1, 0, 1, 0}}, {"SkillChargeNum", {20, 0, 20, 0}}});
         untilLessonPhase();
         run1(4);
-        const auto& bottles = hud()->skillBtnTable;
+        const auto& bottles = g.skillBottles;
         EXPECT_TRUE(bottles[0].charged && bottles[2].charged) << "seed " << seed;
         EXPECT_EQ(g.booster_usage[11], 1);
         EXPECT_TRUE(inputOpen());
@@ -314,7 +314,7 @@ TEST_F(LessonPhase, Level7PointsAtTheFirstBottleAndLeavesOnlyTheBottlesOn) {
     ASSERT_TRUE(hud()->purchaseDlg && hud()->purchaseDlg->successPanel());
     hud()->purchaseDlg->successPanel()->closeClicked();
     wait(0.3);
-    EXPECT_TRUE(hud()->skillBtnTable[0].charged);
+    EXPECT_TRUE(g.skillBottles[0].charged);
     EXPECT_TRUE(inputOpen());
 }
 

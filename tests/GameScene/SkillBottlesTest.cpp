@@ -47,19 +47,19 @@ TEST_F(Bottles, OnlyTheLevelsSkillsShowAndTakeTouches) {
         const bool active = i == 1 || i == 4;
         EXPECT_EQ(b->isVisible(), active) << i;
         EXPECT_EQ(b->getTag(), 400 + i);
-        EXPECT_EQ(hud->skillBtnTable[static_cast<size_t>(i - 1)].chargeNeedNum, active ? 5 : 0);
+        EXPECT_EQ(g.skillBottles[static_cast<size_t>(i - 1)].chargeNeedNum, active ? 5 : 0);
     }
 }
 
 TEST_F(Bottles, ATapOnAFullBottleLoadsItsSkillIntoTheReadyBubble) {
     play();
-    hud->fillSkill(3);
+    g.fillSkill(3);
     EXPECT_EQ(g.booster_purchase[7], 1) << "a whole bottle filled at once counts for ice";
     tap(bottle(3));
     EXPECT_TRUE(g.btnSkillUsed);
     EXPECT_TRUE(g.changingSkillBubble);
     EXPECT_EQ(g.useSkillNum, 1);
-    EXPECT_FALSE(hud->skillBtnTable[2].charged);
+    EXPECT_FALSE(g.skillBottles[2].charged);
     EXPECT_NE(g.readyBubble->type, BubbleType::SKILL_BUBBLE) << "the spark is still on its way";
     wait(0.55);
     EXPECT_EQ(g.readyBubble->type, BubbleType::SKILL_BUBBLE);
@@ -71,14 +71,14 @@ TEST_F(Bottles, ATapOnAFullBottleLoadsItsSkillIntoTheReadyBubble) {
 
 TEST_F(Bottles, ABottleRefusedByItsGuardTakesNoTouchAndNeverHoldsTheClickLock) {
     play();
-    hud->fillSkill(1);
-    hud->fillSkill(2);
+    g.fillSkill(1);
+    g.fillSkill(2);
     tap(bottle(1));
     wait(0.8);
     ASSERT_TRUE(g.btnSkillUsed);
     // A loaded skill has not landed: the other full bottle is refused.
     tap(bottle(2));
-    EXPECT_TRUE(hud->skillBtnTable[1].charged);
+    EXPECT_TRUE(g.skillBottles[1].charged);
     EXPECT_EQ(g.useSkillNum, 1);
     wait(0.5);
     EXPECT_TRUE(gButtonTouchable) << "the click lock is free";
@@ -86,22 +86,25 @@ TEST_F(Bottles, ABottleRefusedByItsGuardTakesNoTouchAndNeverHoldsTheClickLock) {
 
 TEST_F(Bottles, ATapOnAFullBottleWithNoBubblesLeftOnlyEndsALesson) {
     play();
-    hud->fillSkill(4);
+    g.fillSkill(4);
     g.ballNum = 0;
     hud->skillBtnClicked(4);
-    EXPECT_TRUE(hud->skillBtnTable[3].charged);
+    EXPECT_TRUE(g.skillBottles[3].charged);
     EXPECT_FALSE(g.btnSkillUsed);
 }
 
 TEST_F(Bottles, EmptyingTakesEveryChargeAway) {
     play();
-    hud->fillSkill(1);
+    g.fillSkill(1);
     g.chargeSkill(2);
-    hud->emptyAllSkills();
-    for (const auto& b : hud->skillBtnTable) {
+    g.emptyAllSkills();
+    for (const auto& b : g.skillBottles) {
         EXPECT_FALSE(b.charged);
         EXPECT_EQ(b.currBubbleCount, 0);
         EXPECT_EQ(b.percent, 0);
+    }
+    for (const auto& b : hud->skillBtnTable) {
+        EXPECT_EQ(b.showPercent, 0);
         EXPECT_FALSE(b.skillFullImg && b.skillFullImg->isVisible());
     }
 }

@@ -249,7 +249,7 @@ TEST_F(Skills, TheEggsBubblesGoWithOrdinaryPointsAndCharge) {
     // Every bubble of rows 1 to 3 goes at 10, the egg without points.
     const int bubbles = 12 + 11 + 12;
     EXPECT_GE(g.score - score, bubbles * 10);
-    EXPECT_GT(boardtest::levelHud()->skillBtnTable[0].currBubbleCount + (boardtest::levelHud()->skillBtnTable[0].charged ? 10 : 0), 0)
+    EXPECT_GT(g.skillBottles[0].currBubbleCount + (g.skillBottles[0].charged ? 10 : 0), 0)
         << "red bubbles charge the fire bottle";
 }
 
@@ -269,7 +269,7 @@ TEST_F(Skills, ASkillBubbleInTheEggsBandFiresAndLeavesTheBoard) {
 
 TEST_F(Skills, ChargingCountsColoursOneToFourOutsideASkillsShot) {
     startLevel(fullBoard(2), {{"Skill", {1, 1, 1, 1}}, {"SkillChargeNum", {5, 5, 5, 5}}});
-    auto& bottles = boardtest::levelHud()->skillBtnTable;
+    auto& bottles = g.skillBottles;
     for (int i = 0; i < 3; ++i) g.chargeSkill(1);
     EXPECT_EQ(bottles[0].currBubbleCount, 3);
     EXPECT_DOUBLE_EQ(bottles[0].percent, 60);

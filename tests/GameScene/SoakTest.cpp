@@ -118,10 +118,8 @@ const std::vector<Arming> kArmings = {
     {1, [](GameLogicObject& g) { tapBooster(g, "ThreeBall"); }},
     {1, [](GameLogicObject& g) {
          // A bottle filled at once, or all of them emptied.
-         if (auto hud = boardtest::levelHud()) {
-             if (g.booster_purchase[5] % 2) hud->emptyAllSkills();
-             else hud->fillSkill(1 + static_cast<int>(g.shootCount % 4));
-         }
+         if (g.booster_purchase[5] % 2) g.emptyAllSkills();
+         else g.fillSkill(1 + static_cast<int>(g.shootCount % 4));
      }},
 };
 
@@ -293,7 +291,7 @@ protected:
                 break;
             case 1:
                 for (int skill = 1; skill <= 4; ++skill)
-                    if (hud->skillBtnTable[static_cast<size_t>(skill - 1)].charged && g.canUseSkill()) {
+                    if (g.skillBottles[static_cast<size_t>(skill - 1)].charged && g.canUseSkill()) {
                         hud->skillBtnClicked(skill);
                         break;
                     }

@@ -6,6 +6,7 @@
 // stock together, and level 7's free Fire charge.
 
 #include "GameScene/GameFailDlg.h"
+#include "GameScene/GameLogic.h"
 #include "LogCapture.h"
 #include "ShopFixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(ShopDetours, EveryDetourEndsWithNoDialogCountedAndTheMaskOff) {
              tap(in(ui.buyBoosterDlg, "BtnBuy"));
              wait(0.6);
              EXPECT_EQ(UserData.integer("Gold"), 0);
-             EXPECT_TRUE(ui.skillBtnTable[0].charged);
+             EXPECT_TRUE(GameLogic.skillBottles[0].charged);
              ok(ui.purchaseDlg->successPanel());
          },
          -1},

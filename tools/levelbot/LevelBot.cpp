@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "Common/GlobalData.h"
@@ -13,18 +14,12 @@
 #include "Estimate.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameScene.h"
-#include "GameScene/GameSceneUI.h"
-#include "GameScene/TeachDlg.h"
-#include "Widgets/BuyBoosterDlg.h"
-#include "Widgets/BuyMultiBoosterDlg.h"
-#include "Lib/UILoader.h"
 #include "LoadingScene/LoadingSteps.h"
 #include "ShotChoice.h"
 #include "engine/core/Director.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/sys/Clock.h"
-#include "engine/ui/Button.h"
 
 namespace levelbot {
 
@@ -66,75 +61,65 @@ bool boardTakesAim(const GameLogicObject& g) {
 
 bool winRecorded() { return GlobalData.get("GameStatus") == Value("GameWin"); }
 
-bool shown(const std::shared_ptr<engine::Node>& node) {
-    for (const engine::Node* n = node.get(); n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return node && node->getParent();
-}
-
-// A finger's tap on a control: down on its centre, a frame, up there.
-void tap(const std::shared_ptr<engine::Node>& node, Result& r) {
-    auto size = node->getContentSize();
-    engine::Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
-    touch(Phase::Began, at);
-    step();
-    ++r.frames;
-    touch(Phase::Ended, at);
-}
-
-// What a lesson asks of the player, done: the picture lesson's OK, and for
-// a text lesson a tap on what its mask leaves open (a skill bottle, a
-// booster button, else the board). Answers whether it tapped.
-bool passLesson(const GameLogicObject& g, const std::shared_ptr<GameSceneUI>& hud, Result& r) {
-    if (!hud || !g.teaching) return false;
-    if (hud->teachDlg && shown(hud->teachDlg->graphTeachDlg)) {
-        if (auto ok = UILoader::seekNodeByName(hud->teachDlg->graphTeachDlg, "BtnOk"); ok && shown(ok)) {
-            tap(ok, r);
-            return true;
-        }
-    }
-    if (!g.teachText) return false;
-    const TextTeachRow* lesson = gTeachConfig.textTeach(std::to_string(g.level));
-    const std::string node = lesson ? lesson->nodeName : "";
-    std::shared_ptr<engine::Node> control;
-    if (node.rfind("Skill", 0) == 0) {
-        control = hud->skillBtnTable[static_cast<size_t>(std::clamp(node.back() - '1', 0, 3))].button;
-    } else if (node.rfind("BgImage", 0) == 0) {
-        control = hud->boosterButton(node.back() - '0');
-    }
-    if (control && shown(control)) {
-        tap(control, r);
-        return true;
-    }
-    // Anywhere on the board.
-    touch(Phase::Began, {360, 900});
-    touch(Phase::Ended, {360, 900});
-    return true;
-}
-
-// A shop's dialog that a lesson's tap opened (an empty bottle offers its
-// charge): the bot buys nothing and closes it. Answers whether it tapped.
-bool closeShopDialog(const std::shared_ptr<GameSceneUI>& hud, Result& r) {
-    if (!hud) return false;
-    for (std::shared_ptr<DlgBase> dlg : {std::static_pointer_cast<DlgBase>(hud->buyBoosterDlg),
-                                         std::static_pointer_cast<DlgBase>(hud->buyMultiBoosterDlg)}) {
-        if (!dlg || !dlg->isOpen()) continue;
-        if (auto close = UILoader::seekNodeByName(dlg->layout(), "BtnClose"); close && shown(close)) tap(close, r);
-        return true;
-    }
-    return false;
-}
-
 // The skill bottles the player could fire now.
-std::vector<int> chargedBottles(const std::shared_ptr<GameSceneUI>& hud) {
+std::vector<int> chargedBottles(const GameLogicObject& g) {
     std::vector<int> out;
-    if (!hud) return out;
     for (int s = 1; s <= 4; ++s) {
-        const auto& bottle = hud->skillBtnTable[static_cast<size_t>(s - 1)];
-        if (bottle.active && bottle.charged && bottle.button && shown(bottle.button)) out.push_back(s);
+        const auto& bottle = g.skillBottles[static_cast<size_t>(s - 1)];
+        if (bottle.active && bottle.charged) out.push_back(s);
     }
     return out;
 }
+
+// A finger's tap on a control: down, a frame, up; the control takes it
+// while its gate lets it, at the touch and at its end. Answers whether it
+// took the tap.
+bool tapThrough(const std::function<bool()>& gate, const std::function<void()>& act, Result& r) {
+    const bool taken = gate();
+    step();
+    ++r.frames;
+    if (!taken || !gate()) return false;
+    act();
+    return true;
+}
+
+bool tapBottle(GameLogicObject& g, int skill, Result& r) {
+    return tapThrough([&] { return g.canUseSkill(); }, [&] { g.tapSkillBottle(skill); }, r);
+}
+
+// What the level's text lesson asks a player to tap, done as a player
+// would once the board takes an aim: a booster lesson's button at the
+// start, a skill lesson's bottle once a bottle has first filled up. The
+// level is played unseen, so the lesson itself never shows; what it hands
+// over is taken all the same. Answers whether it tapped.
+class Lesson {
+public:
+    explicit Lesson(int level) : level_(level) {
+        if (const TextTeachRow* row = gTeachConfig.textTeach(std::to_string(level))) node_ = row->nodeName;
+    }
+    bool take(GameLogicObject& g, Result& r) {
+        if (done_ || node_.empty()) return false;
+        // The lesson waits until its control takes the tap.
+        if (node_.rfind("BgImage", 0) == 0) {
+            const int slot = node_.back() - '0';
+            // The long aim's button asks no gate.
+            done_ = tapThrough([&] { return slot == 2 || g.canUseBooster(); }, [&] { g.tapBooster(slot); }, r);
+            return true;
+        }
+        if (node_.rfind("Skill", 0) != 0 || !GameLogicObject::teachesSkillOnFirstFill(level_)) {
+            done_ = true;
+            return false;
+        }
+        if (chargedBottles(g).empty()) return false;
+        done_ = tapBottle(g, std::clamp(node_.back() - '0', 1, 4), r);
+        return true;
+    }
+
+private:
+    int level_;
+    std::string node_;
+    bool done_ = false;
+};
 
 // The person-like bot's finger: an angle error drawn from a normal
 // distribution (Box-Muller over the standard engine, whose output the
@@ -179,7 +164,7 @@ bool enterLevel(int level, std::uint64_t seed, std::string* why) {
     engine::clock::set(playClock(level, seed));
     GlobalData["GameStatus"] = Value();
     gCurrentLevel = level;
-    engine::Director::instance().replaceScene(GameScene::createScene());
+    engine::Director::instance().replaceScene(GameScene::createScene(GameScene::Seen::Unseen));
     step();
     auto layer = levelLayer();
     if (layer && layer->levelLoaded) return true;
@@ -194,11 +179,8 @@ void leaveLevel() {
 
 bool reachAim(long maxFrames) {
     auto& g = GameLogic;
-    auto layer = levelLayer();
-    if (!layer) return false;
-    Result r;
+    if (!levelLayer()) return false;
     for (long f = 0; f < maxFrames; ++f) {
-        if (g.teaching && f % 30 == 29) passLesson(g, layer->gameUI(), r);
         if (boardTakesAim(g) && !g.bubbleShot && !aims(g).empty()) {
             g.hideGuideLine();
             return true;
@@ -218,27 +200,18 @@ Result play(int level, std::uint64_t seed, bool untilRecorded, Style style) {
         leaveLevel();
         return r;
     }
-    auto layer = levelLayer();
     r.ballNum = g.levelData.BallNum;
     const int ballNum = r.ballNum;
 
-    long idle = 0, lessonWait = 0;
+    long idle = 0;
     bool swapped = false;
-    auto hud = layer->gameUI();
+    Lesson lesson(level);
     while (!g.levelComplete && r.frames < kPlayFrames && idle < kIdleFrames) {
-        if (hud && ((hud->buyBoosterDlg && hud->buyBoosterDlg->isOpen()) ||
-                    (hud->buyMultiBoosterDlg && hud->buyMultiBoosterDlg->isOpen()))) {
-            // Its close button comes in with the dialog's motion.
-            if (++lessonWait % 30 == 0) closeShopDialog(hud, r);
-        } else if (g.teaching) {
-            // A lesson's controls come in with a motion: a tap now and then
-            // until the lesson is over.
-            if (++lessonWait % 30 == 0) passLesson(g, hud, r);
-        } else if (boardTakesAim(g) && !g.bubbleShot) {
-            if (auto shot = chooseShot(g, chargedBottles(hud), style.maxBounces)) {
+        if (boardTakesAim(g) && !g.bubbleShot && !lesson.take(g, r)) {
+            if (auto shot = chooseShot(g, chargedBottles(g), style.maxBounces)) {
                 if (shot->bottleFirst) {
                     g.hideGuideLine();
-                    tap(hud->skillBtnTable[static_cast<size_t>(shot->bottleFirst - 1)].button, r);
+                    tapBottle(g, shot->bottleFirst, r);
                     ++r.skillsUsed;
                 } else if (shot->swapFirst && !swapped) {
                     g.switchBubble();
