@@ -196,7 +196,11 @@ void GameLogicObject::doGameWin() {
             gLevelList[level].passed = true;
             gLevelList[level].star = lvStarNum;
             gLevelList[level].highScore = score;
-            LevelManager::RecordLevel(level, 1, lvStarNum, 0, score, 0);
+            // A first pass is one flush, from the level record to the next
+            // level's lock: a kill between two flushes left a level passed
+            // with its stars uncounted and the player's level behind it, and
+            // a replay, no longer a first pass, never moved it on.
+            LevelManager::RecordLevel(level, 1, lvStarNum, 0, score, 0, JF::NO_FLUSH_DATA);
         }
         newHighScore = true;
         // Only while the streak's time runs: a win after the streak ended in
@@ -213,9 +217,9 @@ void GameLogicObject::doGameWin() {
         UserData.saveInt("UseSkillNum", "UseSkillNum", UserData.integer("UseSkillNum") + useSkillNum,
                          JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("ShootBubbleNum", "ShootBubbleNum", UserData.integer("ShootBubbleNum") + collectableBubbleNum,
-                         JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
+                         JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("StarNum", "StarNum", UserData.integer("StarNum") + lvStarNum, JF::NO_UPLOAD_DATA,
-                         JF::FLUSH_DATA);
+                         JF::NO_FLUSH_DATA);
         changes[l + "Passed"] = true;
         changes[l + "Star"] = lvStarNum;
         changes[l + "HighScore"] = score;
@@ -240,14 +244,20 @@ void GameLogicObject::doGameWin() {
     const bool forward = firstPass && !isEpisodeGate(level) && level < total;
     if (forward) {
         GlobalData["MoveForward"] = true;
-        UserData.saveInt("Level", "Level", level + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        UserData.saveInt("Level", "Level", level + 1, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
+        // Flushes the whole first pass.
         LevelManager::SaveInt("Locked", 0, level);
         changes["Level"] = level + 1;
         changes["L" + std::to_string(level + 1) + "Locked"] = false;
-    } else if (UserData.integer("Level") < level) {
-        // The player's current level never goes back: a replay of an older
-        // level leaves it where it stands.
-        UserData["Level"] = level;
+    } else {
+        if (UserData.integer("Level") < level) {
+            // The player's current level never goes back: a replay of an
+            // older level leaves it where it stands.
+            UserData["Level"] = level;
+        }
+        // A first pass that moves nothing on (an episode gate, the last
+        // level) is flushed here.
+        if (firstPass) GameSaver::flush();
     }
     if (firstPass && isEpisodeGate(level)) GlobalData["ShowEpisodeLockDlg"] = true;
 
