@@ -208,6 +208,7 @@ const TextTable& Portuguese() {
 
         // Level entry.
         {"SelectBooster", "Escolha os reforços"},
+        {"GemTaskLevelsToGo", "níveis para ganhar"},
 
         // Lives.
         {"GetMoreLives", "Mais vidas"},
