@@ -16,6 +16,7 @@
 #include "Facebook/FacebookHelper.h"
 #include "Lib/NodeUtil.h"
 #include "WorldScene/Map.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -71,6 +72,7 @@ void WorldScene::StartUpdate() {
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
             self->mapNode->getUserProfileImage();
             if (!GlobalData.UserFriendsList) FacebookHelper::downloadInfo();
+            if (auto host = self->mapUI(); host && host->sideDlg) host->sideDlg->getAllRequests();
         },
         1.f);
     scheduleUpdate();
@@ -154,6 +156,8 @@ void WorldScene::processFacebookConnection() {
         delayCall(3.f, [weak] {
             auto self = weak.lock();
             if (self && GlobalData.UserFriendsList) self->mapNode->getUserProfileImage();
+            if (auto host = self ? self->mapUI() : nullptr; host && host->sideDlg && GlobalData.UserFriendsList)
+                host->sideDlg->getAllRequests();
         }, shared_from_this());
     }
     updateAchievementFunc();
