@@ -101,8 +101,9 @@ TEST_F(PurchaseFlow, EveryProductSendsItsIdAndIsGrantedExactlyOnce) {
         EXPECT_EQ(failShown(), !c.granted);
         EXPECT_EQ(Purchase::outstanding().has_value(), !c.granted) << "paid and not granted is kept";
         EXPECT_EQ(GlobalData.get("PurchasingStatus").text(""), "NotPurchasing");
-        if (c.type >= 1001)
+        if (c.type >= 1001) {
             EXPECT_EQ(GameSaver::readInt("Buy" + std::to_string(c.type) + "Success"), 1.0);
+        }
         // The same answer again, and again at the next start: nothing more.
         nativePurchaseCallback("success");
         Purchase::resetRun();
