@@ -186,6 +186,8 @@ void GameLogicObject::doGameWin() {
     std::map<std::string, Value> changes;
     const std::string l = "L" + std::to_string(level);
     bool newHighScore = false;
+    const int total = Config.levelTotal();
+    const bool forward = firstPass && !isEpisodeGate(level) && level < total;
     if (!known) Log::w("GameLogic: level %d has no entry in the level list; its result is not kept", level);
     if (firstPass) {
         GlobalData["LevelFirstPass"] = true;
@@ -193,10 +195,9 @@ void GameLogicObject::doGameWin() {
             gLevelList[level].passed = true;
             gLevelList[level].star = lvStarNum;
             gLevelList[level].highScore = score;
-            // A first pass is one flush, from the level record to the next
-            // level's lock: a kill between two flushes left a level passed
-            // with its stars uncounted and the player's level behind it, and
-            // a replay, no longer a first pass, never moved it on.
+            // Left to the pass's one flush below: flushed on its own, a kill
+            // right after it left the level passed with its stars uncounted
+            // and the player's level behind it, for good.
             LevelManager::RecordLevel(level, 1, lvStarNum, 0, score, 0, JF::NO_FLUSH_DATA);
         }
         newHighScore = true;
@@ -213,10 +214,13 @@ void GameLogicObject::doGameWin() {
                              JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("UseSkillNum", "UseSkillNum", UserData.integer("UseSkillNum") + useSkillNum,
                          JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
+        // One flush for the whole pass: the level's record, the counts and
+        // (moving on) the player's level, so that a kill never leaves the
+        // level passed and the player still on it.
         UserData.saveInt("ShootBubbleNum", "ShootBubbleNum", UserData.integer("ShootBubbleNum") + collectableBubbleNum,
                          JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("StarNum", "StarNum", UserData.integer("StarNum") + lvStarNum, JF::NO_UPLOAD_DATA,
-                         JF::NO_FLUSH_DATA);
+                         forward ? JF::NO_FLUSH_DATA : JF::FLUSH_DATA);
         changes[l + "Passed"] = true;
         changes[l + "Star"] = lvStarNum;
         changes[l + "HighScore"] = score;
@@ -237,8 +241,6 @@ void GameLogicObject::doGameWin() {
         }
     }
 
-    const int total = Config.levelTotal();
-    const bool forward = firstPass && !isEpisodeGate(level) && level < total;
     if (forward) {
         GlobalData["MoveForward"] = true;
         UserData.saveInt("Level", "Level", level + 1, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
@@ -246,15 +248,10 @@ void GameLogicObject::doGameWin() {
         LevelManager::SaveInt("Locked", 0, level);
         changes["Level"] = level + 1;
         changes["L" + std::to_string(level + 1) + "Locked"] = false;
-    } else {
-        if (UserData.integer("Level") < level) {
-            // The player's current level never goes back: a replay of an
-            // older level leaves it where it stands.
-            UserData["Level"] = level;
-        }
-        // A first pass that moves nothing on (an episode gate, the last
-        // level) is flushed here.
-        if (firstPass) GameSaver::flush();
+    } else if (UserData.integer("Level") < level) {
+        // The player's current level never goes back: a replay of an older
+        // level leaves it where it stands.
+        UserData["Level"] = level;
     }
     if (firstPass && isEpisodeGate(level)) GlobalData["ShowEpisodeLockDlg"] = true;
 
