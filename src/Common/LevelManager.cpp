@@ -111,10 +111,10 @@ void LevelManager::loadLevelListFromXml(int currentLevel) {
     UserData["StarNum"] = stars;
 }
 
-void LevelManager::RecordLevel(int level, int passed, int stars, int, long long score, int) {
+void LevelManager::RecordLevel(int level, int passed, int stars, int, long long score, int, SkipFlush skipFlush) {
     std::string entry = GameSaver::textOf(level) + "-" + GameSaver::textOf(passed) + "-" + GameSaver::textOf(stars) +
                         "-" + GameSaver::textOf(static_cast<double>(score));
-    append("LevelData", entry);
+    append("LevelData", entry, skipFlush);
 }
 
 void LevelManager::SaveInt(std::string_view log, double value, int level, SkipFlush skipFlush) {

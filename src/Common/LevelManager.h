@@ -68,9 +68,11 @@ public:
     // passed levels are appended to the level record.
     static void loadLevelListFromXml(int currentLevel);
 
-    // Appends one entry to the level record and flushes. The fourth and
-    // sixth values are not stored.
-    static void RecordLevel(int level, int passed, int stars, int fourth, long long score, int sixth);
+    // Appends one entry to the level record and flushes unless told to leave
+    // the flush to the saves that complete it. The fourth and sixth values
+    // are not stored.
+    static void RecordLevel(int level, int passed, int stars, int fourth, long long score, int sixth,
+                            SkipFlush skipFlush = JF::FLUSH_DATA);
     static void LevelDataTidy();
     static LevelRecordEntry GetLevelDataByLevel(int level);
 

@@ -186,6 +186,8 @@ void GameLogicObject::doGameWin() {
     std::map<std::string, Value> changes;
     const std::string l = "L" + std::to_string(level);
     bool newHighScore = false;
+    const int total = Config.levelTotal();
+    const bool forward = firstPass && !isEpisodeGate(level) && level < total;
     if (!known) Log::w("GameLogic: level %d has no entry in the level list; its result is not kept", level);
     if (firstPass) {
         GlobalData["LevelFirstPass"] = true;
@@ -193,7 +195,10 @@ void GameLogicObject::doGameWin() {
             gLevelList[level].passed = true;
             gLevelList[level].star = lvStarNum;
             gLevelList[level].highScore = score;
-            LevelManager::RecordLevel(level, 1, lvStarNum, 0, score, 0);
+            // Left to the pass's one flush below: flushed on its own, a kill
+            // right after it left the level passed with its stars uncounted
+            // and the player's level behind it, for good.
+            LevelManager::RecordLevel(level, 1, lvStarNum, 0, score, 0, JF::NO_FLUSH_DATA);
         }
         newHighScore = true;
         // Only while the streak's time runs: a win after the streak ended in
@@ -209,10 +214,13 @@ void GameLogicObject::doGameWin() {
                              JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("UseSkillNum", "UseSkillNum", UserData.integer("UseSkillNum") + useSkillNum,
                          JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
+        // One flush for the whole pass: the level's record, the counts and
+        // (moving on) the player's level, so that a kill never leaves the
+        // level passed and the player still on it.
         UserData.saveInt("ShootBubbleNum", "ShootBubbleNum", UserData.integer("ShootBubbleNum") + collectableBubbleNum,
-                         JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
+                         JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("StarNum", "StarNum", UserData.integer("StarNum") + lvStarNum, JF::NO_UPLOAD_DATA,
-                         JF::FLUSH_DATA);
+                         forward ? JF::NO_FLUSH_DATA : JF::FLUSH_DATA);
         changes[l + "Passed"] = true;
         changes[l + "Star"] = lvStarNum;
         changes[l + "HighScore"] = score;
@@ -233,11 +241,10 @@ void GameLogicObject::doGameWin() {
         }
     }
 
-    const int total = Config.levelTotal();
-    const bool forward = firstPass && !isEpisodeGate(level) && level < total;
     if (forward) {
         GlobalData["MoveForward"] = true;
-        UserData.saveInt("Level", "Level", level + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);
+        UserData.saveInt("Level", "Level", level + 1, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
+        // Flushes the whole first pass.
         LevelManager::SaveInt("Locked", 0, level);
         changes["Level"] = level + 1;
         changes["L" + std::to_string(level + 1) + "Locked"] = false;

@@ -148,6 +148,7 @@ const TextTable& English() {
         {"Buy", "Buy"},
         {"Done", "Done"},
         {"Days", "days"},
+        {"Hour", "hour"},
         {"Hours", "hours"},
         {"Minutes", "minutes"},
 

@@ -149,6 +149,7 @@ const TextTable& Spanish() {
         {"Buy", "Comprar"},
         {"Done", "Completado"},
         {"Days", "días"},
+        {"Hour", "hora"},
         {"Hours", "horas"},
         {"Minutes", "minutos"},
 

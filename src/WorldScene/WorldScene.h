@@ -74,8 +74,7 @@ public:
     void setUnlimitedLife(double hours);
     // Waits for its caller, the purchase grant of the third beginner offer.
     static void setUnlimitedLifeForever();
-    // Waits for its callers, the purchase grants of the sale offers.
-    void stopSuperSale();
+    void stopSuperSale() override;
 
     // --- scrolling (WorldSceneScroll.cpp) ------------------------------------
     bool onTouchBegan(const engine::Touch& t);

@@ -11,8 +11,8 @@
 // start) must be the reference of k or of k+1, nothing else.
 //
 // ORBALON_CRASH_KILLS sets the number of kills (default a small sample),
-// ORBALON_CRASH_SEED the moments' seed and ORBALON_CRASH_JOBS how many
-// plays run at once. The thousand:
+// ORBALON_CRASH_SEED the moments' seed, ORBALON_CRASH_JOBS how many plays
+// run at once and ORBALON_CRASH_PROGRAM the program to run. The thousand:
 //   ORBALON_CRASH_KILLS=1000 build/tests/test_CrashSafety
 #include <fcntl.h>
 #include <signal.h>
@@ -115,7 +115,10 @@ class GameRun {
 public:
     GameRun(const std::string& dir, const std::string& config, const std::string& script, long long clock,
             const std::string& log) {
-        args_ = {ORBALON_PROGRAM, "--headless",        "--data-dir", dir + "/data", "--platform", "Android",
+        // ORBALON_CRASH_PROGRAM: a copy of the program, so that a long run
+        // goes on while the build tree is rebuilt.
+        const char* program = std::getenv("ORBALON_CRASH_PROGRAM");
+        args_ = {program && *program ? program : ORBALON_PROGRAM, "--headless",        "--data-dir", dir + "/data", "--platform", "Android",
                  "--native-config", config, "--seed", "1",        "--clock", std::to_string(clock), "--script", script};
         env_ = {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy", "ORBALON_CHECKS=1",
                 // Nothing answers here, at once: the login fails the same way in every run.
