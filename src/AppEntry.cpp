@@ -6,6 +6,7 @@
 
 #include "Common/Purchase.h"
 #include "Common/RunGlobals.h"
+#include "Facebook/FacebookCallback.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "LoadingScene/SplashLoadingScene.h"
@@ -69,6 +70,7 @@ void startGame() {
 
     native::registerEntryPoint("__G__TRACKBACK__", [](const std::string& m) { __G__TRACKBACK__(m); });
     Purchase::registerEntryPoints();
+    registerFacebookEntryPoints();
     native::registerEntryPoint("StartLoading", [](const std::string&) {
         if (auto layer = SplashLoadingScene::lastCreated().lock()) layer->startLoading();
     });

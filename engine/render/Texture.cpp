@@ -185,6 +185,89 @@ std::shared_ptr<Texture> Texture::loadFromFile(const std::string& path, std::str
     return t;
 }
 
+namespace {
+unsigned be16(const unsigned char* p) { return (unsigned(p[0]) << 8) | p[1]; }
+unsigned long be32(const unsigned char* p) {
+    return (static_cast<unsigned long>(p[0]) << 24) | (static_cast<unsigned long>(p[1]) << 16) |
+           (static_cast<unsigned long>(p[2]) << 8) | p[3];
+}
+
+// Width and height from a JPEG's frame header; false when the segments do
+// not lead to one.
+bool jpegSize(const unsigned char* b, size_t n, unsigned long& w, unsigned long& h) {
+    size_t i = 2;
+    while (i + 4 <= n) {
+        if (b[i] != 0xFF) return false;
+        const unsigned marker = b[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+            i += 2;
+            continue;
+        }
+        const unsigned len = be16(b + i + 2);
+        if (len < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > n) return false;
+            h = be16(b + i + 5);
+            w = be16(b + i + 7);
+            return true;
+        }
+        i += 2 + len;
+    }
+    return false;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::decodeFromMemory(std::string_view bytes, int maxSide, std::string* error) {
+    std::string why;
+    std::shared_ptr<Texture> t;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    const unsigned long limit = maxSide > 0 ? static_cast<unsigned long>(maxSide) : 0;
+    auto fits = [&](unsigned long w, unsigned long h) {
+        if (w == 0 || h == 0) why = "damaged picture";
+        else if (w > limit || h > limit) why = "picture too large";
+        return why.empty();
+    };
+    if (n >= 8 && png_sig_cmp(b, 0, 8) == 0) {
+        if (n < 24) {
+            why = "damaged picture";
+        } else if (fits(be32(b + 16), be32(b + 20))) {
+            if (FILE* f = fmemopen(const_cast<char*>(bytes.data()), n, "rb")) {
+                t = decodePng(f, why);
+                fclose(f);
+            } else {
+                why = "cannot read the picture";
+            }
+        }
+    } else if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+        unsigned long w = 0, h = 0;
+        if (!jpegSize(b, n, w, h)) {
+            why = "damaged picture";
+        } else if (fits(w, h)) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(n));
+            if (SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "JPG") : nullptr) {
+                t = fromSurface(s);
+                SDL_FreeSurface(s);
+            } else {
+                why = IMG_GetError();
+            }
+        }
+    } else {
+        why = "not a PNG or JPEG picture";
+    }
+    if (!t) {
+        if (why.empty()) why = "damaged picture";
+        if (error) *error = why;
+        else log::warn("texture: cannot decode a picture of %zu bytes: %s", n, why.c_str());
+    }
+    return t;
+}
+
 Color4B Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     restorePixels();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -25,6 +26,11 @@ public:
     // logged, or given in `error` instead when asked for.
     static std::shared_ptr<Texture> loadFromFile(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba);
+    // A PNG or JPEG picture held in memory (a download). Its size is read
+    // from its header first: a picture wider or taller than maxSide pixels
+    // is refused before anything is decoded. Nothing on failure, with the
+    // reason logged or given in `error`.
+    static std::shared_ptr<Texture> decodeFromMemory(std::string_view bytes, int maxSide, std::string* error = nullptr);
     // Takes a surface of any format; for engine modules that decode pictures.
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* sdlSurface);
     ~Texture();

@@ -26,6 +26,7 @@ class PurchaseDlg;
 class BuyDiamondDlg;
 class BuyMultiBoosterDlg;
 class BuyBoosterDlg;
+class FacebookConnectDlg;
 
 class DlgHost : public engine::Node {
 public:
@@ -139,6 +140,9 @@ public:
     std::shared_ptr<BuyDiamondDlg> buyDiamondDlg;
     std::shared_ptr<BuyMultiBoosterDlg> buyMultiBoosterDlg;
     std::shared_ptr<BuyBoosterDlg> buyBoosterDlg;
+    // The social login's panels of this scene, made by each host's init at
+    // its z order for them.
+    std::shared_ptr<FacebookConnectDlg> facebookConnectDlg;
 
 protected:
 

@@ -167,12 +167,6 @@ void scorePost(const std::string& script, const std::vector<std::pair<std::strin
     engine::HttpClient::instance().send(std::move(r), [](const HttpResponse&) {});
 }
 
-// The social-connect dialog of the running scene comes with the social
-// subsystem; until then the finding is only logged.
-void showFacebookConnectedDlg(bool found) {
-    Log::i("saved progress %s on the score server", found ? "found" : "not found");
-}
-
 // The record as the texts the store would hold; values of other kinds are
 // left for the restore to refuse.
 std::map<std::string, std::string> textsOf(const nlohmann::json& record) {
@@ -299,7 +293,6 @@ void MyServer::getProgressData(const Value& id, ProgressCallback onAnswer) {
         if (!resp.ok || resp.status != 200) return;
         auto progress = progressOf(resp.text());
         if (!progress) return;
-        showFacebookConnectedDlg(progress->found);
         if (onAnswer) onAnswer(*progress);
     });
 }

@@ -15,7 +15,12 @@ namespace FriendPicture {
 // show of that id takes it from there, whoever fetched it first. `holder` is
 // held weakly: a holder gone when the picture arrives takes nothing. A
 // failed, missing or broken picture leaves the placeholder.
+//
+// Only http and https addresses are fetched, within 15 s and 1 MiB, and
+// only PNG and JPEG pictures of at most 1024 pixels a side are taken.
 void show(const std::shared_ptr<engine::Node>& holder, const std::string& friendId, const std::string& url,
           float side);
+// Whether the holder shows a fetched picture (not only the placeholder).
+bool hasPicture(const std::shared_ptr<engine::Node>& holder);
 
 }  // namespace FriendPicture

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Facebook/FacebookConnectDlg.h"
 #include "Common/Action.h"
 #include "Common/Ad.h"
 #include "Common/Res.h"
@@ -58,6 +59,8 @@ void GameSceneUI::init() {
     addBottomUI();
     addSettingWidget();
     fitBarsToFrame();
+    facebookConnectDlg = FacebookConnectDlg::createFacebookConnectDlg(scene_);
+    addChild(facebookConnectDlg, Config.integer("DLG_Z") + 1000);
     Ad::ShowBanner();
 }
 

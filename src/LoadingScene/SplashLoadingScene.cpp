@@ -288,10 +288,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
         GameModes.init();
         PushService::unRegisterAllNotifications();
         TimeManager::getNetworkTime();  // takes CurrentTimestamp; its answer is no time
-        if (FacebookHelper::isFacebookLoggedIn() == true) {
-            GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
-            FacebookHelper::downloadInfo();
-        }
+        FacebookHelper::takeExistingLogin();
         return true;
     });
     // 4 to 7: particle images.

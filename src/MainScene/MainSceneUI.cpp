@@ -9,6 +9,7 @@
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
 #include "Common/UserData.h"
+#include "Facebook/FacebookConnectDlg.h"
 #include "Conf/Config.h"
 #include "Lang/Language.h"
 #include "Lib/DeviceQueries.h"
@@ -67,6 +68,8 @@ void MainSceneUI::init() {
     if (startBtn) Action::bindClick(startBtn, Handler(self, &MainSceneUI::startBtnClicked));
     if (connectFacebookBtn) Action::bindClick(connectFacebookBtn, Handler(self, &MainSceneUI::connectFacebookClicked));
 
+    facebookConnectDlg = FacebookConnectDlg::createFacebookConnectDlg(scene_);
+    addChild(facebookConnectDlg, Config.integer("GAME_UI_Z") + 100);
     if (auto root = scene()) root->addChild(mainNode, 1);
     mainNode->gotoFrameAndPlay(0, 100, true);
 }
@@ -141,7 +144,6 @@ void MainSceneUI::connectFacebookClicked() {
         showInfoDlg(gLanguage["NetworkNotConnected"]);
         return;
     }
-    // The social login popups come with the social layer; the title never
-    // shows this button.
-    Log::w("title: the social login is not available here");
+    // The title never shows this button; the flow stands ready all the same.
+    if (facebookConnectDlg) facebookConnectDlg->facebookLogin();
 }

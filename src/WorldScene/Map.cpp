@@ -14,6 +14,8 @@
 #include "Conf/GameModes.h"
 #include "Conf/MapButtonPos.h"
 #include "Facebook/FacebookHelper.h"
+#include "Facebook/FriendPicture.h"
+#include "Lib/NativeBridge.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr const char* kSheet = "Tex/stageui.plist";
 constexpr const char* kDigits = "Fonts/dtgk_shuzi.png";
 constexpr float kBtnScale = 0.95f;
+// The social network's profile pictures are this many pixels square.
+constexpr float kProfilePictureSide = 50;
 constexpr int kBtnZ = 10, kLabelZ = 11, kCloudZ = 11, kFlagZ = 20, kFrameZ = -1, kGlowZ = 10;
 // Frames held on each side of the current one.
 constexpr int kHeldAround = 3;
@@ -324,11 +328,17 @@ void Map::onLvBtnReleased(int level) {
 
 void Map::getUserProfileImage() {
     if (FacebookHelper::isFacebookLoggedIn() != true) return;
-    if (GlobalData.get("DownloadingUserProfileImage").isTrue()) return;
-    if (GlobalData.get("UserImageUrl").isNothing()) return;
-    // The picture download belongs to the social layer, which this build does
-    // not have yet: the flag keeps no picture.
-    Log::w("Map: the player's picture cannot be downloaded here");
+    const Value url = GlobalData.get("UserImageUrl");
+    const Value id = GlobalData.get("FacebookID");
+    auto holder = GlobalData.UserFlagImageNode;
+    if (!holder || !url.isText() || !id.isText()) return;
+    // Shown already; otherwise (nothing yet, or the placeholder of a
+    // download that failed) asked again: the map's entry and each login
+    // come here, and the picture cache answers at once once it has it.
+    if (FriendPicture::hasPicture(holder)) return;
+    holder->removeAllChildren();
+    const float scale = isAndroid() ? 0.85f : (isIOS() || isMac()) ? 1.4f : 1.f;
+    FriendPicture::show(holder, id.text(), url.text(), kProfilePictureSide * scale);
 }
 
 // --- frames and the flag ---------------------------------------------------

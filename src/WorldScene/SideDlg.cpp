@@ -13,6 +13,7 @@
 #include "Common/ScreenFit.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
+#include "Facebook/FacebookConnectDlg.h"
 #include "Facebook/FacebookHelper.h"
 #include "Lang/Language.h"
 #include "Lib/DeviceQueries.h"
@@ -452,10 +453,10 @@ void SideDlg::msdConnectFacebookBtnClicked() {
         if (h) h->showInfoDlg(gLanguage["NetworkNotConnected"]);
         return;
     }
-    if (FacebookHelper::isFacebookLoggedIn() == true)
-        FacebookHelper::doFacebookLogout();
-    else
-        Log::w("SideDlg: the social login is not available in this build");
+    auto panels = h ? h->facebookConnectDlg : nullptr;
+    if (!panels) return;
+    if (FacebookHelper::isFacebookLoggedIn() == true) panels->facebookLogout();
+    else panels->facebookLogin();
 }
 
 void SideDlg::feedbackBtnClicked() { SendMail(); }

@@ -156,5 +156,8 @@ void WorldScene::processFacebookConnection() {
         }, shared_from_this());
     }
     updateAchievementFunc();
-    if (auto host = mapUI()) host->setTestFacebookID();
+    if (auto host = mapUI()) {
+        if (host->sideDlg) host->sideDlg->getAchievements();
+        host->setTestFacebookID();
+    }
 }

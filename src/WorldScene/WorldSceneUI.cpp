@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Facebook/FacebookConnectDlg.h"
 #include "Common/Action.h"
 #include "Common/Ad.h"
 #include "Common/Analytics.h"
@@ -77,6 +78,8 @@ void WorldSceneUI::init() {
     buildBottomBar();
     sideDlg = SideDlg::create(scene_);
     addChild(sideDlg, 0);
+    facebookConnectDlg = FacebookConnectDlg::createFacebookConnectDlg(scene_);
+    addChild(facebookConnectDlg, dlgZ() + 10);
 
     // The lives timer tells the HUD when timed unlimited lives end; a map
     // that has gone hears nothing.
