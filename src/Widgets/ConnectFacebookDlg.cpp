@@ -2,7 +2,8 @@
 
 #include "Common/Action.h"
 #include "Common/RunGlobals.h"
-#include "Lib/Log.h"
+#include "Common/DlgHost.h"
+#include "Facebook/FacebookConnectDlg.h"
 #include "Lang/Language.h"
 
 std::shared_ptr<ConnectFacebookDlg> ConnectFacebookDlg::create(std::weak_ptr<SceneBase> scene) {
@@ -32,8 +33,8 @@ void ConnectFacebookDlg::hide() {
 
 void ConnectFacebookDlg::connectBtnClicked() {
     if (!isOpen()) return;
-    // The login flow starts from the social bridge's own login operation.
-    Log::w("ConnectFacebookDlg: the social login is not available in this build");
+    // The host's connecting panel runs the login and shows its outcome.
+    if (auto h = host(); h && h->facebookConnectDlg) h->facebookConnectDlg->facebookLogin();
 }
 
 void ConnectFacebookDlg::closeBtnClicked() { hide(); }

@@ -8,6 +8,7 @@
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
+#include "Facebook/FacebookConnectDlg.h"
 #include "Facebook/FacebookHelper.h"
 #include "Lang/Language.h"
 #include "Lib/DeviceQueries.h"
@@ -237,7 +238,7 @@ void BuyLifeDlg::btnAskFriendClicked() {
         return;
     }
     if (!FacebookHelper::loggedIn()) {
-        Log::w("BuyLifeDlg: asking friends needs the social login");
+        if (h->facebookConnectDlg) h->facebookConnectDlg->facebookLogin();
         return;
     }
     std::weak_ptr<WorldSceneUI> weakHost = h;

@@ -146,24 +146,26 @@ TEST_F(AskForLivesPicker, TheUnlockTwinClosesWithOneCountToo) {
 }
 
 TEST_F(AskForLivesPicker, TheBuyLivesAskButtonLeadsToThePickerOnlyWhenLoggedIn) {
-    GlobalData.UserFriendsList = friends(2);
-    asPlatform(engine::Platform::iPhone, {{"FacebookHelper.isFacebookLogin", {{"result", 1}}},
-                                          {"AppController.JudgeNetworkStatus", {{"result", 1}}}});
-    UserData["FirstEnter"] = false;
-    saleInItsPause();
-    enterMap("");
-    wait(0.1);
     for (bool loggedIn : {false, true}) {
+        startAfresh();
+        GlobalData.UserFriendsList = friends(2);
+        asPlatform(engine::Platform::iPhone, {{"FacebookHelper.isFacebookLogin", {{"result", 1}}},
+                                              {"AppController.JudgeNetworkStatus", {{"result", 1}}}});
+        UserData["FirstEnter"] = false;
+        saleInItsPause();
+        enterMap("");
+        wait(0.1);
         if (loggedIn) socialSession::noteLogin();
         host()->showBuyLifeDlg();
         wait(0.6);
         host()->buyLifeDlg->btnAskFriendClicked();
         wait(1.0);
+        // Not logged in, the login starts over the dialog instead.
         EXPECT_EQ(host()->buyLifeDlg->isOpen(), !loggedIn);
         EXPECT_EQ(host()->askForLifeDlg && host()->askForLifeDlg->isOpen(), loggedIn);
-        EXPECT_EQ(host()->dlgNest, 1) << "one dialog counted, whichever shows";
-        if (!loggedIn) host()->buyLifeDlg->closeBtnClicked();
-        wait(1.0);
+        if (loggedIn) {
+            EXPECT_EQ(host()->dlgNest, 1) << "the picker takes the dialog's count over";
+        }
     }
 }
 
