@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 struct State {
-    std::uint64_t s[4] = {0, 0, 0, 0};
+    RandomStream stream;
     bool seeded = false;
 };
 State gState;
@@ -32,9 +32,24 @@ void ensureSeeded() {
 
 }  // namespace
 
+RandomStream::RandomStream(std::uint64_t seed) {
+    for (auto& word : s_) word = splitmix64(seed);
+}
+
+std::uint64_t RandomStream::next() {
+    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
 void Random::seed(std::uint64_t n) {
-    std::uint64_t x = n;
-    for (auto& word : gState.s) word = splitmix64(x);
+    gState.stream = RandomStream(n);
     gState.seeded = true;
 }
 
@@ -52,16 +67,7 @@ void Random::seedFromClock() {
 
 std::uint64_t Random::next() {
     ensureSeeded();
-    auto& s = gState.s;
-    const std::uint64_t result = rotl(s[1] * 5, 7) * 9;
-    const std::uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = rotl(s[3], 45);
-    return result;
+    return gState.stream.next();
 }
 
 std::int64_t Random::range(std::int64_t m, std::int64_t n) {

@@ -10,6 +10,17 @@
 
 namespace engine {
 
+// One stream of the generator, for a draw that must not disturb the game's
+// own sequence (the prize wheel keeps its own). Random below is one of these.
+class RandomStream {
+public:
+    explicit RandomStream(std::uint64_t seed = 0);
+    std::uint64_t next();
+
+private:
+    std::uint64_t s_[4];
+};
+
 class Random {
 public:
     static void seed(std::uint64_t n);

@@ -14,38 +14,15 @@ namespace {
 
 constexpr const char* kPrizeKey = "LotteryPrize";
 
-std::uint64_t splitmix64(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
-constexpr std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 }  // namespace
 
-LotteryDraw::LotteryDraw(std::uint64_t seed) {
-    for (auto& word : s_) word = splitmix64(seed);
-}
-
-std::uint64_t LotteryDraw::next() {
-    const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    const std::uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
-    return result;
-}
+LotteryDraw::LotteryDraw(std::uint64_t seed) : stream_(seed) {}
 
 int LotteryDraw::draw() {
     // Rejection keeps the hundred values equally likely.
     constexpr std::uint64_t kLimit = UINT64_MAX - UINT64_MAX % 100;
     std::uint64_t x;
-    do x = next();
+    do x = stream_.next();
     while (x >= kLimit);
     return static_cast<int>(x % 100) + 1;
 }

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <optional>
 
-// The wheel's own generator (xoshiro256**), so that its draws neither
+#include "engine/sys/Random.h"
+
+// The wheel's own stream of the generator, so that its draws neither
 // disturb nor follow the shared one that the level's rules draw from.
 class LotteryDraw {
 public:
@@ -22,8 +24,7 @@ public:
     int draw();
 
 private:
-    std::uint64_t next();
-    std::uint64_t s_[4];
+    engine::RandomStream stream_;
 };
 
 struct LotteryPrize {

@@ -10,6 +10,7 @@
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
+#include "Widgets/ShopBalanceBadge.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -20,14 +21,6 @@ int skillIndex(const std::string& id) {
     for (size_t i = 1; i < kSkillIds.size(); ++i)
         if (kSkillIds[i] == id) return static_cast<int>(i);
     return 0;
-}
-
-void badgePop(const std::shared_ptr<engine::Node>& badge) {
-    if (!badge) return;
-    badge->setVisible(true);
-    badge->setScale(0.8f);
-    badge->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.08f, 1.05f), engine::ScaleTo::create(0.12f, 1.f)}));
 }
 
 }  // namespace
@@ -41,8 +34,7 @@ void BuyBoosterDlg::init() {
     bindButton("BtnClose", &BuyBoosterDlg::btnCloseBuyBoosterDlgClicked);
     bindButton("BtnBuy", &BuyBoosterDlg::btnBuyClicked);
     SafeRunAction(control("BtnBuy"), Action::getButtonStandbyAction());
-    SafeSetVisible(control("TopBuyDiamond"), false);
-    if (auto badge = control<engine::ui::Widget>("TopBuyDiamond")) badge->setTouchEnabled(false);
+    ShopBalanceBadge::prepare(control("TopBuyDiamond"));
 }
 
 void BuyBoosterDlg::show(const std::string& id) {
@@ -68,10 +60,7 @@ void BuyBoosterDlg::show(const std::string& id) {
     setLabel("BuyBtnLabel", gLanguage[freePurchase ? "Free" : "Buy"]);
     SafeSetVisible(control("Delete"), freePurchase);
     const bool inLevel = sceneName() == "GameScene";
-    auto badge = control("TopBuyDiamond");
-    runAction(Action::getUpDlgInAction([badge, inLevel] {
-        if (inLevel) badgePop(badge);
-    }));
+    runAction(Action::getUpDlgInAction(ShopBalanceBadge::onArrival(control("TopBuyDiamond"), inLevel)));
 }
 
 void BuyBoosterDlg::hide() {

@@ -15,6 +15,7 @@
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
+#include "Widgets/ShopBalanceBadge.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/Widget.h"
 
@@ -34,14 +35,6 @@ int removeBannerPrice() {
 
 // Whether this platform's store sells for money from the shop.
 bool storeSells() { return isAndroid() || isIOS(); }
-
-void badgePop(const std::shared_ptr<engine::Node>& badge) {
-    if (!badge) return;
-    badge->setVisible(true);
-    badge->setScale(0.8f);
-    badge->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.08f, 1.05f), engine::ScaleTo::create(0.12f, 1.f)}));
-}
 
 }  // namespace
 
@@ -74,8 +67,7 @@ void BuyDiamondDlg::init() {
     if (auto b = control<engine::ui::Widget>("Buy7")) b->setBright(storeSells());
     const bool noAds = UserData.on("BuyNoads");
     showOwnedMarks(UserData.on("BuyNoBanner") || noAds, noAds);
-    SafeSetVisible(control("TopBuyDiamond"), false);
-    if (auto badge = control<engine::ui::Widget>("TopBuyDiamond")) badge->setTouchEnabled(false);
+    ShopBalanceBadge::prepare(control("TopBuyDiamond"));
 }
 
 void BuyDiamondDlg::showOwnedMarks(bool banner, bool ads) {
@@ -94,10 +86,7 @@ void BuyDiamondDlg::show() {
     setLabel("TopDiamondNum", std::to_string(UserData.integer("Gold")));
     SafeSetVisible(control("TopBuyDiamond"), false);
     const bool inLevel = sceneName() == "GameScene";
-    auto badge = control("TopBuyDiamond");
-    runAction(Action::getLeftDlgInAction1([badge, inLevel] {
-        if (inLevel) badgePop(badge);
-    }));
+    runAction(Action::getLeftDlgInAction1(ShopBalanceBadge::onArrival(control("TopBuyDiamond"), inLevel)));
     Ad::showNativeAd();
 }
 

@@ -12,21 +12,10 @@
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
+#include "Widgets/ShopBalanceBadge.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Widget.h"
-
-namespace {
-
-void badgePop(const std::shared_ptr<engine::Node>& badge) {
-    if (!badge) return;
-    badge->setVisible(true);
-    badge->setScale(0.8f);
-    badge->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.08f, 1.05f), engine::ScaleTo::create(0.12f, 1.f)}));
-}
-
-}  // namespace
 
 int BuyMultiBoosterDlg::reportSlot(const std::string& id) {
     if (id == "ColorBall") return 1;
@@ -51,8 +40,7 @@ void BuyMultiBoosterDlg::init() {
             if (auto self = weak.lock()) self->buyBoosterBtnClicked(i);
         });
     }
-    SafeSetVisible(control("TopBuyDiamond"), false);
-    if (auto badge = control<engine::ui::Widget>("TopBuyDiamond")) badge->setTouchEnabled(false);
+    ShopBalanceBadge::prepare(control("TopBuyDiamond"));
 }
 
 void BuyMultiBoosterDlg::show(const std::string& id) {
@@ -83,10 +71,7 @@ void BuyMultiBoosterDlg::show(const std::string& id) {
     setLabel("BoosterTitle", booster->Name);
     SafeSetVisible(control("TopBuyDiamond"), false);
     const bool inLevel = sceneName() == "GameScene";
-    auto badge = control("TopBuyDiamond");
-    runAction(Action::getUpDlgInAction([badge, inLevel] {
-        if (inLevel) badgePop(badge);
-    }));
+    runAction(Action::getUpDlgInAction(ShopBalanceBadge::onArrival(control("TopBuyDiamond"), inLevel)));
 }
 
 void BuyMultiBoosterDlg::hide(Then then) {
