@@ -208,6 +208,7 @@ const TextTable& English() {
 
         // Level entry.
         {"SelectBooster", "Select Boosters"},
+        {"GemTaskLevelsToGo", "levels to go for"},
 
         // Lives.
         {"GetMoreLives", "Get More Lives"},

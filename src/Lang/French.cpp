@@ -208,6 +208,7 @@ const TextTable& French() {
 
         // Level entry.
         {"SelectBooster", "Choisis tes bonus"},
+        {"GemTaskLevelsToGo", "niveaux à passer pour"},
 
         // Lives.
         {"GetMoreLives", "Plus de vies"},

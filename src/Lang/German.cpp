@@ -209,6 +209,7 @@ const TextTable& German() {
 
         // Level entry.
         {"SelectBooster", "Booster wählen"},
+        {"GemTaskLevelsToGo", "Level noch für"},
 
         // Lives.
         {"GetMoreLives", "Mehr Leben"},

@@ -207,6 +207,7 @@ const TextTable& Portuguese() {
 
         // Level entry.
         {"SelectBooster", "Escolha os reforços"},
+        {"GemTaskLevelsToGo", "níveis para ganhar"},
 
         // Lives.
         {"GetMoreLives", "Mais vidas"},

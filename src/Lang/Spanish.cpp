@@ -209,6 +209,7 @@ const TextTable& Spanish() {
 
         // Level entry.
         {"SelectBooster", "Elige potenciadores"},
+        {"GemTaskLevelsToGo", "niveles para ganar"},
 
         // Lives.
         {"GetMoreLives", "Más vidas"},

@@ -88,6 +88,7 @@ void EnterDlg::init() {
     setLabel("StartBtnLabel", gLanguage["Start"]);
     setLabel("StartBtnLabel1", gLanguage["Start"]);
     setLabel("SelectBoosterLabel", gLanguage["SelectBooster"]);
+    setLabel("NeedLevTip", gLanguage["GemTaskLevelsToGo"]);
     if (GetFrameAspect() < 16.0 / 9.0) layout_->setScale(GetDlgScale(sceneName()));
 
     for (int i = 1; i <= 2; ++i) {
