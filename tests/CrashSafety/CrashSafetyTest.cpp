@@ -47,12 +47,10 @@ constexpr const char* kNative = R"({"calls": {
   "ShopMgr.setBuyItemCallFunc": {"ok": true},
   "ShopMgr.startBuyItem": {"callbacks": [{"entryPoint": "nativePurchaseCallback", "text": "success", "afterFrames": 30}]}
 }})";
-// The next start: the store sends its last success again, as a store does
-// for an order it could not confirm before the kill.
+// The next start: videos ready, the store's callback registered.
 constexpr const char* kNativeAgain = R"({"calls": {
   "ADManager.IsRewardVideoLoaded": {"result": true},
-  "ShopMgr.setBuyItemCallFunc": {"ok": true}},
- "events": [{"entryPoint": "nativePurchaseCallback", "text": "success", "atFrame": 40}]
+  "ShopMgr.setBuyItemCallFunc": {"ok": true}}
 })";
 
 // The play, step by step, each ending where its screenshot is taken.
@@ -71,8 +69,13 @@ const std::vector<std::string> kSteps = {
 };
 
 // The next start: the title, the map (where a prize won and not yet granted
-// is granted), then a clean end.
-constexpr const char* kNextStart = "wait-scene MainScene 900\nwait 60\ntap 360 1040\nwait-scene WorldScene 5000000\nwait 120\nquit\n";
+// is granted); there the store sends its last success again, as a store
+// does for an order it could not confirm before the kill (on the map, so
+// that the dialog of a purchase granted then cannot stand in the way of
+// Play on the title); then a clean end.
+constexpr const char* kNextStart =
+    "wait-scene MainScene 900\nwait 60\ntap 360 1040\nwait-scene WorldScene 5000000\nwait 120\n"
+    "native-callback nativePurchaseCallback success\nwait 120\nquit\n";
 
 // What a step grants or records; the rest of the record may differ with the
 // moment of a kill (a life taken by a level left, the map's place).
@@ -88,22 +91,37 @@ std::string show(const Record& r) {
     return out.str();
 }
 
+// The end of a run's output, for a failure's message.
+std::string lastLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("native call") != std::string::npos) continue;
+        lines.push_back(line);
+    }
+    std::string out;
+    for (size_t i = lines.size() > 8 ? lines.size() - 8 : 0; i < lines.size(); ++i) out += "    " + lines[i] + "\n";
+    return out;
+}
+
 long envNumber(const char* name, long otherwise) {
     const char* v = std::getenv(name);
     return v && *v ? std::strtol(v, nullptr, 10) : otherwise;
 }
 
 // One run of the program, headless, as Android, in `dir` (its screenshots
-// land there) on `dir`/data.
+// land there) on `dir`/data; what it prints goes to `dir`/`log`.
 class GameRun {
 public:
-    GameRun(const std::string& dir, const std::string& config, const std::string& script, long long clock) {
+    GameRun(const std::string& dir, const std::string& config, const std::string& script, long long clock,
+            const std::string& log) {
         args_ = {ORBALON_PROGRAM, "--headless",        "--data-dir", dir + "/data", "--platform", "Android",
                  "--native-config", config, "--seed", "1",        "--clock", std::to_string(clock), "--script", script};
         env_ = {"SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy", "ORBALON_CHECKS=1",
                 // Nothing answers here, at once: the login fails the same way in every run.
                 "ORBALON_ACCOUNT_SERVICE_URL=http://127.0.0.1:9"};
         dir_ = dir;
+        log_ = dir + "/" + log;
     }
 
     void start() {
@@ -115,9 +133,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             // Only calls that are safe after a fork from a threaded process.
-            int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-            ::dup2(devnull, 2);
+            int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
             if (::chdir(dir_.c_str()) != 0) ::_exit(126);
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
@@ -144,7 +162,7 @@ public:
 
 private:
     std::vector<std::string> args_, env_;
-    std::string dir_;
+    std::string dir_, log_;
     pid_t pid_ = -1;
     int status_ = 0;
 };
@@ -174,13 +192,13 @@ protected:
         script = dir.write("ref-" + std::to_string(k) + ".script", script + "quit\n");
         auto t0 = std::chrono::steady_clock::now();
         if (k > 0) {
-            GameRun play(work, native_, k == kSteps.size() ? play_ : script, kClock);
+            GameRun play(work, native_, k == kSteps.size() ? play_ : script, kClock, "play.log");
             play.start();
             EXPECT_TRUE(play.finish()) << "the play to step " << k;
         }
         if (took)
             *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
-        GameRun next(work, nativeAgain_, nextStart_, kNextClock);
+        GameRun next(work, nativeAgain_, nextStart_, kNextClock, "next.log");
         next.start();
         EXPECT_TRUE(next.finish()) << "the start after step " << k;
         return read(work);
@@ -236,22 +254,29 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheNextStartHasEveryFinishedStepOnce) {
     std::vector<std::string> lost;
     std::vector<long> perStep(kSteps.size() + 1, 0);
     std::atomic<long> next{0}, killed{0};
+    // The moments are drawn over the play's length, which a busy machine
+    // stretches or shortens: a play that ends before its kill tells it anew.
+    std::atomic<long> length{whole.count()};
     auto worker = [&](unsigned workerSeed) {
         std::mt19937 random(workerSeed);
-        std::uniform_int_distribution<long> moment(0, whole.count() * 11 / 10);
         for (long i; (i = next++) < kills;) {
             std::string work = dir.file("kill-" + std::to_string(i));
             fs::create_directories(work);
-            const long ms = moment(random);
-            GameRun play(work, native_, play_, kClock);
+            const long ms = std::uniform_int_distribution<long>(0, length.load())(random);
+            GameRun play(work, native_, play_, kClock, "play.log");
+            const auto began = std::chrono::steady_clock::now();
             play.start();
-            if (play.killAfter(std::chrono::milliseconds(ms))) ++killed;
+            if (play.killAfter(std::chrono::milliseconds(ms)))
+                ++killed;
+            else
+                length = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                             .count();
             const size_t k = stepsDone(work);
             std::string fault;
             if (damaged(work)) fault = "the record was damaged by the kill";
-            GameRun again(work, nativeAgain_, nextStart_, kNextClock);
+            GameRun again(work, nativeAgain_, nextStart_, kNextClock, "next.log");
             again.start();
-            if (!again.finish() && fault.empty()) fault = "the next start failed";
+            if (!again.finish() && fault.empty()) fault = "the next start failed:\n" + lastLines(work + "/next.log");
             if (fault.empty() && damaged(work)) fault = "the next start found the record damaged";
             Record got = read(work);
             if (fault.empty() && got != refs[k] && (k + 1 >= refs.size() || got != refs[k + 1]))
@@ -259,10 +284,17 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheNextStartHasEveryFinishedStepOnce) {
                         show(refs[k]) + (k + 1 < refs.size() ? "\n  or " + show(refs[k + 1]) : "");
             std::lock_guard lock(m);
             ++perStep[k];
-            if (!fault.empty())
-                lost.push_back("kill " + std::to_string(i) + " at " + std::to_string(ms) + " ms: " + fault);
-            else
-                fs::remove_all(work);
+            if (!fault.empty()) {
+                // Kept for a look after the test has cleaned up.
+                const fs::path kept = fs::temp_directory_path() / "orbalon-crash-safety" / ("kill-" + std::to_string(i));
+                std::error_code ignored;
+                fs::remove_all(kept, ignored);
+                fs::create_directories(kept.parent_path(), ignored);
+                fs::copy(work, kept, fs::copy_options::recursive, ignored);
+                lost.push_back("kill " + std::to_string(i) + " at " + std::to_string(ms) + " ms (kept in " +
+                               kept.string() + "): " + fault);
+            }
+            fs::remove_all(work);
         }
     };
     std::vector<std::thread> workers;
@@ -275,9 +307,8 @@ TEST_F(CrashSafety, KilledAtRandomMomentsTheNextStartHasEveryFinishedStepOnce) {
     for (size_t k = 0; k < perStep.size(); ++k) summary << ' ' << k << ": " << perStep[k];
     std::cout << summary.str() << std::endl;
     for (auto& l : lost) ADD_FAILURE() << l;
-    // How many plays end before their kill depends on how busy the machine is
-    // next to the reference play that timed the moments; none killed at all
-    // means the kills did not happen.
+    // A busy machine lets a few plays end before their kill; none killed at
+    // all means the kills did not happen.
     EXPECT_GT(killed, 0) << "no play was killed before its end";
 }
 
