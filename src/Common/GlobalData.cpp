@@ -9,5 +9,5 @@ void GlobalDataRecord::reset() {
     MapLock.clear();
     UserFlag.reset();
     UserFlagImageNode.reset();
-    UserFriendsList.clear();
+    UserFriendsList.reset();
 }

@@ -5,12 +5,21 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Lib/Queue.h"
 #include "Lib/Value.h"
 #include "engine/core/Node.h"
+
+// One friend of the player, as the social network reports them. `profile`
+// is what the ranking strip keeps for this friend's row.
+struct FriendInfo {
+    std::string name;
+    std::string pictureUrl;
+    Value profile;
+};
 
 // One episode lock of the map: its button, made by the map node.
 struct MapLockEntry {
@@ -40,8 +49,9 @@ public:
     std::shared_ptr<engine::Node> UserFlag;
     // The holder of the player's social picture inside the flag.
     std::shared_ptr<engine::Node> UserFlagImageNode;
-    // The social network's friends of the player (their ids).
-    std::vector<std::string> UserFriendsList;
+    // The player's friends by their social id. Nothing: not downloaded (or
+    // logged out); an empty map: downloaded, no friends.
+    std::optional<std::map<std::string, FriendInfo>> UserFriendsList;
 };
 
 extern GlobalDataRecord GlobalData;

@@ -1,5 +1,7 @@
 #include "Common/RunGlobals.h"
 
+#include "Common/SocialSession.h"
+
 int gCurrentLevel = 1;
 std::string gOpenDlg;
 std::shared_ptr<engine::Node> gMapNode;
@@ -11,6 +13,7 @@ engine::Vec2 gUpDlgPos{360, 1920};
 engine::Vec2 gLeftDlgPos{-360, 640};
 
 void resetRunGlobals() {
+    socialSession::reset();
     gCurrentLevel = 1;
     gOpenDlg.clear();
     gMapNode.reset();

@@ -1,6 +1,7 @@
 #include "Facebook/FacebookHelper.h"
 
 #include "Common/GlobalData.h"
+#include "Common/SocialSession.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 
@@ -33,4 +34,17 @@ void FacebookHelper::downloadInfo() {
 void FacebookHelper::doFacebookLogout() {
     if (isAndroid()) callAndroid(AndroidAppActivityClass, "logoutFacebook", "()V");
     else if (isIOS() || isMac()) callIOS("FacebookHelper", "FacebookLogout", engine::NativeTable{});
+    else return;
+    onSocialLogout();
+}
+
+bool FacebookHelper::loggedIn() { return socialSession::loggedIn(); }
+unsigned FacebookHelper::session() { return socialSession::current(); }
+void FacebookHelper::addLogoutListener(std::function<void()> listener) {
+    socialSession::addLogoutListener(std::move(listener));
+}
+
+void onSocialLogout() {
+    socialSession::noteLogout();
+    socialSession::runLogoutListeners();
 }

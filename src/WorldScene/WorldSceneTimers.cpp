@@ -70,7 +70,7 @@ void WorldScene::StartUpdate() {
             if (FacebookHelper::isFacebookLoggedIn() != true) return;
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
             self->mapNode->getUserProfileImage();
-            if (GlobalData.UserFriendsList.empty()) FacebookHelper::downloadInfo();
+            if (!GlobalData.UserFriendsList) FacebookHelper::downloadInfo();
         },
         1.f);
     scheduleUpdate();
@@ -148,7 +148,7 @@ void WorldScene::processFacebookConnection() {
         std::weak_ptr<WorldScene> weak = std::static_pointer_cast<WorldScene>(shared_from_this());
         delayCall(3.f, [weak] {
             auto self = weak.lock();
-            if (self && !GlobalData.UserFriendsList.empty()) self->mapNode->getUserProfileImage();
+            if (self && GlobalData.UserFriendsList) self->mapNode->getUserProfileImage();
         }, shared_from_this());
     }
     updateAchievementFunc();

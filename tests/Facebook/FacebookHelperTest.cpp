@@ -92,3 +92,21 @@ TEST_F(SocialState, DownloadsStartNothingWithoutALogin) {
     FacebookHelper::downloadInfo();
     EXPECT_EQ(nativeCalls(), std::vector<std::string>{"FacebookHelper.isFacebookLogin"});
 }
+
+TEST_F(SocialState, ALogoutMovesTheSessionOnAndTellsEveryListenerOnce) {
+    std::vector<std::string> heard;
+    FacebookHelper::addLogoutListener([&] { heard.push_back("ranking"); });
+    FacebookHelper::addLogoutListener([&] { heard.push_back("messages"); });
+    asPlatform(Platform::iPhone);
+    const unsigned before = FacebookHelper::session();
+    FacebookHelper::doFacebookLogout();
+    EXPECT_FALSE(FacebookHelper::loggedIn());
+    EXPECT_GT(FacebookHelper::session(), before);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ranking", "messages"}));
+
+    // Windows has no social layer: nothing to log out of, nobody told.
+    heard.clear();
+    asPlatform(Platform::Windows);
+    FacebookHelper::doFacebookLogout();
+    EXPECT_TRUE(heard.empty());
+}
