@@ -10,6 +10,7 @@
 #include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "Facebook/FacebookHelper.h"
+#include "Facebook/FriendPicture.h"
 #include "Lang/Language.h"
 #include "Lib/DeviceQueries.h"
 #include "Lib/Handler.h"
@@ -17,6 +18,9 @@
 #include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "WorldScene/SideDlg.h"
+#include "WorldScene/UserNode.h"
+#include "WorldScene/WorldSceneUI.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
@@ -25,7 +29,7 @@ namespace {
 
 const char* const kStripLayout = "Common/FBRankDlg.csb";
 const char* const kRowLayout = "Common/RankFriendProfile.csb";
-constexpr float kRowWidth = 180, kRowHeight = 100;
+constexpr float kRowWidth = 180, kRowHeight = 100, kPictureSide = 50;
 
 long long highScoreOf(int level) { return gLevelList.has(level) ? gLevelList[level].highScore : -1; }
 
@@ -39,11 +43,26 @@ std::string playerId() {
 
 // The downloaded friend list's ids; nothing before it has arrived.
 std::optional<std::vector<std::string>> friendIds() {
-    if (GlobalData.UserFriendsList.empty()) return std::nullopt;
-    return GlobalData.UserFriendsList;
+    if (!GlobalData.UserFriendsList) return std::nullopt;
+    std::vector<std::string> ids;
+    for (const auto& [id, info] : *GlobalData.UserFriendsList) ids.push_back(id);
+    return ids;
 }
 
-std::string friendName(const std::string&) { return {}; }
+const FriendInfo* friendOf(const std::string& id) {
+    if (!GlobalData.UserFriendsList) return nullptr;
+    auto found = GlobalData.UserFriendsList->find(id);
+    return found == GlobalData.UserFriendsList->end() ? nullptr : &found->second;
+}
+
+// The social screens' cleanup at a logout: the friends' markers leave the
+// map and the friends tab of a map that shows forgets its rows.
+void afterLogout() {
+    UserNode::removeAll();
+    if (auto scene = gCurrentScene.lock())
+        if (auto map = std::dynamic_pointer_cast<WorldSceneUI>(scene->ui); map && map->sideDlg)
+            map->sideDlg->clearSocialRows();
+}
 
 std::string joined(const std::vector<std::string>& ids) {
     std::string out;
@@ -56,6 +75,8 @@ std::string joined(const std::vector<std::string>& ids) {
 std::shared_ptr<FBRankDlg> FBRankDlg::create() {
     auto dlg = std::make_shared<FBRankDlg>();
     dlg->init();
+    // Made once for the run, so the cleanup is added once too.
+    FacebookHelper::addLogoutListener(afterLogout);
     return dlg;
 }
 
@@ -133,7 +154,7 @@ void FBRankDlg::getLevelRank(int level, Continuation then) {
     if (auto friends = friendIds()) list = *friends;
     std::weak_ptr<FBRankDlg> weak = std::static_pointer_cast<FBRankDlg>(shared_from_this());
     const std::string sent = ids;
-    const unsigned session = 0;
+    const unsigned session = FacebookHelper::session();
     MyServer::getRank(level, list, [weak, level, sent, session, then = std::move(then)](const auto& records) {
         if (auto self = weak.lock()) self->answered(level, sent, session, records, then);
     });
@@ -142,9 +163,8 @@ void FBRankDlg::getLevelRank(int level, Continuation then) {
 void FBRankDlg::answered(int level, const std::string& sentIds, unsigned session,
                          const std::optional<std::vector<MyServer::RankRecord>>& records, Continuation then) {
     inFlight_.erase(level);
-    (void)session;
-    if (FacebookHelper::isFacebookLoggedIn() != true) {
-        Log::i("FBRankDlg: a ranking answered after the logout; dropped");
+    if (session != FacebookHelper::session()) {
+        Log::i("FBRankDlg: a ranking answered for an earlier login; dropped");
         return;
     }
     if (!records) return;
@@ -188,6 +208,13 @@ std::shared_ptr<engine::Node> FBRankDlg::rowFor(const std::string& id) {
     if (auto it = rows.find(id); it != rows.end()) return it->second;
     auto row = engine::ui::loadLayout(kRowLayout);
     rows[id] = row;
+    const bool mine = id == playerId();
+    if (auto image = UILoader::seekNodeByName(row, "ImageNode")) {
+        image->setScale(isAndroid() ? (mine ? 0.85f : 0.8f) : 1.4f);
+        const FriendInfo* info = friendOf(id);
+        const std::string url = mine ? GlobalData.get("UserImageUrl").text("") : info ? info->pictureUrl : "";
+        FriendPicture::show(image, id, url, kPictureSide);
+    }
     return row;
 }
 
@@ -198,8 +225,7 @@ void FBRankDlg::layOutRows(int level, const Continuation& then) {
     for (const auto& e : rank[level]) {
         // An id that is neither the player's nor a friend's has no name to
         // show; it keeps its place in the list for the queries.
-        if (e.first == me || (friendIds() && std::ranges::count(*friendIds(), e.first)))
-            shown.push_back(&e);
+        if (e.first == me || friendOf(e.first)) shown.push_back(&e);
     }
     if (view) {
         const float width = view->getContentSize().width;
@@ -216,7 +242,7 @@ void FBRankDlg::layOutRows(int level, const Continuation& then) {
         row->setPosition({kRowWidth * static_cast<float>(k) + kRowWidth / 2, kRowHeight / 2});
         SafeSetString(UILoader::seekNodeByName(row, "Num"), std::to_string(k + 1));
         SafeSetString(UILoader::seekNodeByName(row, "Score"), std::to_string(static_cast<long long>(score)));
-        SafeSetString(UILoader::seekNodeByName(row, "Name"), id == me ? gLanguage["Me"] : friendName(id));
+        SafeSetString(UILoader::seekNodeByName(row, "Name"), id == me ? gLanguage["Me"] : friendOf(id)->name);
         if (id == me) playerLaidOut = true;
     }
     if (playerLaidOut && then) then();

@@ -20,14 +20,15 @@
 // AchievementManager::claimReward, which records and grants in one step, so
 // the rows' slides only show what is already saved.
 //
-// The messages and friends tabs open here on their empty state; their rows
-// come with the social layer.
+// The friends tab ranks the player and the friends by level
+// (SideDlgFriends.cpp); the messages tab opens here on its empty state.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/MyServer.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 #include "engine/sys/Platform.h"
@@ -68,9 +69,22 @@ public:
          settingPanelActive = false;
     float sideDlgNodeOriginX = 0, sideDlgNodeOriginY = 0;
     float scaleIndex = 1;
-    // The messages and friends tabs' rows (filled by the social layer).
-    std::vector<std::shared_ptr<engine::Node>> requestList, socialList;
-    int messageNum = 0, rankNum = 0;
+    // The messages tab's rows (filled by the social layer).
+    std::vector<std::shared_ptr<engine::Node>> requestList;
+    int messageNum = 0;
+
+    // The friends tab (SideDlgFriends.cpp): the rows of the latest ranking
+    // from the top, their count, and the ranked friends' ids (the player's
+    // left out) in row order.
+    struct SocialRow {
+        std::string name, id;
+        double level = 0;
+        std::shared_ptr<engine::Node> messageSocialProfile, medal, rankLabel, nameLabel, levelLabel, imageNode,
+            frameImage;
+        std::shared_ptr<engine::ui::Button> sendLifeBtn;
+    };
+    std::vector<SocialRow> socialList;
+    int rankNum = 0;
     std::vector<std::string> socialFriendsIds;
 
     // The achievements tab: the list order (kind, its current tier's
@@ -133,6 +147,20 @@ public:
     // Where the row of index i (from 1) stands in the list.
     engine::Vec2 rowPlace(int index) const;
     static void sortRank(std::vector<RankEntry>& rank);
+
+    // --- the friends tab (SideDlgFriends.cpp) --------------------------------
+    // Asks the score server for the levels of the player and the friends
+    // (once the friend list is known) and builds the rows from its answer.
+    void getFriendsLevelRank();
+    // The rows' pictures, and each ranked friend's marker on the map.
+    void getSocialRankImage();
+    // A life to every ranked friend not yet sent one today.
+    void sendAllFriendsLifeBtnClicked();
+    // The rows of the answer's records (the player and known friends only),
+    // best level first.
+    void buildSocialRows(const std::vector<MyServer::RankRecord>& records);
+    // No rows, as after a logout.
+    void clearSocialRows();
 
     // --- controls --------------------------------------------------------------
     std::shared_ptr<engine::ui::LayoutNode> layout;

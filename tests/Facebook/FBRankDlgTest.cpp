@@ -10,6 +10,7 @@
 
 #include "Common/LevelManager.h"
 #include "Facebook/FBRankDlg.h"
+#include "Facebook/FacebookHelper.h"
 #include "ServicesFixture.h"
 #include "support/EnvVar.h"
 #include "support/LocalHttpServer.h"
@@ -65,8 +66,11 @@ public:
         asPlatform(Platform::iPhone, {{"FacebookHelper.isFacebookLogin", {{"result", in ? 1 : 0}}},
                                       {"AppController.JudgeNetworkStatus", {{"result", network}}}});
     }
-    void setFriends(const std::vector<std::string>& ids) { GlobalData.UserFriendsList = ids; }
-    void noFriendList() { GlobalData.UserFriendsList.clear(); }
+    void setFriends(const std::vector<std::string>& ids) {
+        GlobalData.UserFriendsList.emplace();
+        for (const auto& id : ids) (*GlobalData.UserFriendsList)[id] = FriendInfo{"Friend " + id, "", {}};
+    }
+    void noFriendList() { GlobalData.UserFriendsList.reset(); }
 
 protected:
     void settle() {
@@ -173,6 +177,16 @@ TEST_F(Ranking, AFailedOrEmptyAnswerIsNotKeptSoTheNextAskTriesAgain) {
     EXPECT_EQ(listOf(12).size(), 3u);
 }
 
+TEST_F(Ranking, AnEmptyFriendListStillAsksAndThePlayerStandsAlone) {
+    setFriends({});
+    respond(answer(200, "-"));
+    rank->getRank(12);
+    settle();
+    EXPECT_EQ(queries(), std::vector<std::string>{"/orbalon/get_rank.php?level=12&ids="});
+    EXPECT_EQ(listOf(12), (std::vector<FBRankDlg::Entry>{{"c", 400}}));
+    EXPECT_EQ(rank->getMyRanking(12), 1);
+}
+
 TEST_F(Ranking, AsksWhileARequestIsOutAreAnsweredByItUnlessTheFriendsChanged) {
     respond(answer(200, "a,300-b,500", 100ms));
     rank->getRank(12);
@@ -200,7 +214,7 @@ TEST_F(Ranking, AnAnswerAfterTheLogoutIsDropped) {
     respond(answer(200, "a,300-b,500", 150ms));
     rank->getRank(12);
     step();
-    logIn(false);
+    onSocialLogout();
     settle();
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_FALSE(rank->rank.contains(12));
