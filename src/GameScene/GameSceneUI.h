@@ -26,6 +26,7 @@
 #include <string>
 
 #include "Common/DlgHost.h"
+#include "GameScene/FBShareDlg.h"
 #include "GameScene/LevelView.h"
 
 namespace engine {
@@ -52,6 +53,9 @@ class Bubble;
 class TeachDlg;
 class WatchVideoDlg;
 class AchievementBoard;
+class FBInviteFriendsDialog;
+class FBLevelUpShare;
+class FBNewRecordShare;
 struct GraphTeachRow;
 struct TextTeachRow;
 
@@ -257,6 +261,11 @@ public:
     void hideGameFailDlg(Then then);
     void showRetryDlg();
     void showBoosterUnlockDlg(const std::string& name) override;
+    // The social panels, each made on first use; nothing in the game opens
+    // them. The share panels (z 200) take their rows top to bottom.
+    void showInviteFriendDlg();
+    void showLevelUp(const std::vector<FBShareRow>& rows, int level);
+    void showNewRecord(const std::vector<FBShareRow>& rows, int level);
     // The road of a level given up (result 2 out of moves, 3 left): the
     // give-up-the-streak dialog while the streak holds wins, otherwise the
     // retry dialog with the level report.
@@ -300,6 +309,9 @@ public:
     std::shared_ptr<engine::Node> teachOpHand;
     std::shared_ptr<GameWinDlg> gameWinDlg;
     std::shared_ptr<BoosterUnlockDlg> boosterUnlockDlg;
+    std::shared_ptr<FBInviteFriendsDialog> inviteFriendsDlg;
+    std::shared_ptr<FBLevelUpShare> levelUpShare;
+    std::shared_ptr<FBNewRecordShare> newRecordShare;
     std::shared_ptr<GameFailDlg> gameFailDlg;
     std::shared_ptr<QuitLevelDlg> quitLevelDlg;
     std::shared_ptr<RetryDlg> retryDlg;

@@ -11,6 +11,8 @@
 #include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "GameScene/BoosterUnlockDlg.h"
+#include "GameScene/FBLevelUpShare.h"
+#include "GameScene/FBNewRecordShare.h"
 #include "GameScene/GameAnim.h"
 #include "GameScene/GameFailDlg.h"
 #include "GameScene/GameLogic.h"
@@ -26,6 +28,7 @@
 #include "MaskLayer.h"
 #include "Widgets/InfoDlg.h"
 #include "Widgets/SettingWidget.h"
+#include "WorldScene/FBInviteFriendsDialog.h"
 #include "WorldScene/SuperStreakDlg.h"
 #include "engine/core/Actions.h"
 #include "engine/core/ClippingNode.h"
@@ -222,6 +225,11 @@ void GameSceneUI::hideGameFailDlg(Then then) {
 void GameSceneUI::showRetryDlg() { dialog(retryDlg, dlgZ()).show(); }
 
 void GameSceneUI::showBoosterUnlockDlg(const std::string& name) { dialog(boosterUnlockDlg, dlgZ()).show(name); }
+void GameSceneUI::showInviteFriendDlg() { dialog(inviteFriendsDlg, 1000).show(); }
+void GameSceneUI::showLevelUp(const std::vector<FBShareRow>& rows, int level) { dialog(levelUpShare, 200).show(rows, level); }
+void GameSceneUI::showNewRecord(const std::vector<FBShareRow>& rows, int level) {
+    dialog(newRecordShare, 200).show(rows, level);
+}
 
 void GameSceneUI::giveUpLevel(int result) {
     if (UserData.integer("StreakWinCount") > 0) {

@@ -8,7 +8,10 @@
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
+#include "Facebook/FacebookHelper.h"
 #include "Lang/Language.h"
+#include "Lib/DeviceQueries.h"
+#include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
@@ -49,6 +52,7 @@ void BuyLifeDlg::init() {
     bindButton("BtnRewardVideo", &BuyLifeDlg::btnRewardVideoClicked);
     bindButton("BtnLottery", &BuyLifeDlg::btnLotteryClicked);
     // Asking friends for lives is not offered: its button stays hidden.
+    bindButton("BtnAskFriend", &BuyLifeDlg::btnAskFriendClicked);
     setLabel("Title", gLanguage["GetMoreLives"]);
     setLabel("TM_Label1", gLanguage["TimeToNextLife"]);
     setLabel("LabelRefillLives", gLanguage["RefillLives"]);
@@ -221,6 +225,24 @@ void BuyLifeDlg::btnLotteryClicked() {
         // The wheel refused (or is not there): the mask this dialog left for
         // it must not stay up over nothing.
         if (!h->hasDlgActive()) h->removeBlackMask();
+    });
+}
+
+void BuyLifeDlg::btnAskFriendClicked() {
+    if (!isOpen()) return;
+    auto h = mapHost();
+    if (!h) return;
+    if (isNetworkConnected() != true) {
+        h->showInfoDlg(gLanguage["NetworkNotConnected"]);
+        return;
+    }
+    if (!FacebookHelper::loggedIn()) {
+        Log::w("BuyLifeDlg: asking friends needs the social login");
+        return;
+    }
+    std::weak_ptr<WorldSceneUI> weakHost = h;
+    hide([weakHost] {
+        if (auto host = weakHost.lock()) host->showAskForLifeDlg();
     });
 }
 

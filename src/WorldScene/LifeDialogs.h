@@ -42,6 +42,9 @@ public:
     void buyFullLife();
     void btnRewardVideoClicked();
     void btnLotteryClicked();
+    // The ask button (always hidden): online and logged in, the ask-for-lives
+    // picker follows this dialog.
+    void btnAskFriendClicked();
 
     // The price of one life, in diamonds.
     static constexpr int kLifePrice = 2;

@@ -100,6 +100,10 @@ void SideDlg::init() {
 
     findControls();
     bindControls();
+    std::weak_ptr<SideDlg> weak = std::static_pointer_cast<SideDlg>(shared_from_this());
+    FacebookHelper::addLogoutListener([weak] {
+        if (auto self = weak.lock()) self->removeAllMessage();
+    });
 
     SafeSetString(UILoader::seekNodeByName(layout, "ConnectText"), gLanguage["ConnectTip"]);
     SafeSetString(UILoader::seekNodeByName(layout, "LabelConnect"), gLanguage["Connect"]);

@@ -20,8 +20,13 @@
 // AchievementManager::claimReward, which records and grants in one step, so
 // the rows' slides only show what is already saved.
 //
-// The friends tab ranks the player and the friends by level
-// (SideDlgFriends.cpp); the messages tab opens here on its empty state.
+// The messages tab (SideDlgMessages.cpp) lists friends' pending life
+// requests: asks answered with a life, gifts taken as one. Rows are bound to
+// their request id, never to their place in the list, so an answer that
+// comes after a fetch or a removal acts on the request it was made for.
+//
+// The friends tab (SideDlgFriends.cpp) ranks the player and the friends by
+// the level each has reached.
 
 #include <map>
 #include <memory>
@@ -29,6 +34,7 @@
 #include <vector>
 
 #include "Common/MyServer.h"
+#include "Common/LifeRequests.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 #include "engine/sys/Platform.h"
@@ -69,8 +75,14 @@ public:
          settingPanelActive = false;
     float sideDlgNodeOriginX = 0, sideDlgNodeOriginY = 0;
     float scaleIndex = 1;
-    // The messages tab's rows (filled by the social layer).
-    std::vector<std::shared_ptr<engine::Node>> requestList;
+    // One row of the messages tab.
+    struct MessageRow {
+        LifeRequest request;
+        std::shared_ptr<engine::Node> messageProfile, messageLabel, imageNode;
+        std::shared_ptr<engine::ui::Widget> btn;  // its tag: the row's index from 1
+        bool sending = false;                     // a life sent waits for its answer
+    };
+    std::vector<MessageRow> requestList;
     int messageNum = 0;
 
     // The friends tab (SideDlgFriends.cpp): the rows of the latest ranking
@@ -148,6 +160,29 @@ public:
     engine::Vec2 rowPlace(int index) const;
     static void sortRank(std::vector<RankEntry>& rank);
 
+    // --- the messages tab (SideDlgMessages.cpp) ------------------------------
+    // Clears the rows and asks the native layer for the pending requests,
+    // while the friend list is known; the answer rebuilds the rows.
+    void getAllRequests();
+    // Filter a fetched list, deleting at the social network what the rules
+    // condemn; the kept requests, in order.
+    std::vector<LifeRequest> dealAndrNeedRequest(const std::vector<LifeRequest>& records);
+    std::vector<LifeRequest> dealIosNeedRequest(const std::vector<LifeRequest>& objects);
+    // The senders' pictures into the rows.
+    void getRequestImage();
+    // One row fewer in the count and the badge.
+    void removeMessage();
+    // At a logout: the count to 0, the badge off and the rows gone, so no
+    // row can be answered while logged out.
+    void removeAllMessage();
+    // Nothing for an empty id; no result is awaited.
+    static void deleteFacebookRequest(const std::string& requestId);
+    // The row buttons: answer the ask, take the gift of that request.
+    void sendLifeClicked(const std::string& requestId);
+    void receiveLifeClicked(const std::string& requestId);
+    // Where row i (from 1) of n stands in the message view.
+    engine::Vec2 messageRowPlace(int index, int n) const;
+
     // --- the friends tab (SideDlgFriends.cpp) --------------------------------
     // Asks the score server for the levels of the player and the friends
     // (once the friend list is known) and builds the rows from its answer.
@@ -195,9 +230,18 @@ private:
     // every remaining row moved to the place of its index.
     void reflowAfterClaim(int kind, int claimedTier);
     void layOutRows(float delay);
+    // The messages tab's steps.
+    void onRequestsRead(const std::vector<LifeRequest>& kept);
+    void buildMessageRow(int index);
+    MessageRow* findMessageRow(const std::string& requestId);
+    // The row slides out and goes; the rows after it move up one place.
+    void dropMessageRow(const std::string& requestId);
+    void showMessageCount();
 
     std::weak_ptr<SceneBase> scene_;
     // Counts list rebuilds, so a claim's delayed step knows its rows are gone.
     int listGeneration_ = 0;
+    // Counts fetches, so an answer to an earlier one is dropped.
+    int requestGeneration_ = 0;
     float viewWidth_ = 0, viewHeight_ = 0;
 };

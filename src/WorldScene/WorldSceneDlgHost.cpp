@@ -29,6 +29,9 @@
 #include "WorldScene/Task.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/UnlockDlg.h"
+#include "WorldScene/FBAskForLifeDialog.h"
+#include "WorldScene/FBInviteFriendsDialog.h"
+#include "Widgets/ConnectFacebookDlg.h"
 #include "WorldScene/WorldSceneUI.h"
 
 namespace {
@@ -163,6 +166,7 @@ bool WorldSceneUI::showDialog(const std::string& name) {
     else if (name == "SuperStreakDlg") showSuperStreakDlg("show");
     else if (name == "NewEpisodeStartDlg") showNewEpisodeStartDlg();
     else if (name == "RateDlg") showHavingFunDlg();
+    else if (name == "ConnectFacebookDlg") showConnectFacebookDlg();
     else return false;
     return true;
 }
@@ -262,6 +266,10 @@ void WorldSceneUI::showSuperStreakDlg(const std::string& status) {
     dialog(superStreakDlg, Config.integer("DLG_Z")).show(status);
 }
 void WorldSceneUI::showUnlockDlg(int level) { dialog(unlockDlg, dlgZ()).show(level); }
+
+void WorldSceneUI::showAskForLifeDlg() { dialog(askForLifeDlg, 1001).show(); }
+void WorldSceneUI::showInviteFriendDlg() { dialog(inviteFriendsDlg, 1000).show(); }
+void WorldSceneUI::showConnectFacebookDlg() { dialog(connectFacebookDlg, dlgZ()).show(); }
 
 void WorldSceneUI::updateEpisodeUnlock() {
     if (unlockDlg) unlockDlg->updateEpisodeUnlock();

@@ -76,6 +76,7 @@ void WorldScene::StartUpdate() {
             if (auto host = self->mapUI(); host && host->sideDlg) host->sideDlg->getFriendsLevelRank();
             self->mapNode->getUserProfileImage();
             if (!GlobalData.UserFriendsList) FacebookHelper::downloadInfo();
+            if (auto host = self->mapUI(); host && host->sideDlg) host->sideDlg->getAllRequests();
         },
         1.f);
     scheduleUpdate();
@@ -156,7 +157,10 @@ void WorldScene::processFacebookConnection() {
         delayCall(3.f, [weak] {
             auto self = weak.lock();
             if (!self || !GlobalData.UserFriendsList) return;
-            if (auto host = self->mapUI(); host && host->sideDlg) host->sideDlg->getFriendsLevelRank();
+            if (auto host = self->mapUI(); host && host->sideDlg) {
+                host->sideDlg->getAllRequests();
+                host->sideDlg->getFriendsLevelRank();
+            }
             self->mapNode->getUserProfileImage();
         }, shared_from_this());
     }

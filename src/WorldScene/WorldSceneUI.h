@@ -59,6 +59,9 @@ class LotteryDialog;
 class Task;
 class SideDlg;
 class UnlockDlg;
+class FBAskForLifeDialog;
+class FBInviteFriendsDialog;
+class ConnectFacebookDlg;
 
 class WorldSceneUI : public DlgHost {
 public:
@@ -134,6 +137,13 @@ public:
     // The episode-unlock dialog, which only its own restore entry reopens.
     void showUnlockDlg(int level);
     void updateEpisodeUnlock();
+    // The social pickers and the invitation to connect, each made on first
+    // use: asking friends for lives (z 1001), inviting friends (z 1000,
+    // which nothing calls) and the connect invitation (queue name
+    // "ConnectFacebookDlg", which nothing queues).
+    void showAskForLifeDlg();
+    void showInviteFriendDlg();
+    void showConnectFacebookDlg();
 
     // --- the level entry (WorldSceneLevelEntry.cpp) --------------------------
     // What a tap on a level, or the end of the walk, opens.
@@ -183,6 +193,9 @@ public:
     std::shared_ptr<LotteryDialog> lotteryDialog;
     std::shared_ptr<Task> task;
     std::shared_ptr<UnlockDlg> unlockDlg;
+    std::shared_ptr<FBAskForLifeDialog> askForLifeDlg;
+    std::shared_ptr<FBInviteFriendsDialog> inviteFriendsDlg;
+    std::shared_ptr<ConnectFacebookDlg> connectFacebookDlg;
 
 protected:
     // WorldSceneDlgHost.cpp

@@ -144,6 +144,20 @@ void drawPanel(Canvas& c, const Params& p) {
     setRgb(cr, palette::creamEdge, 0.8);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+  } else if (style == "picture_frame") {
+    // A ring round a friend's picture: open in the middle, so the picture
+    // underneath shows through.
+    double pad = 5, r = 18, band = 9;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    roundedRect(cr, pad, pad, w - 2 * pad, h - 2 * pad, r);
+    roundedRect(cr, pad + band, pad + band, w - 2 * (pad + band), h - 2 * (pad + band), r - band / 2);
+    setLinear(cr, 0, 0, 0, h, {{0, {1, 0.98, 0.92}}, {1, {palette::cream.r, palette::cream.g * 0.95, palette::cream.b * 0.85}}});
+    cairo_fill(cr);
+    roundedRect(cr, pad, pad, w - 2 * pad, h - 2 * pad, r);
+    setRgb(cr, palette::creamEdge);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   } else if (style == "pill") {
     // The counter behind a HUD number (diamonds, lives).
     double pad = 4;
