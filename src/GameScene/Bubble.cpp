@@ -295,6 +295,13 @@ void Bubble::clearColorBubbleEffect() {
     }
 }
 
+void Bubble::takeStar() {
+    for (auto* sprite : {&star, &starBadge}) {
+        if (*sprite) (*sprite)->removeFromParent();
+        sprite->reset();
+    }
+}
+
 void Bubble::setDragonBubble() {
     type = BubbleType::DRAGON_BUBBLE;
     color = NO_COLOR;

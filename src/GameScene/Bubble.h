@@ -58,6 +58,8 @@ public:
     // The ready bubble's booster looks.
     void setColorBubble();
     void clearColorBubbleEffect();
+    // The goal star it carries, under it and on its face, leaves the board.
+    void takeStar();
     void setDragonBubble();
     void setStandardBubbleImg();
     // A gift turns into its content in place.
@@ -114,7 +116,8 @@ public:
     bool ignited = false;
     std::shared_ptr<engine::SkeletonAnimation> catAnim;
     std::shared_ptr<engine::ParticleSystem> colorBubbleEmitter;
-    engine::SpritePtr star;  // the star a row-1 bubble of a "Star" level carries
+    engine::SpritePtr star;       // the star a row-1 bubble of a "Star" level carries (under it)
+    engine::SpritePtr starBadge;  // that star shown on its face (a child), so the goal reads at a glance
     bool removed = false;    // its removal has started
     bool alive = true;       // still on the board (false once dropped)
     bool passed = false;     // reached by the connectivity search

@@ -41,12 +41,20 @@ void GameLogicObject::createGameBubbles() {
             if (starLevel && r == 1) {
                 auto star = engine::Sprite::createWithSpriteFrameName("mubiao_xingxing.png");
                 star->setPosition(at);
-                // Under its bubble, and wide enough that its points stand
-                // out all round: the goal must read at a glance.
-                star->setScale(1.9f);
                 star->runAction(engine::RepeatForever::create(engine::RotateBy::create(6, 360)));
                 bubbleNode->addChild(star, BubbleZOrder - 1);
                 b->star = star;
+                // Under an opaque bubble in a packed row the star hardly
+                // shows: the bubble wears it on its face too, rimmed so that
+                // it reads on every colour, and turning with it.
+                if (auto badge = engine::Sprite::createWithSpriteFrameName("mubiao_xingxing_badge.png")) {
+                    const auto size = b->getContentSize();
+                    badge->setPosition(size.width / 2, size.height / 2);
+                    badge->setScale(0.75f);
+                    badge->runAction(engine::RepeatForever::create(engine::RotateBy::create(6, 360)));
+                    b->addChild(badge, 1);
+                    b->starBadge = badge;
+                }
             }
             ++collectableBubbleNum;
         }

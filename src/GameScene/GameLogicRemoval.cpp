@@ -76,8 +76,7 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
         engine::Vec2 p = layerPosition(at);
         // The star leaves the board: the one that flies to the goal is
         // another picture.
-        b.star->removeFromParent();
-        b.star.reset();
+        b.takeStar();
         GameAnim::collectStar(p.x, p.y);
         PlayEffect(Res::CollectStarEffect);
     };

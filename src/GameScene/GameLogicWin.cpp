@@ -98,10 +98,7 @@ void GameLogicObject::dropAllBubbles() {
             b->alive = false;
             if (b->cloud) b->cloud->removeFromParent();
             // The level is won: a star still on the board counts for nothing.
-            if (b->star) {
-                b->star->removeFromParent();
-                b->star.reset();
-            }
+            b->takeStar();
             if (b->isVisible() && b->hideStatus != "On") dropBubble(b);
             else directRemove(b);
         }

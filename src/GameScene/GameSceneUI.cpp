@@ -143,8 +143,26 @@ void GameSceneUI::fitBarsToFrame() {
     const double k = tallK();
     if (k <= 0) return;
     // The level layer is raised by 150k and the visible area is 280k taller
-    // than the design: the top bar keeps to the visible top.
-    if (topUI) topUI->setPositionY(topUI->getPositionY() + static_cast<float>(130 * k));
+    // than the design, so 130k of sky shows above the design's top. The bar
+    // stays on the board's top line, as on a 16:9 frame, so that a short
+    // board hangs right under it; its panel grows up to the visible top,
+    // where a tall phone keeps its camera and status bar, and what it shows
+    // rises by a third of that, to the middle of the panel below them.
+    if (topUI) {
+        const float grow = static_cast<float>(130 * k), rise = grow / 3;
+        for (const auto& child : topUI->getChildren()) {
+            if (child->getName() != "TopBg") {
+                child->setPositionY(child->getPositionY() + rise);
+                continue;
+            }
+            const auto size = child->getContentSize();
+            const float bottom = child->getPositionY() - size.height * child->getAnchorPoint().y;
+            child->setContentSize({size.width, size.height + grow});
+            child->setPositionY(bottom + (size.height + grow) * child->getAnchorPoint().y);
+        }
+        // The star marks are placed by the bar's height later.
+        if (scoreBar) scoreBarY = scoreBar->getPositionY();
+    }
     if (!bottomUI) return;
     const float grow = static_cast<float>(1 + 0.33 * k);
     for (int i = 1; i <= 4; ++i) {

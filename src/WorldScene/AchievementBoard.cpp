@@ -11,7 +11,6 @@
 #include "Common/UserData.h"
 #include "Conf/AchievementConfig.h"
 #include "Lang/Language.h"
-#include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "engine/core/Actions.h"
@@ -74,12 +73,14 @@ engine::Vec2 AchievementBoard::parkedPosition() const {
 }
 
 float AchievementBoard::slideDistance() const {
-    // In a level it comes down past the top bar (76 high), so that the goal,
-    // the score and its stars stay in sight while it shows.
-    if (!IsTallFrame()) return inLevel() ? 204 + 80 : 204;
-    if (inLevel()) return static_cast<float>(204 + 300 * GetTallFactor());
-    const auto p = targetPlatform();
-    return p == engine::Platform::iPhone || p == engine::Platform::iPad || p == engine::Platform::Mac ? 304 : 204;
+    // It parks 102 above the visible top and is 188 high. In a level it
+    // comes down to just under the top bar (76 high, standing on the board's
+    // top line, which tall frames show 280k higher), so that the goal, the
+    // score and its stars stay in sight while it shows.
+    if (inLevel()) return static_cast<float>(204 + 80 + (IsTallFrame() ? 280 * GetTallFactor() : 0));
+    // On the map it stops under the lives and diamonds bar on every platform
+    // and frame: the reward it shows is counted there.
+    return 304;
 }
 
 std::optional<int> AchievementBoard::chooseKind(bool pick, int kind) {

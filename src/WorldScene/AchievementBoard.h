@@ -35,7 +35,9 @@ public:
     // The kind a pick chooses (or the fallback), and whether it would show;
     // nothing when its current tier has no state.
     static std::optional<int> chooseKind(bool pick, int kind);
-    // The slide's length in design units on this frame and platform.
+    // The slide's length in design units: in a level by the frame, so that
+    // it stops under the top bar; on the map the same on every frame and
+    // platform, under the lives and diamonds bar.
     float slideDistance() const;
     bool sliding() const { return sliding_; }
 

@@ -121,7 +121,7 @@ TEST_F(BoardScene, EachFamilyTakesItsLook) {
     EXPECT_FLOAT_EQ(lock->lockSprite->getRotation(), 60);
 }
 
-TEST_F(BoardScene, StarLevelsPutAStarUnderEveryBubbleOfRowOne) {
+TEST_F(BoardScene, StarLevelsPutAStarUnderEveryBubbleOfRowOneAndOnItsFace) {
     auto level = levelWithMap(mapOf(3, [](int r, int c) { return (r + c) % 5 == 0 ? 0 : 1 + (c % 3); }));
     level["GameMode"] = "Star";
     ASSERT_TRUE(bareBoard(level));
@@ -132,6 +132,7 @@ TEST_F(BoardScene, StarLevelsPutAStarUnderEveryBubbleOfRowOne) {
             if (!b) continue;
             if (r > 1) {
                 EXPECT_FALSE(b->star) << r << "," << c;
+                EXPECT_FALSE(b->starBadge) << r << "," << c;
                 continue;
             }
             ASSERT_TRUE(b->star) << c;
@@ -139,6 +140,13 @@ TEST_F(BoardScene, StarLevelsPutAStarUnderEveryBubbleOfRowOne) {
             EXPECT_EQ(b->star->getParent(), g.bubbleNode.get());
             EXPECT_EQ(b->star->getLocalZOrder(), 9) << "under its bubble";
             EXPECT_EQ(b->star->getPosition(), b->getPosition());
+            // Under an opaque bubble it hardly shows: the bubble wears it on
+            // its face, where the player sees it.
+            ASSERT_TRUE(b->starBadge) << c;
+            EXPECT_TRUE(shows(*b->starBadge, "mubiao_xingxing_badge.png"));
+            EXPECT_EQ(b->starBadge->getParent(), b.get());
+            EXPECT_TRUE(b->starBadge->isVisible());
+            EXPECT_EQ(b->starBadge->convertToWorldSpaceAR({}), b->convertToWorldSpaceAR({})) << "on its middle";
             ++stars;
         }
     EXPECT_EQ(stars, 10);

@@ -415,7 +415,7 @@ TEST_F(LessonPhase, OnA19And5To9FrameTheLevelsBannerSlidesFurther) {
     enterPlainLevel();
     hud()->showAchievementBoard(true);
     ASSERT_TRUE(hud()->achievementBoard);
-    EXPECT_NEAR(hud()->achievementBoard->slideDistance(), 504, 0.5);
+    EXPECT_NEAR(hud()->achievementBoard->slideDistance(), 204 + 80 + 280, 0.5);
 }
 
 TEST_F(LessonPhase, TheVideoOfferGivesMoreBubblesTheMoreAreLeft) {

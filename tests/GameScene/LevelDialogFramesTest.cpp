@@ -86,6 +86,8 @@ TEST_P(LevelDialogFrames, TheAchievementBannerAtTheStartComesDownBelowTheTopBar)
     const float barBottom = bar->convertToWorldSpace({0, 0}).y;
     EXPECT_LE(bannerTop, barBottom + 0.5f) << "the goal and the score stay in sight";
     EXPECT_GT(bannerTop, barBottom - 120) << "close under the bar";
+    savePicture("level_achievement_banner_" + std::to_string(static_cast<int>(GetParam().width)) + "x" +
+                std::to_string(static_cast<int>(GetParam().height)));
     gAchievementConfig = AchievementConfig();
 }
 

@@ -42,6 +42,8 @@ const Dialog kDialogs[] = {
     {"retry", [](GameSceneUI& h) { h.showRetryDlg(); return h.retryDlg; }, "BtnClose", {"BtnRetryBig", "Tray1", "Tray2"}},
     {"new_booster", [](GameSceneUI& h) { h.showBoosterUnlockDlg("DragonEgg"); return h.boosterUnlockDlg; }, "BtnClose",
      {"BoosterUnlockOk"}},
+    {"new_skill", [](GameSceneUI& h) { h.showBoosterUnlockDlg("Fire"); return h.boosterUnlockDlg; }, "BtnClose",
+     {"BoosterUnlockOk"}},
     {"video_offer", [](GameSceneUI& h) { h.showWatchVideoDlg(); return h.watchVideoDlg; }, "BtnCloseWatchAd",
      {"BtnWatchAd"}},
     {"win", [](GameSceneUI& h) { h.showGameWinDlg(); return h.gameWinDlg; }, "BtnCloseWinDlg", {"BtnGameWinNext"}},

@@ -100,7 +100,7 @@ TEST_F(LevelEndTest, TheComboBannerShowsMaxAtSixAndSlidesInAndOut) {
     EXPECT_NEAR(h->comboBg->getPositionX(), parked, 1);
 }
 
-TEST_F(LevelEndTest, TheBarsKeepToTheTopAndTheBottomOfEveryFrame) {
+TEST_F(LevelEndTest, OnEveryFrameTheTopBarMeetsTheBoardAndTheScreensTopAndTheSlotsKeepToTheBottom) {
     struct Case {
         engine::Size frame;
     };
@@ -111,11 +111,21 @@ TEST_F(LevelEndTest, TheBarsKeepToTheTopAndTheBottomOfEveryFrame) {
         const float top = engine::Director::instance().getVisibleSize().height;
         const std::string frame = std::to_string(static_cast<int>(c.frame.width)) + "x" +
                                   std::to_string(static_cast<int>(c.frame.height));
-        // The level's name and the score sit in the top bar, inside the top of the screen.
+        // The top bar's panel reaches the top of the screen and its lower
+        // edge is the board's top line, so that a short board hangs right
+        // under it, with no sky between; the level's name and the goal sit
+        // on the panel, clear of its edges.
+        auto panel = UILoader::seekNodeByName(h->topUI, "TopBg");
+        ASSERT_TRUE(panel);
+        const float panelTop = panel->convertToWorldSpace({0, panel->getContentSize().height}).y;
+        const float panelBottom = panel->convertToWorldSpace({0, 0}).y;
+        const float topLine = g.bubbleNode->getParent()->convertToWorldSpace({0, g.getTopBubbleY() + 30}).y;
+        EXPECT_GE(panelTop, top) << frame;
+        EXPECT_NEAR(panelBottom, topLine, 1) << frame;
         for (const auto& node : {std::static_pointer_cast<engine::Node>(h->levelLabel), h->goalImgNode}) {
             float y = node->convertToWorldSpaceAR({}).y;
-            EXPECT_LT(y, top) << frame;
-            EXPECT_GT(y, top - 80) << frame;
+            EXPECT_LT(y, top - 30) << frame;
+            EXPECT_GT(y, panelBottom + 20) << frame;
         }
         // The booster slots along the bottom edge, below the bucket row.
         auto slot = UILoader::seekNodeByName(h->bottomUI, "BgImage1");

@@ -223,6 +223,19 @@ TEST_F(BoardRulesTest, ARemovedKittenIsRescuedWhenItReachesTheGoal) {
     EXPECT_EQ(g.goalNum, 2);
 }
 
+TEST_F(BoardRulesTest, ABurstBubbleOfRowOneTakesItsStarFromUnderItAndFromItsFace) {
+    startLevel({{R, R, 0, Y}}, {{"GameMode", "Star"}});
+    auto red = at({1, 1}), yellow = at({1, 4});
+    ASSERT_TRUE(red && red->star && red->starBadge && yellow && yellow->starBadge);
+    const auto star = red->star, badge = red->starBadge;
+    land(R, {1, 3});
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(at({1, 1}), nullptr);
+    EXPECT_EQ(star->getParent(), nullptr) << "gone from under it";
+    EXPECT_EQ(badge->getParent(), nullptr) << "gone from its face, which may still be popping";
+    EXPECT_TRUE(yellow->starBadge && yellow->starBadge->getParent() == yellow.get()) << "the others keep theirs";
+}
+
 // What a crystal brings by each way it can leave the board or change,
 // measured against the same play with an iron (which never goes and scores
 // nothing) in the crystal's place.

@@ -112,15 +112,16 @@ TEST_F(Banner, TheMapShowsEachReachedAchievementOneAfterTheOther) {
     EXPECT_FALSE(board->sliding());
 }
 
-TEST_F(Banner, OnTallFramesTheMapsBannerSlidesFurtherOnTheApplePlatforms) {
+TEST_F(Banner, TheMapsBannerSlidesAsFarOnEveryPlatformAndFrame) {
+    // Far enough to stop under the lives and diamonds bar (MapFramesTest
+    // measures it there).
     struct Case {
         engine::Size frame;
         engine::Platform platform;
-        float distance;
     };
-    for (const Case& c : {Case{{720, 1280}, engine::Platform::iPhone, 204},
-                          Case{{1080, 2340}, engine::Platform::Windows, 204},
-                          Case{{1080, 2340}, engine::Platform::iPhone, 304}}) {
+    for (const Case& c : {Case{{720, 1280}, engine::Platform::iPhone}, Case{{720, 1280}, engine::Platform::Android},
+                          Case{{1080, 2340}, engine::Platform::Windows},
+                          Case{{1080, 2340}, engine::Platform::iPhone}}) {
         startScenes(c.frame);
         prepareWorld();
         gAchievementConfig = AchievementConfig::create();
@@ -128,7 +129,7 @@ TEST_F(Banner, OnTallFramesTheMapsBannerSlidesFurtherOnTheApplePlatforms) {
         enterMap("MainScene");
         progress(4, target(4));
         host()->achievementBoardList({4});
-        EXPECT_FLOAT_EQ(host()->achievementBoard->slideDistance(), c.distance)
+        EXPECT_FLOAT_EQ(host()->achievementBoard->slideDistance(), 304)
             << c.frame.width << "x" << c.frame.height << " " << engine::platformName(c.platform);
     }
 }

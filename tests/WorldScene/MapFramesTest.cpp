@@ -5,6 +5,8 @@
 // dialog, the achievement banner's parking place) must follow the map's
 // fit, not the start's.
 #include "MapFixture.h"
+#include "Common/GlobalData.h"
+#include "Conf/AchievementConfig.h"
 #include "WorldScene/AchievementBoard.h"
 #include "Lib/UILoader.h"
 #include "WorldScene/EnterDlg.h"
@@ -91,17 +93,36 @@ TEST_P(MapFrames, AfterAWalkTheMapCoversTheViewAndIsRememberedWhereItStands) {
     }
 }
 
-TEST_P(MapFrames, TheAchievementBannerWaitsJustAboveTheView) {
+TEST_P(MapFrames, TheAchievementBannerWaitsJustAboveTheViewAndStopsUnderTheTopBar) {
     UserData["FirstEnter"] = false;
     passLevels(3);
     enterMap("GameScene", "GameQuit");
     wait(0.5);
-    host()->achievementBoardList({1});
+    // The tier of kind 3 just reached, as after a win.
+    gAchievementConfig = AchievementConfig::create();
+    UserData["Achievement3"] = 1;
+    GlobalData.UserAchievements[3][1] = {
+        .achieved = true, .progress = 1, .collected = gAchievementConfig.tier(3, 1)->ObjectAmount};
+    host()->achievementBoardList({3});
     auto board = host()->achievementBoard;
     ASSERT_TRUE(board && board->layout);
     const auto at = board->layout->convertToWorldSpace({0, 0});
     EXPECT_NEAR(at.x, (left() + right()) / 2, 0.5f);
     EXPECT_NEAR(at.y, gVisibleOrigin.y + gVisibleSize.height + 102, 0.5f);
+
+    // Down, and showing: it stops under the lives and diamonds bar, which
+    // stays readable, and close under it.
+    wait(0.6);
+    const float bar = std::min(bottomOf(find(host()->topNode, "LifePlate")),
+                               bottomOf(find(host()->topNode, "DiamondPlate")));
+    const float bannerTop = topOf(find(board->layout, "Bg"));
+    EXPECT_LE(bannerTop, bar + 0.5f) << "clear of the bar";
+    EXPECT_GT(bannerTop, bar - 60) << "close under the bar";
+    EXPECT_GT(bottomOf(find(board->layout, "Bg")), gVisibleOrigin.y) << "on screen";
+    savePicture("map_achievement_banner_" + std::to_string(static_cast<int>(GetParam().width)) + "x" +
+                std::to_string(static_cast<int>(GetParam().height)));
+    GlobalData.UserAchievements.clear();
+    gAchievementConfig = AchievementConfig();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MapFrames,

@@ -622,7 +622,8 @@ void drawBucketRow(Canvas& c, const Params& p) {
 
 void drawGoalStar(Canvas& c, const Params& p) {
   double cx = c.width() / 2.0, cy = c.height() / 2.0 + 1, r = std::min(c.width(), c.height()) / 2.0 - 3;
-  drawStarShape(c, cx, cy, r, palette::gold, true);
+  if (p.flag("badge", false)) drawBadgeStar(c, cx, cy, r);
+  else drawStarShape(c, cx, cy, r, palette::gold, true);
 }
 
 void drawGoalKitten(Canvas& c, const Params& p) {

@@ -117,6 +117,18 @@ void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool s
   cairo_fill(cr);
 }
 
+void drawBadgeStar(Canvas& c, double cx, double cy, double r) {
+  cairo_t* cr = c.cr();
+  softShadow(c, [&](cairo_t* d) { roundStarPath(d, cx, cy + r * 0.1, r); }, r * 0.14, 0, 0, 0.45);
+  roundStarPath(cr, cx, cy, r);
+  setRgb(cr, palette::textBlue);
+  cairo_fill(cr);
+  roundStarPath(cr, cx, cy, r * 0.86);
+  setRgb(cr, palette::white);
+  cairo_fill(cr);
+  drawStarShape(c, cx, cy + r * 0.02, r * 0.7, palette::gold, false);
+}
+
 void drawKittenFace(cairo_t* cr, double cx, double cy, double s) {
   Rgb fur = hexColor("#ffb347"), dark = hexColor("#8a4a12");
   cairo_save(cr);

@@ -22,6 +22,9 @@ void drawPotion(cairo_t* cr, double cx, double cy, double size, Rgb liquid, bool
 void drawPaw(cairo_t* cr, double cx, double cy, double size, Rgb colour, double alpha);
 // A rounded five-point star with a bevel; `shadow` adds a soft drop shadow.
 void drawStarShape(Canvas& c, double cx, double cy, double r, Rgb colour, bool shadow);
+// The goal star as a bubble wears it: a dark edge and a white rim round
+// the gold, so that it stands out on every colour, the yellow too.
+void drawBadgeStar(Canvas& c, double cx, double cy, double r);
 void drawKittenFace(cairo_t* cr, double cx, double cy, double size);
 void drawDiamond(cairo_t* cr, double cx, double cy, double size);
 void drawHeart(cairo_t* cr, double cx, double cy, double size, Rgb colour);

@@ -120,8 +120,23 @@ void drawBoosterIcon(Canvas& c, const Params& p) {
     drawPotion(cr, cx, cy + s * 0.02, s * 0.85, palette::bubble(idx).base);
     double by = cy + s * 0.12;
     if (idx == 1) {
-      // A flame, not a drop: the ice and the blue bubbles own the drop.
-      flamePath(cr, cx, by + s * 0.13, s * 0.13, s * 0.32, s * 0.03);
+      // A flame of three tongues in fire's own colours, outlined: a single
+      // white tongue on the glass read as a drop, and the ice and the blue
+      // bubbles own the drop.
+      const double base = by + s * 0.15, tall = s * 0.38;
+      flamePath(cr, cx - s * 0.09, base, s * 0.09, tall * 0.62, -s * 0.06);
+      flamePath(cr, cx + s * 0.09, base, s * 0.09, tall * 0.62, s * 0.06);
+      flamePath(cr, cx, base, s * 0.13, tall, s * 0.02);
+      setLinear(cr, 0, base, 0, base - tall,
+                {{0, hexColor("#fff3a6")}, {0.45, hexColor("#ffb21f")}, {1, hexColor("#ff5a12")}});
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, s * 0.022);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      setRgb(cr, hexColor("#7a1608"));
+      cairo_stroke(cr);
+      flamePath(cr, cx, base - s * 0.01, s * 0.06, tall * 0.45, s * 0.01);
+      setRgb(cr, hexColor("#fffbe0"));
+      cairo_fill(cr);
     } else if (idx == 2) {
       cairo_move_to(cr, cx + s * 0.03, by - s * 0.17);
       cairo_line_to(cr, cx - s * 0.09, by + s * 0.01);
@@ -135,8 +150,10 @@ void drawBoosterIcon(Canvas& c, const Params& p) {
     } else {
       leafPath(cr, cx, by - s * 0.02, s * 0.26);
     }
-    setRgb(cr, palette::white, 0.95);
-    cairo_fill(cr);
+    if (idx != 1) {
+      setRgb(cr, palette::white, 0.95);
+      cairo_fill(cr);
+    }
   } else if (b == "skill_any") {
     // The four skill colours in one bottle: the generic skill icon.
     drawPotion(cr, cx, cy, s * 0.85, palette::bubble(1).base);
