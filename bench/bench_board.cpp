@@ -9,7 +9,10 @@
 // whole board falls into the buckets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <numeric>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -219,6 +222,95 @@ void BM_ShotDropsAFullBoard(benchmark::State& state) {
         1, {2, 1});
 }
 BENCHMARK(BM_ShotDropsAFullBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// --- the busiest level: the full board falling under a skill's blast ----------------
+
+constexpr int kBusiestLevel = 9503;
+
+double percentileOf(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+// The full board of 24 rows: the top row bursts under the shot and the 23
+// rows under it fall into the buckets, while a fire skill blasts the middle
+// of the board, each bubble going with its particles. Every frame from the
+// landing to rest is measured twice over, apart: its update (the loop's
+// step: rules, physics, actions, particles) and its drawing into the frame
+// picture, as a window draws it, on a 720 x 1280 (0) and a 1080 x 2340 (1)
+// frame. Both are counted in the main thread's own processor time, which
+// the machine's load does not change; the drawing also in the whole
+// process's (its worker threads drawing bands too). One iteration is one
+// whole fall; the board is entered anew for each, untimed.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void BM_BusiestLevel(benchmark::State& state) {
+    const bool tall = state.range(0) != 0;
+    state.SetLabel(tall ? "1080x2340" : "720x1280");
+    std::string dir = (std::filesystem::temp_directory_path() / "orbalon_bench_busiest").string();
+    bench::freshHeadlessRun(dir);
+    auto& d = Director::instance();
+    if (tall) d.configureDisplay({true, {1080, 2340}});
+    bench::startGameToTitle();
+    files::addSearchPath(writeBoard(dir, kBusiestLevel, [](int r, int c) {
+        if (r == 1) return 1LL;
+        if (r == 2 && c == 1) return 0LL;
+        return static_cast<long long>(2 + (r + c) % 4);
+    }));
+    std::vector<double> update, draw, drawProcess;
+    double fell = 0, blasted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!enterUntilAimable(kBusiestLevel)) {
+            state.SkipWithError("the level did not start");
+            break;
+        }
+        d.drawScene();
+        state.ResumeTiming();
+        landShot(1, {2, 1});
+        // A fire skill bubble in the middle of the board, blasting as the board goes.
+        auto& g = GameLogic;
+        const Cell middle{12, 6};
+        if (BubblePtr b = g.getBubble(middle)) {
+            b->type = BubbleType::SKILL_BUBBLE;
+            b->skill = "fire";
+            const int before = g.removeCount;
+            g.processSkillBubble(middle.row, middle.col);
+            blasted += std::max(0, g.removeCount - before);
+        }
+        int falling = 0;
+        for (int f = 0; f < 60 * 30 && !atRest(); ++f) {
+            const double t0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            d.mainLoopStep();
+            const double t1 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            d.drawScene();
+            const double t2 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p2 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            update.push_back(t1 - t0);
+            draw.push_back(t2 - t1);
+            drawProcess.push_back(p2 - p1);
+            falling = std::max(falling, g.droppingBubbleCount);
+        }
+        fell += falling;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update_mean_ms"] = update.empty() ? 0 : std::accumulate(update.begin(), update.end(), 0.0) / update.size();
+    state.counters["update_p95_ms"] = percentileOf(update, 0.95);
+    state.counters["update_max_ms"] = percentileOf(update, 1);
+    state.counters["draw_mean_ms"] = draw.empty() ? 0 : std::accumulate(draw.begin(), draw.end(), 0.0) / draw.size();
+    state.counters["draw_p95_ms"] = percentileOf(draw, 0.95);
+    state.counters["draw_max_ms"] = percentileOf(draw, 1);
+    state.counters["draw_process_p95_ms"] = percentileOf(drawProcess, 0.95);
+    state.counters["frames"] = static_cast<double>(update.size()) / n;
+    state.counters["fell"] = fell / n;
+    state.counters["blasted"] = blasted / n;
+    finish(dir);
+}
+BENCHMARK(BM_BusiestLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -11,11 +11,14 @@
 // the main thread's own processor time, which the machine's load does not
 // change: the median, the 95th percentile, the share over 16.7 ms (late),
 // the worst, and the process's processor time per frame beside it (worker
-// threads included). The rest benchmarks take the frame as their argument
-// too (0: 720 x 1280, 1: 1080 x 2340).
+// threads included). The moments' argument: 0 and 1, 720 x 1280 and
+// 1080 x 2340 on a laptop's desktop, which shows both smaller than they are;
+// 2 and 3, the same on a desktop that shows them at their full size. The
+// rest benchmarks take 0 or 1 too.
 //
 // It needs an X display: the one in DISPLAY, else an Xvfb of its own
-// (1280 x 1024, as a laptop without GPU drivers). Without either every
+// (1280 x 1024, as a laptop without GPU drivers); the full size takes an
+// Xvfb of 1200 x 2600 always. Without either every
 // benchmark is skipped with a message. Audio is off (SDL's dummy driver).
 #include <benchmark/benchmark.h>
 
@@ -43,15 +46,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An Xvfb started for these benchmarks, stopped at exit.
-pid_t gXvfb = 0;
+// The Xvfbs started for these benchmarks, stopped at exit.
+std::vector<pid_t> gXvfbs;
 
-void stopXvfb() {
-    if (gXvfb > 0) {
-        kill(gXvfb, SIGTERM);
-        waitpid(gXvfb, nullptr, 0);
-        gXvfb = 0;
+void stopXvfbs() {
+    for (pid_t p : gXvfbs) {
+        kill(p, SIGTERM);
+        waitpid(p, nullptr, 0);
     }
+    gXvfbs.clear();
 }
 
 bool onPath(const std::string& program) {
@@ -62,44 +65,78 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-// The display to run on, or empty with the reason in `why`.
-std::string display(std::string& why) {
-    static std::string chosen, reason;
-    static bool tried = false;
-    if (tried) {
-        why = reason;
-        return chosen;
+// A laptop's desktop without GPU drivers, and a desktop tall enough to
+// show a 1080 x 2340 frame at its full size.
+constexpr const char* kLaptopScreen = "1280x1024x24";
+constexpr const char* kTallScreen = "1200x2600x24";
+
+struct Tried {
+    std::string chosen, reason;
+    pid_t server = 0;
+};
+std::map<std::string, Tried> gTried;
+
+// The display to run on for a desktop of `screen`, or empty with the reason
+// in `why`. The laptop's is the one in DISPLAY when there is one.
+std::string display(std::string& why, const char* screen = kLaptopScreen) {
+    auto& tried = gTried;
+    if (auto t = tried.find(screen); t != tried.end()) {
+        why = t->second.reason;
+        return t->second.chosen;
     }
-    tried = true;
-    if (const char* d = getenv("DISPLAY"); d && *d) return chosen = d;
+    Tried& t = tried[screen];
+    if (const char* d = getenv("DISPLAY"); d && *d && std::string(screen) == kLaptopScreen) return t.chosen = d;
     if (!onPath("Xvfb")) {
-        why = reason = "no display and no Xvfb (apt-get install xvfb): skipped";
+        why = t.reason = "no display and no Xvfb (apt-get install xvfb): skipped";
         return {};
     }
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    gXvfb = fork();
-    if (gXvfb == 0) {
+    // Xvfb picks the first display number without a lock file, but other
+    // programs on a shared machine may hold that number's socket with their
+    // lock files elsewhere: our program then reached their server, or none.
+    // Numbers are tried from one of our own, far from the usual ones: a
+    // server that cannot have its number ends without reporting it.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::string asked = ":" + std::to_string(300 + (getpid() * 7 + attempt * 53) % 600);
+        int fds[2];
+        if (pipe(fds) != 0) return {};
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", asked.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = read(fds[0], buf, sizeof buf - 1);  // Xvfb writes its display number when ready
         close(fds[0]);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
+        std::string number = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+        number = number.substr(0, number.find('\n'));
+        if (!number.empty() && ":" + number == asked) {
+            if (gXvfbs.empty()) atexit(stopXvfbs);
+            gXvfbs.push_back(pid);
+            t.server = pid;
+            return t.chosen = ":" + number;
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
-    close(fds[1]);
-    atexit(stopXvfb);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // Xvfb writes its display number when ready
-    close(fds[0]);
-    if (n <= 0) {
-        why = reason = "Xvfb did not start: skipped";
-        stopXvfb();
-        return {};
-    }
-    return chosen = ":" + std::string(buf, static_cast<size_t>(n)).substr(0, std::string(buf).find('\n'));
+    why = t.reason = "Xvfb did not start: skipped";
+    return {};
+}
+
+// Whether the server started for `screen` has gone: another program on the
+// machine can end it. It is then forgotten, and the next display() starts
+// another.
+bool serverGone(const char* screen) {
+    auto t = gTried.find(screen);
+    if (t == gTried.end() || t->second.server <= 0 || waitpid(t->second.server, nullptr, WNOHANG) == 0) return false;
+    gTried.erase(t);
+    return true;
 }
 
 // The program measured: the build's, or another build of it (its resource
@@ -161,6 +198,12 @@ Run runProgram(const std::string& script, const std::string& displayName, const 
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
+        if (const char* keep = getenv("ORBALON_BENCH_LOGS"); keep && *keep) {
+            fs::create_directories(keep);
+            int err = open((fs::path(keep) / "program.stderr").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (err >= 0) dup2(err, 2);
+            fs::copy_file(scriptFile, fs::path(keep) / "last.script", fs::copy_options::overwrite_existing);
+        }
         if (chdir(work.c_str()) != 0) _exit(127);
         execl(program(), program(), "--data-dir", dataDir.c_str(), "--script", scriptFile.c_str(),
               "--frame", launch.frame.c_str(), "--seed", "1", static_cast<char*>(nullptr));
@@ -188,22 +231,32 @@ Run runProgram(const std::string& script, const std::string& displayName, const 
     r.seconds = use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
     r.peakMB = use.ru_maxrss / 1024.0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (!rest || r.restCores > 0);
+    if (!r.ok)
+        std::fprintf(stderr, "the program on %s %s %d\n", displayName.c_str(), WIFEXITED(status) ? "exited with" : "was ended by signal",
+                     WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
     fs::remove_all(work);
     return r;
 }
 
 fs::path dataDir(const char* name);
-bool needDisplay(benchmark::State& state, std::string& name);
+bool needDisplay(benchmark::State& state, std::string& name, const char* screen = kLaptopScreen);
 
 // Where a script taps: the scripts are written in the points of a 720 x 1280
 // frame; on the tall frame the title stands scaled to its height, the map
 // and the level to its width.
+// A frame on the laptop's desktop is shown smaller than it is (both are
+// taller than it); on the tall desktop it is shown at its full size.
 struct Frame {
     const char* size;
     double titleScale, screenScale;  // frame pixels per 720 x 1280 pixel
     int width, height;
+    const char* screen;
+    const char* label;
 };
-const Frame kFrames[] = {{"720x1280", 1, 1, 720, 1280}, {"1080x2340", 2340.0 / 1280, 1.5, 1080, 2340}};
+const Frame kFrames[] = {{"720x1280", 1, 1, 720, 1280, kLaptopScreen, "720x1280"},
+                         {"1080x2340", 2340.0 / 1280, 1.5, 1080, 2340, kLaptopScreen, "1080x2340"},
+                         {"720x1280", 1, 1, 720, 1280, kTallScreen, "720x1280 full"},
+                         {"1080x2340", 2340.0 / 1280, 1.5, 1080, 2340, kTallScreen, "1080x2340 full"}};
 
 std::string at(const Frame& f, double scale, int x, int y) {
     auto px = [&](int v, int centre, int frameCentre) {
@@ -343,8 +396,8 @@ void reportMoments(benchmark::State& state, const Run& r, const std::map<std::st
         state.counters[name + "_max_ms"] = worst;
         state.counters[name + "_proc_med_ms"] = percentile(m.process, 0.5);
         // A line of the table the issue asks for, one per moment.
-        std::printf("| %-12s | %-9s | %5.1f / %5.1f ms | late %4.1f %% | max %6.1f ms | process %5.1f / %5.1f ms | %zu frames |\n",
-                    name.c_str(), f.size, med, p95, share, worst, percentile(m.process, 0.5),
+        std::printf("| %-12s | %-14s | %5.1f / %5.1f ms | late %4.1f %% | max %6.1f ms | process %5.1f / %5.1f ms | %zu frames |\n",
+                    name.c_str(), f.label, med, p95, share, worst, percentile(m.process, 0.5),
                     percentile(m.process, 0.95), m.thread.size());
     }
     std::fflush(stdout);
@@ -352,35 +405,46 @@ void reportMoments(benchmark::State& state, const Run& r, const std::map<std::st
 
 void moments(benchmark::State& state, const char* name, const std::function<std::string(const Frame&)>& script,
              const std::string& level1) {
-    std::string display;
-    if (!needDisplay(state, display)) return;
     const Frame& f = kFrames[state.range(0)];
-    state.SetLabel(f.size);
+    std::string display;
+    if (!needDisplay(state, display, f.screen)) return;
+    state.SetLabel(f.label);
     fs::path work = fs::temp_directory_path() / ("orbalon_bench_moments_" + std::to_string(getpid()));
     fs::create_directories(work);
     Launch launch{f.size, work / "frames.log", level1.empty() ? fs::path() : resourcesWithLevel1(work / "res", level1)};
     for (auto _ : state) {
         fs::path data = dataDir(name);
         Run r = runProgram(script(f), display, data, false, 0, launch);
+        if (!r.ok && serverGone(f.screen) && needDisplay(state, display, f.screen)) {
+            fs::remove_all(data);
+            r = runProgram(script(f), display, data, false, 0, launch);
+        }
         reportMoments(state, r, readMoments(launch.frameLog), f);
+        // Kept for a closer look where ORBALON_BENCH_LOGS names a folder.
+        if (const char* keep = getenv("ORBALON_BENCH_LOGS"); keep && *keep) {
+            std::string file = std::string(name) + "_" + f.label + ".log";
+            std::replace(file.begin(), file.end(), ' ', '_');
+            fs::create_directories(keep);
+            fs::copy_file(launch.frameLog, fs::path(keep) / file, fs::copy_options::overwrite_existing);
+        }
         fs::remove_all(data);
     }
     fs::remove_all(work);
 }
 
 void BM_Moments(benchmark::State& state) { moments(state, "moments", playMoments, ""); }
-BENCHMARK(BM_Moments)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Moments)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FullBoardFalling(benchmark::State& state) { moments(state, "fullboard", fullBoardFall, fullBoardLevel()); }
-BENCHMARK(BM_FullBoardFalling)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBoardFalling)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 fs::path dataDir(const char* name) {
     return fs::temp_directory_path() / ("orbalon_bench_windowed_data_" + std::string(name) + std::to_string(getpid()));
 }
 
-bool needDisplay(benchmark::State& state, std::string& name) {
+bool needDisplay(benchmark::State& state, std::string& name, const char* screen) {
     std::string why;
-    name = display(why);
+    name = display(why, screen);
     if (name.empty()) state.SkipWithError(why.c_str());
     return !name.empty();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Damage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/Bands.h"
 #include "engine/render/detail/ScaleBlit.h"
 #include "engine/sys/Log.h"
 
@@ -273,7 +274,26 @@ void Display::presentToWindowSurface() {
     SDL_LockSurface(ws);
     detail::PixelBuffer from{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
     detail::PixelBuffer to{static_cast<uint32_t*>(ws->pixels), ws->w, ws->h, ws->pitch / 4};
-    for (const SDL_Rect& r : sent) detail::scaleBlit(from, to, fit, {r.x, r.y, r.w, r.h});
+    // In bands of the window's rows, at once on the drawing threads: a
+    // part scaled alone is what the whole scaled shows there, and rows of
+    // rectangles that touch go to one thread.
+    long long pixels = 0;
+    int top = ws->h, bottom = 0;
+    for (const SDL_Rect& r : sent) {
+        pixels += static_cast<long long>(r.w) * r.h;
+        top = std::min(top, r.y), bottom = std::max(bottom, r.y + r.h);
+    }
+    constexpr long long kAlone = 256 << 10;  // pixels scaled faster than the workers wake
+    auto& bands = detail::Bands::instance();
+    const int count = pixels < kAlone || bottom <= top ? 1 : std::clamp((bottom - top) / 32, 1, 2 * bands.threads());
+    bands.run(count, [&](int b) {
+        const int y0 = top + static_cast<int>(static_cast<long long>(bottom - top) * b / count);
+        const int y1 = top + static_cast<int>(static_cast<long long>(bottom - top) * (b + 1) / count);
+        for (const SDL_Rect& r : sent) {
+            PixelRect part = PixelRect{r.x, r.y, r.w, r.h}.intersection({r.x, y0, r.w, y1 - y0});
+            if (!part.empty()) detail::scaleBlit(from, to, fit, part);
+        }
+    });
     SDL_UnlockSurface(ws);
     SDL_UpdateWindowSurfaceRects(win, sent.data(), static_cast<int>(sent.size()));
     for (const SDL_Rect& r : sent) pixelsSent_ += static_cast<long long>(r.w) * r.h;

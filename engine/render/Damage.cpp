@@ -6,8 +6,10 @@ namespace engine {
 
 namespace {
 // More rectangles than this cost more in repeated walks of the frame's
-// drawing than the extra pixels of merging them.
-constexpr size_t kMaxRects = 12;
+// drawing than the extra pixels of merging them. Many things moving apart
+// (a board falling, particles) need many: twelve merged them into one
+// rectangle over most of the frame.
+constexpr size_t kMaxRects = 48;
 
 // Two rectangles are drawn as their union when it is not much larger than
 // both apart: a little overdraw is cheaper than a second walk.
@@ -38,18 +40,20 @@ void Damage::add(const PixelRect& in) {
     if (r.empty() || covers(r)) return;
     rects_.push_back(r);
     mergeAround(rects_.size() - 1);
-    while (rects_.size() > kMaxRects) {
-        // Join the pair whose union adds the fewest pixels.
-        size_t bi = 0, bj = 1;
-        long long best = -1;
-        for (size_t i = 0; i < rects_.size(); ++i)
-            for (size_t j = i + 1; j < rects_.size(); ++j) {
-                long long grow = rects_[i].united(rects_[j]).area() - rects_[i].area() - rects_[j].area();
-                if (best < 0 || grow < best) best = grow, bi = i, bj = j;
-            }
-        rects_[bi] = rects_[bi].united(rects_[bj]);
-        rects_.erase(rects_.begin() + static_cast<long>(bj));
-        mergeAround(bi < bj ? bi : bi - 1);
+    if (rects_.size() > kMaxRects) {
+        // The newest joins the one whose union with it adds the fewest
+        // pixels: a walk of the list, where comparing every pair took a
+        // frame's worth of time once hundreds of things moved.
+        const size_t last = rects_.size() - 1;
+        size_t best = 0;
+        long long least = -1;
+        for (size_t j = 0; j < last; ++j) {
+            long long grow = rects_[last].united(rects_[j]).area() - rects_[j].area();
+            if (least < 0 || grow < least) least = grow, best = j;
+        }
+        rects_[best] = rects_[best].united(rects_[last]);
+        rects_.pop_back();
+        mergeAround(best);
     }
 }
 

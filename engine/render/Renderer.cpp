@@ -269,6 +269,14 @@ void Renderer::drawQuad(const Texture* tex, const Vec2 c[4], const Vec2 uv[4], C
                 scaled = false;
             }
         }
+        // Scaled or mirrored with no copy of that size yet (its first frame,
+        // or a picture whose size changes every frame, as a dialog zooming
+        // in): mapped from its own pixels by our drawing, which redraws any
+        // part exactly and is drawn in bands. SDL scaled it on the frame's
+        // own thread, and as it could not be drawn in part, all damage
+        // touching it grew to cover it.
+        if (keepsFrame() && (scaled || flip != SDL_FLIP_NONE) && q.drawnFlip < 0 && recordTurned(tex, c, uv, color, blend))
+            return;
         // A mirrored copy is scaled whole before it is clipped. Which way it
         // is drawn is part of what is drawn: the ways differ in rounding.
         q.exact = !scaled || flip != SDL_FLIP_NONE;
@@ -480,11 +488,41 @@ Damage Renderer::findDamage() {
                 damage.add(b[i].bounds);
             }
     } else {
-        // Something came or went: all between the common start and end.
+        // Something came or went. The two lists are walked side by side
+        // between their common start and end; where they differ, a command
+        // found a few places on in one list means those it passes came or
+        // went there. Every command left unmatched damages where it lies:
+        // a pixel outside all of them is drawn by the same commands in the
+        // same order as before. Damaging all between the common start and
+        // end drew the whole frame again when one bubble of a falling board
+        // went, with everything drawn over it.
+        constexpr size_t kLookAhead = 8;
         size_t tail = 0;
         while (tail < n - head && now.same(b.size() - 1 - tail, before, a.size() - 1 - tail)) ++tail;
-        for (size_t i = head; i < a.size() - tail; ++i) damage.add(a[i].bounds);
-        for (size_t i = head; i < b.size() - tail; ++i) damage.add(b[i].bounds);
+        const size_t aEnd = a.size() - tail, bEnd = b.size() - tail;
+        size_t i = head, j = head;
+        while (i < aEnd && j < bEnd) {
+            if (now.same(j, before, i)) {
+                ++i, ++j;
+                continue;
+            }
+            bool synced = false;
+            for (size_t k = 1; k <= kLookAhead && !synced; ++k) {
+                if (j + k < bEnd && now.same(j + k, before, i)) {
+                    for (; k > 0; --k, ++j) damage.add(b[j].bounds);  // came
+                    synced = true;
+                } else if (i + k < aEnd && now.same(j, before, i + k)) {
+                    for (; k > 0; --k, ++i) damage.add(a[i].bounds);  // went
+                    synced = true;
+                }
+            }
+            if (!synced) {
+                damage.add(a[i++].bounds);
+                damage.add(b[j++].bounds);
+            }
+        }
+        for (; i < aEnd; ++i) damage.add(a[i].bounds);
+        for (; j < bEnd; ++j) damage.add(b[j].bounds);
     }
     // What cannot be drawn in part is drawn whole wherever damage touches it;
     // that can touch more of them, so repeat until nothing grows.

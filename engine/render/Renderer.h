@@ -110,6 +110,12 @@ private:
     void drawRegion(const PixelRect& region);
     size_t runLayer(size_t begin, const PixelRect& region, int depth, SDL_Texture* target);
     void runDraw(const Command& c, const PixelRect& region, SDL_Texture* target);
+    // Our own drawing onto the frame, split in bands (detail/Bands.h).
+    struct BandItem;
+    bool bandItem(const Command& c, const PixelRect& region, BandItem& out);
+    void drawBandItem(const BandItem& item, const PixelRect& band);
+    size_t drawInBands(size_t begin, const PixelRect& region);
+    std::vector<BandItem> bandItems_;
     bool blendOntoFrame(const Command& c, const PixelRect& clip);
     void drawTurned(const Command& c, const PixelRect& clip, SDL_Texture* target);
     SDL_Texture* layerTexture(int depth);

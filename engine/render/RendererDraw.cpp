@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
 #include "engine/render/detail/AffineBlit.h"
+#include "engine/render/detail/Bands.h"
 #include "engine/render/detail/Blend.h"
 #include "engine/render/detail/Recording.h"
 #include "engine/sys/Log.h"
@@ -217,7 +218,15 @@ size_t Renderer::runLayer(size_t begin, const PixelRect& region, int depth, SDL_
             case Command::Kind::Copy:
             case Command::Kind::Fill:
             case Command::Kind::Quad:
-                if (c.bounds.intersects(region)) runDraw(c, region, target);
+                if (c.bounds.intersects(region)) {
+                    if (!target && frameSurface_ && detail::Bands::instance().threads() > 1) {
+                        if (size_t end = drawInBands(i, region); end > i) {
+                            i = end;
+                            break;
+                        }
+                    }
+                    runDraw(c, region, target);
+                }
                 ++i;
                 break;
             case Command::Kind::PushLayer: {
@@ -405,6 +414,114 @@ void Renderer::runDraw(const Command& c, const PixelRect& region, SDL_Texture* t
     auto& rec = *current_;
     SDL_RenderGeometry(R(sdl_), t, &rec.vertices[c.vertexBegin], c.vertexCount,
                        c.indexCount ? &rec.indices[c.indexBegin] : nullptr, c.indexCount);
+}
+
+namespace {
+// Below this many pixels a run of commands is drawn on the calling thread:
+// waking the workers costs more than they would save.
+constexpr long long kBandPixels = 96 * 96 * 4;
+// Bands are at least this many rows, and a few per thread, so that a band
+// heavier than the rest (a dialog's panel) does not keep the others waiting.
+constexpr int kBandRows = 24;
+constexpr int kBandsPerThread = 3;
+}  // namespace
+
+bool Renderer::bandItem(const Command& c, const PixelRect& region, BandItem& out) {
+    out = BandItem{};
+    out.kind = c.kind;
+    out.clip = c.clipped ? c.clip.intersection(region) : region;
+    out.tint = {c.color.r, c.color.g, c.color.b, c.color.a};
+    out.op = c.blend == BlendMode::Additive ? detail::BlendOp::Add : detail::BlendOp::Normal;
+    if (c.kind == Command::Kind::Fill) {
+        out.rect = c.bounds;
+        if (c.opaque) out.op = detail::BlendOp::Replace;
+        return true;
+    }
+    SDL_Texture* t = T(c.drawable);
+    int tw = 0, th = 0, pitch = 0;
+    Uint32 format = 0;
+    void* px = nullptr;
+    if (!t || SDL_QueryTexture(t, &format, nullptr, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (c.kind == Command::Kind::Copy) {
+        // Only what blendOntoFrame draws without scaling it first.
+        const SDL_Rect& src = c.drawnFlip < 0 ? c.src : c.drawnSrc;
+        int flip = c.drawnFlip < 0 ? c.flip : c.drawnFlip;
+        int w = static_cast<int>(c.dst.w), h = static_cast<int>(c.dst.h);
+        if (flip != SDL_FLIP_NONE || w <= 0 || h <= 0 || w != src.w || h != src.h) return false;
+        // The software renderer's texture is a picture in memory: its pixels
+        // stay where they are after the lock, and nothing writes them while
+        // the frame is drawn.
+        if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) return false;
+        SDL_UnlockTexture(t);
+        out.from = {static_cast<uint32_t*>(px), tw, th, pitch / 4};
+        out.sx = src.x, out.sy = src.y, out.w = w, out.h = h;
+        out.dx = static_cast<int>(c.dst.x), out.dy = static_cast<int>(c.dst.y);
+        out.opaque = c.opaque;
+        return true;
+    }
+    if (c.kind != Command::Kind::Quad) return false;
+    if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) return false;
+    const FramedCopy* framed = framedCopy(c, px, tw, th, pitch / 4);
+    SDL_UnlockTexture(t);
+    if (!framed) return false;
+    out.framed = lastFramed_;  // its place: the list may still grow before the bands are drawn
+    const SDL_Vertex* v = &current_->vertices[c.vertexBegin];
+    for (int i = 0; i < 4; ++i) {
+        out.quad.x[i] = v[i].position.x, out.quad.y[i] = v[i].position.y;
+        out.quad.u[i] = v[i].tex_coord.x - static_cast<float>(c.src.x);
+        out.quad.v[i] = v[i].tex_coord.y - static_cast<float>(c.src.y);
+    }
+    return true;
+}
+
+void Renderer::drawBandItem(const BandItem& item, const PixelRect& band) {
+    PixelRect clip = item.clip.intersection(band);
+    if (clip.empty()) return;
+    auto* frame = static_cast<SDL_Surface*>(frameSurface_);
+    detail::PixelBuffer to{static_cast<uint32_t*>(frame->pixels), frame->w, frame->h, frame->pitch / 4};
+    switch (item.kind) {
+        case Command::Kind::Fill: detail::blendFill(to, item.rect, clip, item.tint, item.op); break;
+        case Command::Kind::Copy:
+            detail::blendCopy(item.from, item.sx, item.sy, item.w, item.h, to, item.dx, item.dy, clip, item.tint,
+                              item.op, item.opaque);
+            break;
+        case Command::Kind::Quad:
+            detail::blendQuad(framed_[item.framed].picture, item.quad, to, 0, 0, clip, item.tint, item.op);
+            break;
+        default: break;
+    }
+}
+
+// Draws the commands from `begin` that our own code draws onto the frame,
+// up to the first it does not, in bands at once; answers where it stopped
+// (`begin` when it drew none).
+size_t Renderer::drawInBands(size_t begin, const PixelRect& region) {
+    auto& cmds = current_->commands;
+    bandItems_.clear();
+    long long pixels = 0;
+    size_t i = begin;
+    for (; i < cmds.size(); ++i) {
+        const Command& c = cmds[i];
+        if (c.kind != Command::Kind::Copy && c.kind != Command::Kind::Fill && c.kind != Command::Kind::Quad) break;
+        if (!c.bounds.intersects(region)) continue;
+        BandItem item;
+        if (!bandItem(c, region, item)) break;
+        PixelRect at = c.bounds.intersection(item.clip);
+        if (at.empty()) continue;
+        pixels += at.area();
+        bandItems_.push_back(item);
+    }
+    if (i == begin) return begin;
+    SDL_RenderFlush(R(sdl_));  // what SDL still has to draw goes first
+    const int threads = detail::Bands::instance().threads();
+    const int count = pixels < kBandPixels ? 1 : std::clamp(region.h / kBandRows, 1, threads * kBandsPerThread);
+    detail::Bands::instance().run(count, [&](int b) {
+        const int y0 = region.y + static_cast<int>(static_cast<long long>(region.h) * b / count);
+        const int y1 = region.y + static_cast<int>(static_cast<long long>(region.h) * (b + 1) / count);
+        const PixelRect band{region.x, y0, region.w, y1 - y0};
+        for (const BandItem& item : bandItems_) drawBandItem(item, band);
+    });
+    return i;
 }
 
 SDL_Texture* Renderer::layerTexture(int depth) {

@@ -150,7 +150,9 @@ void WorldSceneUI::buildFunctions() {
         setY(funcBtn1, 1050);
         setY(funcBtn2, 875);
         setY(funcBtn3, 700);
-        setY(mineNode, 700);
+        // The free diamond stands at the foot of the left column: on the
+        // right the side panel's tabs hang over that height.
+        setY(mineNode, 525);
     }
     if (GemTask && funcBtn3) {
         GemTask->setPosition(funcBtn3->getPosition());

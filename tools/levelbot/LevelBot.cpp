@@ -38,7 +38,12 @@ constexpr long kPlayFrames = 60L * 60 * 20;   // twenty minutes of play
 constexpr long kIdleFrames = 60L * 60;        // a minute without a shot
 constexpr long kRecordFrames = 60L * 40;      // a win's bonus shots and falls
 
-void step() { engine::Director::instance().mainLoopStep(); }
+bool gDrawFrames = false;
+
+void step() {
+    engine::Director::instance().mainLoopStep();
+    if (gDrawFrames) engine::Director::instance().drawScene();
+}
 
 std::shared_ptr<GameScene> levelLayer() {
     auto running = engine::Director::instance().getRunningScene();
@@ -151,6 +156,8 @@ private:
 };
 
 }  // namespace
+
+void drawFrames(bool on) { gDrawFrames = on; }
 
 void prepareGame() {
     loadLevelArt();

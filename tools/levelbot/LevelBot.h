@@ -35,6 +35,10 @@ struct Result {
 // search paths). Once per process, after the engine's set-up.
 void prepareGame();
 
+// Whether each frame of a play is also drawn into the frame picture, as a
+// window draws it (off by default: the bot plays as fast as it can step).
+void drawFrames(bool on);
+
 // The device time a play of (level, seed) starts at.
 double playClock(int level, std::uint64_t seed);
 

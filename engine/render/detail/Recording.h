@@ -101,6 +101,24 @@ struct Renderer::FramedCopy {
     void release() {}  // the picture frees itself
 };
 
+// A command of the frame made ready for drawing by our own code on any
+// thread: everything it reads is in it.
+struct Renderer::BandItem {
+    Command::Kind kind = Command::Kind::Fill;
+    PixelRect clip;  // where it may draw: its clip within the region
+    detail::Tint tint;
+    detail::BlendOp op = detail::BlendOp::Normal;
+    // Copy: the picture's pixels, the part drawn and where.
+    detail::PixelBuffer from;
+    int sx = 0, sy = 0, w = 0, h = 0, dx = 0, dy = 0;
+    bool opaque = false;
+    // Fill: the rectangle filled.
+    PixelRect rect;
+    // Quad: the framed picture (by its place among the framed copies) and the quad.
+    size_t framed = 0;
+    detail::TexturedQuad quad{};
+};
+
 namespace detail {
 inline SDL_BlendMode toSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 // The handles are typed now; these stay for code that still holds a void*.

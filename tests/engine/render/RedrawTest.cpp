@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/core/DrawNode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
+#include "engine/render/detail/Bands.h"
 #include "engine/render/detail/ScaleBlit.h"
 #include "engine/resources/Label.h"
 #include "engine/resources/Sprite.h"
@@ -359,6 +361,129 @@ TEST_F(Redraw, AFrameDrawnAtHalfScaleShowsTheFrameHalvedAndRedrawsExactly) {
             }
     EXPECT_LT(static_cast<double>(off) / (360 * 640 * 3), 4.0);
     EXPECT_LT(far, 360 * 640 * 3 / 100);
+}
+
+// The drawing threads, put back as they were at the end of a test.
+struct DrawThreads {
+    int before = detail::Bands::instance().threads();
+    explicit DrawThreads(int n) { detail::Bands::instance().setThreads(n); }
+    ~DrawThreads() { detail::Bands::instance().setThreads(before); }
+};
+
+// The frame is drawn in horizontal bands at once on several threads: each
+// band must show what one thread draws there, whole frames and parts alike.
+TEST_F(Redraw, TheFrameDrawnInBandsOnSeveralThreadsIsTheFrameDrawnOnOne) {
+    DrawThreads restore(1);
+    buildBusyScene();
+    auto art = pattern(32, 32, 180);
+    auto normal = Quads::create(art, true, BlendMode::Normal), added = Quads::create(art, true, BlendMode::Additive);
+    added->setPosition(13, 47);
+    scene->addChild(normal);
+    scene->addChild(added);
+    scene->addChild(ColorLayer::create({20, 60, 200, 90}), 50);
+    auto onThreads = [&](int n) {
+        detail::Bands::instance().setThreads(n);
+        return drawnAfresh();
+    };
+    frame();
+    const auto reference = onThreads(1);
+    for (int n : {2, 4, 7}) EXPECT_EQ(onThreads(n), reference) << n << " threads, whole";
+    for (int i = 1; i <= 4; ++i) {
+        normal->shift = added->shift = 9.5f * i;
+        sprites[1]->setRotation(17.f * i);
+        sprites[4]->setPositionX(sprites[4]->getPositionX() + 31);
+        detail::Bands::instance().setThreads(4);
+        frame();
+        const auto inParts = pixels();
+        ASSERT_EQ(inParts, onThreads(1)) << "frame " << i << " drawn in part on 4 threads";
+    }
+}
+
+// Many small things moving apart (a board falling) redraw about where they
+// are, not one rectangle around them all.
+TEST_F(Redraw, ThingsMovingApartRedrawLittleMoreThanWhereTheyAre) {
+    auto bg = Sprite::createWithTexture(pattern(720, 1280));
+    bg->setAnchorPoint({0, 0});
+    scene->addChild(bg);
+    // 24 pictures of 60 x 60 in a grid, far enough apart that joining any
+    // two would draw about as much again as the two.
+    auto art = pattern(60, 60);
+    std::vector<std::shared_ptr<Sprite>> bits;
+    for (int i = 0; i < 24; ++i) {
+        auto s = Sprite::createWithTexture(art);
+        s->setPosition(90.f + (i % 4) * 180, 100.f + (i / 4) * 210);
+        scene->addChild(s);
+        bits.push_back(s);
+    }
+    frame();
+    frame();
+    for (int i = 1; i <= 3; ++i) {
+        for (auto& s : bits) s->setPosition(s->getPosition() + Vec2{0, -3});
+        frame();
+        // Each touches its old and new place: 62 x 65 pixels with the rounding's margin.
+        EXPECT_LT(renderer().lastDamage().area(), 24 * 62 * 65 * 13 / 10) << "frame " << i;
+        ASSERT_EQ(pixels(), drawnAfresh()) << "frame " << i;
+    }
+}
+
+// One of many going or coming redraws where it was, not everything drawn
+// after it (a board's bubble bursting under the HUD).
+TEST_F(Redraw, OneOfManyGoingOrComingRedrawsOnlyWhereItLies) {
+    auto bg = Sprite::createWithTexture(pattern(720, 1280));
+    bg->setAnchorPoint({0, 0});
+    scene->addChild(bg);
+    auto art = pattern(60, 60, 200);
+    std::vector<std::shared_ptr<Sprite>> bits;
+    for (int i = 0; i < 24; ++i) {
+        auto s = Sprite::createWithTexture(art);
+        s->setPosition(90.f + (i % 4) * 180, 100.f + (i / 4) * 210);
+        scene->addChild(s);
+        bits.push_back(s);
+    }
+    auto panel = Sprite::createWithTexture(pattern(640, 900, 120));
+    panel->setPosition(360, 640);
+    scene->addChild(panel);
+    frame();
+    frame();
+    const long long one = 62 * 62;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        long long most;
+    };
+    const Case cases[] = {
+        {"one went", [&] { scene->removeChild(bits[3]); }, one},
+        {"two went apart", [&] { scene->removeChild(bits[5]), scene->removeChild(bits[17]); }, 2 * one},
+        {"one came", [&] { scene->addChild(Sprite::createWithTexture(art), 0); }, one},
+        {"one went as another moved", [&] {
+             scene->removeChild(bits[8]);
+             bits[20]->setPositionX(bits[20]->getPositionX() + 4);
+         }, one + 66 * 62},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frame();
+        EXPECT_GT(renderer().lastDamage().area(), 0);
+        EXPECT_LE(renderer().lastDamage().area(), c.most);
+        ASSERT_EQ(pixels(), drawnAfresh());
+    }
+}
+
+// Every band of every batch is drawn once, whatever the threads.
+TEST(DrawBands, EveryBandIsDrawnOnceAndTheCallWaitsForAll) {
+    const int before = detail::Bands::instance().threads();
+    for (int threads : {1, 3, 8}) {
+        detail::Bands::instance().setThreads(threads);
+        for (int batch = 0; batch < 300; ++batch) {
+            const int count = 1 + batch % 37;
+            std::vector<std::atomic<int>> hits(static_cast<size_t>(count));
+            detail::Bands::instance().run(count, [&](int b) { hits[static_cast<size_t>(b)].fetch_add(1); });
+            for (int b = 0; b < count; ++b)
+                ASSERT_EQ(hits[static_cast<size_t>(b)].load(), 1) << threads << " threads, batch " << batch << ", band " << b;
+        }
+    }
+    detail::Bands::instance().setThreads(before);
 }
 
 // The window shows the frame scaled; a rectangle scaled alone must match
