@@ -103,10 +103,12 @@ void unlimitedLifeForever() {
     fillLives(5);
 }
 
-// The map's sale button and unlimited-life mark: the timed sale hides the
-// button when it ends the sale (SuperSaleManager), and the map's HUD shows
-// the record's lives at its next refresh; the store knows no scene.
-void stopSaleOnMap() {}
+// The sale is over once paid: the running map takes its button and an open
+// sale dialog away (a late answer can find the dialog reopened). Elsewhere
+// there is nothing to take away; the next map shows the next offer.
+void stopSaleOnMap() {
+    if (auto scene = gCurrentScene.lock()) scene->stopSuperSale();
+}
 
 // A "success" or "complete": the outstanding purchase granted and cleared
 // in one flush, then its panel.
@@ -126,7 +128,7 @@ void granted(bool ios) {
     // Cleared first and committed with the grant: whatever flushes inside
     // the grant carries the clearing along, never the grant alone.
     clearOutstanding(JF::NO_FLUSH_DATA);
-    if (!Purchase::grant(o->type, ios)) {
+    if (!Purchase::grant(o->type)) {
         // Kept outstanding: what was paid is not forgotten.
         Log::e("Purchase: product type %d has no grant; the purchase stays outstanding", o->type);
         saveOutstanding(*o, JF::FLUSH_DATA);
@@ -219,7 +221,7 @@ void storeTimedOut() {
 
 bool timedOut() { return run.gaveUp; }
 
-bool grant(int type, bool ios) {
+bool grant(int type) {
     if (type >= 1 && type <= 5) {
         const ShopRow* row = shopRow(type);
         if (!row) return false;
@@ -230,21 +232,20 @@ bool grant(int type, bool ios) {
         removeAds(2);
         return true;
     }
-    // The beginner offers. The next sale is the timed sale's to start; on
-    // iOS the first offer grants its row alone, and the other two have no
-    // iOS form yet (no grant: they stay outstanding).
+    // The beginner offers, on every store alike: each granted once, its
+    // bought key saved (so it is never offered again) and the next sale
+    // started. The next sale is the timed sale's to draw.
     if (type == 1001) {
         const SuperSaleOffer* row = beginnerRow("Sale1");
         if (!row) return false;
         AddSuperSaleDiamond(*row);
-        if (ios) return true;
         markBeginnerOfferBought(1001);
         SuperSaleManager::StartNewSuperSale();
         return true;
     }
     if (type == 1002) {
         const SuperSaleOffer* row = beginnerRow("Sale2");
-        if (ios || !row) return false;
+        if (!row) return false;
         removeAds(2);
         markBeginnerOfferBought(1002);
         BuyDiscountRemoveAd(*row);
@@ -252,7 +253,7 @@ bool grant(int type, bool ios) {
     }
     if (type == 1003) {
         const SuperSaleOffer* row = beginnerRow("Sale3");
-        if (ios || !row) return false;
+        if (!row) return false;
         AddSuperSaleDiamond(*row);
         unlimitedLifeForever();
         markBeginnerOfferBought(1003);
@@ -278,8 +279,9 @@ std::optional<std::string> productId(int type) {
         if (const ShopRow* row = shopRow(type)) return row->prodectId;
     if (type == kRemoveAds) return std::string(kRemoveAdsProduct);
     if (auto row = SuperSaleConfig.rowForSaleType(type); row && row->offer) {
-        // The iOS store knows the offers by the app's id and their price.
-        if (isIOS()) return Config.get("BundleID").text("") + ".supersale" + std::to_string(row->offer->Price);
+        // The iOS store knows the offers by the app's id: the beginner
+        // offers by their type, the value offers by their price.
+        if (isIOS()) return SuperSaleManager::GetIosSuperSaleProductId(type);
         if (!row->offer->prodectId.empty()) return row->offer->prodectId;
     }
     return std::nullopt;

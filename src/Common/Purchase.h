@@ -75,7 +75,7 @@ bool timedOut();
 // The grant of one product type, on the player record: true when the
 // type has one. The value offers and the beginner offers call into the
 // timed sale (SuperSaleManager) where the sale goes on.
-bool grant(int type, bool ios);
+bool grant(int type);
 
 // The diamond-priced purchases' one-off "NoGoldLevel": at the first
 // shortage of a player who never paid, RecNoGold saved (flushed) and the
@@ -84,8 +84,9 @@ void noGoldLevel();
 
 // The products' ids for the shop and the sales, on this platform: the
 // packs' and offers' prodectId, "remove_ads_001"; on iOS an offer is the
-// app's BundleID, ".supersale" and its price. Nothing for a type the store
-// does not sell.
+// app's BundleID and ".supersale" followed by its type for the beginner
+// offers 1002 and 1003, by its price otherwise (".supersale1" for 1001).
+// Nothing for a type the store does not sell.
 std::optional<std::string> productId(int type);
 
 // Registers nativePurchaseCallback and SetRestorePurchase as the native

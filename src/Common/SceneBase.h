@@ -39,6 +39,9 @@ public:
     virtual void pauseGame() {}
     virtual void resumeGame() {}
     virtual void updateTimingFunctions() {}
+    // A paid sale is over: the map takes its button and dialog away; the
+    // other scenes show no sale.
+    virtual void stopSuperSale() {}
 
     void onExit() override;
 

@@ -186,6 +186,8 @@ void GameLogicObject::doGameWin() {
     std::map<std::string, Value> changes;
     const std::string l = "L" + std::to_string(level);
     bool newHighScore = false;
+    const int total = Config.levelTotal();
+    const bool forward = firstPass && !isEpisodeGate(level) && level < total;
     if (!known) Log::w("GameLogic: level %d has no entry in the level list; its result is not kept", level);
     if (firstPass) {
         GlobalData["LevelFirstPass"] = true;
@@ -209,10 +211,13 @@ void GameLogicObject::doGameWin() {
                              JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("UseSkillNum", "UseSkillNum", UserData.integer("UseSkillNum") + useSkillNum,
                          JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
+        // One flush for the whole pass: the level's record, the counts and
+        // (moving on) the player's level, so that a kill never leaves the
+        // level passed and the player still on it.
         UserData.saveInt("ShootBubbleNum", "ShootBubbleNum", UserData.integer("ShootBubbleNum") + collectableBubbleNum,
-                         JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
+                         JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
         UserData.saveInt("StarNum", "StarNum", UserData.integer("StarNum") + lvStarNum, JF::NO_UPLOAD_DATA,
-                         JF::FLUSH_DATA);
+                         forward ? JF::NO_FLUSH_DATA : JF::FLUSH_DATA);
         changes[l + "Passed"] = true;
         changes[l + "Star"] = lvStarNum;
         changes[l + "HighScore"] = score;
@@ -233,8 +238,6 @@ void GameLogicObject::doGameWin() {
         }
     }
 
-    const int total = Config.levelTotal();
-    const bool forward = firstPass && !isEpisodeGate(level) && level < total;
     if (forward) {
         GlobalData["MoveForward"] = true;
         UserData.saveInt("Level", "Level", level + 1, JF::UPLOAD_DATA, JF::FLUSH_DATA);

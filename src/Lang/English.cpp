@@ -149,6 +149,7 @@ const TextTable& English() {
         {"Buy", "Buy"},
         {"Done", "Done"},
         {"Days", "days"},
+        {"Hour", "hour"},
         {"Hours", "hours"},
         {"Minutes", "minutes"},
 

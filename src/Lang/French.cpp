@@ -149,6 +149,7 @@ const TextTable& French() {
         {"Buy", "Acheter"},
         {"Done", "Terminé"},
         {"Days", "jours"},
+        {"Hour", "heure"},
         {"Hours", "heures"},
         {"Minutes", "minutes"},
 

@@ -149,6 +149,7 @@ const TextTable& German() {
         {"Buy", "Kaufen"},
         {"Done", "Erledigt"},
         {"Days", "Tage"},
+        {"Hour", "Stunde"},
         {"Hours", "Stunden"},
         {"Minutes", "Minuten"},
 

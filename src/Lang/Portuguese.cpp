@@ -148,6 +148,7 @@ const TextTable& Portuguese() {
         {"Buy", "Comprar"},
         {"Done", "Concluído"},
         {"Days", "dias"},
+        {"Hour", "hora"},
         {"Hours", "horas"},
         {"Minutes", "minutos"},
 

@@ -150,6 +150,7 @@ const TextTable& Spanish() {
         {"Buy", "Comprar"},
         {"Done", "Completado"},
         {"Days", "días"},
+        {"Hour", "hora"},
         {"Hours", "horas"},
         {"Minutes", "minutos"},
 

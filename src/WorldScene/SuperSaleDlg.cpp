@@ -4,6 +4,7 @@
 
 #include "Common/Action.h"
 #include "Common/Analytics.h"
+#include "Common/Purchase.h"
 #include "Common/SceneSwitch.h"
 #include "Common/RunGlobals.h"
 #include "Common/SuperSaleManager.h"
@@ -12,6 +13,8 @@
 #include "Conf/Config.h"
 #include "Conf/SuperSaleConfig.h"
 #include "Lang/Language.h"
+#include "Lib/DeviceQueries.h"
+#include "Lib/NativeBridge.h"
 #include "Lib/NodeUtil.h"
 #include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Actions.h"
@@ -101,8 +104,45 @@ void SuperSaleDlg::closeDlgBtnClicked() {
 
 void SuperSaleDlg::buySuperSaleBtnClicked() {
     if (!isOpen()) return;
+    auto h = host();
+    if (!h) return;
     const int type = static_cast<int>(UserData.integer("OnSaleType"));
     gPurchaseType = type;
     Analytics::recEventValue("ClickSuperSale", type);
-    if (auto h = host()) h->showInfoDlg(gLanguage["ShopNotAvailable"]);
+    const auto id = Purchase::productId(type);
+    // The desktops have no store: the offer is granted as soon as the
+    // connecting panel is in.
+    const bool grantAtOnce = Config.get("FREE_PURCHASE").isTrue() || isMac() || isWindows();
+    if (grantAtOnce) {
+        if (!id) return;
+        buyThroughStore(type, *id, true);
+        return;
+    }
+    if (isAndroid() && isInAppBillingAvailable() != true) {
+        h->showInfoDlg(gLanguage["ShopNotAvailable"]);
+        return;
+    }
+    if (!id || !(isAndroid() || isIOS())) {
+        h->showInfoDlg(gLanguage["ShopNotAvailable"]);
+        return;
+    }
+    // A tap while another purchase runs does nothing.
+    if (!Purchase::begin(type)) return;
+    buyThroughStore(type, *id, false);
+}
+
+void SuperSaleDlg::buyThroughStore(int type, const std::string& productId, bool grantAtOnce) {
+    auto h = host();
+    if (!h) return;
+    // A failure's OK reopens the diamond shop, a success's OK ends the chain.
+    h->addRestore("BuyDiamondDlg");
+    std::weak_ptr<DlgHost> weakHost = h;
+    close([weakHost, type, productId, grantAtOnce] {
+        auto host = weakHost.lock();
+        if (!host) return;
+        host->showPurchaseConnectDlg([type, productId, grantAtOnce] {
+            Purchase::requestStore(type, productId);
+            if (grantAtOnce) nativePurchaseCallback("success");
+        });
+    });
 }

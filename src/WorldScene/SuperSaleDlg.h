@@ -37,4 +37,8 @@ public:
 
 private:
     void init() override;
+    // The store's protocol: the diamond shop pushed as what a failure
+    // reopens, the exit, the connecting panel, then the store request (and,
+    // with grantAtOnce, the success at once).
+    void buyThroughStore(int type, const std::string& productId, bool grantAtOnce);
 };

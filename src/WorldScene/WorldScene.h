@@ -73,7 +73,7 @@ public:
     // The unlimited-lives hooks of the shop and the prize wheel.
     void setUnlimitedLife(double hours);
     static void setUnlimitedLifeForever();
-    void stopSuperSale();
+    void stopSuperSale() override;
 
     // --- scrolling (WorldSceneScroll.cpp) ------------------------------------
     bool onTouchBegan(const engine::Touch& t);

@@ -146,7 +146,12 @@ void WorldScene::setUnlimitedLifeForever() {
 }
 
 void WorldScene::stopSuperSale() {
-    if (auto host = mapUI()) SafeSetVisible(host->superSaleBtn, false);
+    auto host = mapUI();
+    if (!host) return;
+    SafeSetVisible(host->superSaleBtn, false);
+    // Bought: what the dialog offers is gone (a late answer can find it
+    // reopened from the button).
+    if (host->superSaleDlg && host->superSaleDlg->active) host->superSaleDlg->hide();
 }
 
 void WorldScene::processFacebookConnection() {

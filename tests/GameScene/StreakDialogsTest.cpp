@@ -1,8 +1,3 @@
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 // The win streak in a level: the streak dialog after a first pass and after
 // giving the streak up, the give-up dialog's two variants and their ways
 // out, and the streak's end while one of them is open.
@@ -18,6 +13,7 @@
 #include "GameScene/GameScene.h"
 #include "GameScene/RetryDlg.h"
 #include "GameScene/SuperStreakQuitDlg.h"
+#include "KilledChild.h"
 #include "LevelEndFixture.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
@@ -250,12 +246,7 @@ TEST_F(LevelStreak, AKillDuringTheWinDialogKeepsTheCountedWin) {
     // The child plays the win on its own connection to the store; this
     // process holds none meanwhile.
     engine::KeyValueStore::instance().reset();
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(fds[0]);
+    const auto child = testsupport::runUntilToldThenKill([&] {
         engine::KeyValueStore::instance().open(store);
         waitUntilAimable();
         shootUp();
@@ -263,20 +254,10 @@ TEST_F(LevelStreak, AKillDuringTheWinDialogKeepsTheCountedWin) {
         wait(2);
         tapControl(hud()->gameWinDlg, "BtnGameWinNext");
         const bool open = streakDlg() && streakDlg()->isOpen();
-        char done = open ? 'k' : 'x';
-        if (::write(fds[1], &done, 1) != 1) ::_exit(2);
-        for (;;) ::pause();
-    }
-    ::close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char got = 0;
-    const bool told = ::poll(&p, 1, 60000) == 1 && ::read(fds[0], &got, 1) == 1;
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(fds[0]);
-    ASSERT_TRUE(told);
-    ASSERT_EQ(got, 'k') << "the streak dialog was open when the process was killed";
+        return open ? 'k' : 'x';
+    });
+    ASSERT_TRUE(child.told);
+    ASSERT_EQ(child.said, 'k') << "the streak dialog was open when the process was killed";
     engine::KeyValueStore next;
     next.open(store);
     EXPECT_EQ(next.getString("StreakWinCount"), "3") << "the win is counted once, and kept";

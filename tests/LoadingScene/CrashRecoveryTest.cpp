@@ -1,12 +1,9 @@
 // A start, a first pass and a purchase of diamonds, then the process is
 // killed outright: the next start must find exactly what was flushed.
-#include <csignal>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "GameDataFixture.h"
+#include "KilledChild.h"
 #include "LoadingScene/LoadingSteps.h"
 
 using testsupport::GameDataTest;
@@ -17,8 +14,8 @@ class CrashRecoveryTest : public GameDataTest {};
 
 // The child's run: a fresh store in the data directory, a first start, a
 // first pass of level 1 and a diamond balance (both flushed), then changes
-// left pending. It tells the parent and waits to be killed.
-[[noreturn]] void childRun(const std::string& dataDir, int tellFd) {
+// left pending. Then it is ready to be killed.
+char childRun(const std::string& dataDir) {
     engine::files::setWritablePath(dataDir);
     auto& kv = engine::KeyValueStore::instance();
     kv.open(dataDir + "/" + engine::KeyValueStore::fileName());
@@ -45,32 +42,16 @@ class CrashRecoveryTest : public GameDataTest {};
     UserData.saveInt("Life", "Life", 1, JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
     GameSaver::saveString("LevelData", "1-1-3-870|2-1-3-999", JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
 
-    char done = 'k';
-    if (::write(tellFd, &done, 1) != 1) ::_exit(2);
-    for (;;) ::pause();
+    return 'k';
 }
 
 TEST_F(CrashRecoveryTest, TheNextStartLoadsExactlyWhatWasFlushed) {
     // The child opens its own connection; this process holds none meanwhile.
     engine::KeyValueStore::instance().reset();
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(fds[0]);
-        childRun(dir.path(), fds[1]);
-    }
-    ::close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char got = 0;
-    bool told = ::poll(&p, 1, 20000) == 1 && ::read(fds[0], &got, 1) == 1;
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(fds[0]);
-    ASSERT_TRUE(told) << "the child did not reach its end";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::string path = dir.path();
+    const auto child = testsupport::runUntilToldThenKill([&] { return childRun(path); }, std::chrono::seconds(20));
+    ASSERT_TRUE(child.told) << "the child did not reach its end";
+    ASSERT_TRUE(child.killed);
 
     // The next start.
     restartWithoutFlush();

@@ -57,8 +57,8 @@ const ProductCase kProducts[] = {
     {Platform::iPhone, 5, "buydiamond_006", 650, 50, false, true},
     {Platform::iPhone, 7, "remove_ads_001", 0, 2, true, true},
     {Platform::iPhone, 1001, "com.qarn.Sunfizz.supersale1", 50, 1, false, true},
-    {Platform::iPhone, 1002, "com.qarn.Sunfizz.supersale1", 0, 0, false, false},
-    {Platform::iPhone, 1003, "com.qarn.Sunfizz.supersale1", 0, 0, false, false},
+    {Platform::iPhone, 1002, "com.qarn.Sunfizz.supersale1002", 0, 2, true, true},
+    {Platform::iPhone, 1003, "com.qarn.Sunfizz.supersale1003", 10, 1, false, true},
 };
 
 class PurchaseFlow : public ShopTest {
@@ -101,8 +101,9 @@ TEST_F(PurchaseFlow, EveryProductSendsItsIdAndIsGrantedExactlyOnce) {
         EXPECT_EQ(failShown(), !c.granted);
         EXPECT_EQ(Purchase::outstanding().has_value(), !c.granted) << "paid and not granted is kept";
         EXPECT_EQ(GlobalData.get("PurchasingStatus").text(""), "NotPurchasing");
-        if (c.type >= 1001 && c.platform == Platform::Android)
+        if (c.type >= 1001) {
             EXPECT_EQ(GameSaver::readInt("Buy" + std::to_string(c.type) + "Success"), 1.0);
+        }
         // The same answer again, and again at the next start: nothing more.
         nativePurchaseCallback("success");
         Purchase::resetRun();

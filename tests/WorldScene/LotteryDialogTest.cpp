@@ -1,16 +1,13 @@
 // The prize wheel on the map: the desktop, paid and video spins, the
 // allowance, the recorded prize, the automatic opening after level 1; the
 // wheel's pictures; and a stop between a spin's result and its last sprite.
-#include <csignal>
 #include <filesystem>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Common/Action.h"
 #include "Common/GameSaver.h"
 #include "Common/LotteryManager.h"
 #include "LoadingScene/LoadingSteps.h"
+#include "KilledChild.h"
 #include "Lib/UILoader.h"
 #include "MapFixture.h"
 #include "Widgets/InfoDlg.h"
@@ -260,12 +257,7 @@ TEST_P(LotteryCrash, TheNextStartHasThePrizeExactlyOnce) {
     openMap();
     UserData.saveInt("Gold", "Gold", 30);
     openWheel();
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(fds[0]);
+    const auto child = testsupport::runUntilToldThenKill([&] {
         wheel->OnSpinByGemBtn();
         if (GetParam() != Stage::Turning) {
             for (int i = 0; i < 600 && !shown("ReceiveGiftPanel"); ++i) step(1);
@@ -276,20 +268,11 @@ TEST_P(LotteryCrash, TheNextStartHasThePrizeExactlyOnce) {
         } else {
             step(30);
         }
-        char segment = static_cast<char>(wheel->prizeIndex());
-        if (::write(fds[1], &segment, 1) != 1) ::_exit(2);
-        for (;;) ::pause();
-    }
-    ::close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char segment = 0;
-    bool told = ::poll(&p, 1, 60000) == 1 && ::read(fds[0], &segment, 1) == 1;
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(fds[0]);
-    ASSERT_TRUE(told) << "the child did not reach its stage";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        return static_cast<char>(wheel->prizeIndex());
+    });
+    const char segment = child.said;
+    ASSERT_TRUE(child.told) << "the child did not reach its stage";
+    ASSERT_TRUE(child.killed);
 
     // The next start, from what the child flushed.
     auto& kv = engine::KeyValueStore::instance();

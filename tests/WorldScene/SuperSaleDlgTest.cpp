@@ -1,11 +1,20 @@
 // The timed sale on the map: the dialog of each offer, its timer driven by
-// the game clock, the offer's end with its dialog open, and the pictures of
-// the sale, buy-lives and free-diamond dialogs.
+// the game clock, the offer's end with its dialog open, buying each offer
+// through the store (and granted at once on the desktops), a kill right
+// after the store's answer, and the pictures of the sale, buy-lives and
+// free-diamond dialogs.
 #include "Common/GameSaver.h"
+#include "Common/Purchase.h"
 #include "Common/TimeManager.h"
+#include "KilledChild.h"
+#include "LoadingScene/LoadingSteps.h"
 #include "Lib/UILoader.h"
 #include "MapFixture.h"
 #include "MaskLayer.h"
+#include "Widgets/BuyDiamondDlg.h"
+#include "Widgets/InfoDlg.h"
+#include "Widgets/PurchaseDlg.h"
+#include "engine/store/KeyValueStore.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/LifeDialogs.h"
 #include "WorldScene/MapDialogs.h"
@@ -153,6 +162,186 @@ TEST_F(SuperSaleDlgTest, AnOfferEndingWithItsDialogOpenOpensTheNextQueuedDialog)
     EXPECT_FALSE(dlg()->isOpen());
     EXPECT_EQ(host()->dlgNest, 0);
     EXPECT_FALSE(host()->maskLayer);
+}
+
+// --- buying ------------------------------------------------------------------------
+
+using engine::Platform;
+
+// The store of platform p selling (billing available on Android) and
+// answering `text` to every purchase a few frames after the request.
+nlohmann::json storeAnswering(Platform p, const std::string& text) {
+    if (p == Platform::Android)
+        return {{"AppActivity.isInAppBillingAvailable", {{"result", true}}},
+                {"ShopMgr.setBuyItemCallFunc", {{"ok", true}}},
+                {"ShopMgr.startBuyItem",
+                 {{"callbacks", {{{"entryPoint", "nativePurchaseCallback"}, {"text", text}, {"afterFrames", 10}}}}}}};
+    if (p == Platform::iPhone)
+        return {{"IAPHelper.purchase", {{"ok", true}}},
+                {"IAPHelper.registerScriptHandler",
+                 {{"callbacks", {{{"argument", "scriptHandler"}, {"text", text}, {"afterFrames", 10}}}}}}};
+    return nlohmann::json::object();
+}
+
+class SaleBuying : public SuperSaleDlgTest {
+protected:
+    void asStore(Platform p, const nlohmann::json& calls) {
+        asPlatform(p, calls);
+        Purchase::registerEntryPoints();
+        Purchase::resetRun();
+    }
+    // The map with offer `type` running and its dialog open; no offer
+    // bought yet (the cases of a table share the store).
+    void openOffer(int type) {
+        for (const char* key : {"Buy1001Success", "Buy1002Success", "Buy1003Success", Purchase::kOutstandingKey})
+            engine::KeyValueStore::instance().remove(key);
+        player();
+        offer(type, 5000);
+        UserData["Gold"] = 5;
+        UserData["Life"] = 2;
+        enterMap("GameScene", "GameQuit");
+        host()->showSuperSaleDlg();
+        wait(0.6);
+        ASSERT_TRUE(dlg()->isOpen());
+    }
+    void tapBuy() {
+        tap(UILoader::seekNodeByName(dlg(), "BtnBuyPromotion"));
+        wait(1.5);
+    }
+    // The product handed to the store: Android's startBuyItem or iOS's purchase.
+    std::string sentProduct() const {
+        for (const auto& c : engine::native::recordedCalls()) {
+            if (c.key() == "ShopMgr.startBuyItem" && !c.args.empty()) return c.args[0].asText().value_or("?");
+            if (c.key() == "IAPHelper.purchase" && c.table) {
+                auto it = c.table->find("productID");
+                if (it != c.table->end()) return it->second.asText().value_or("?");
+            }
+        }
+        return "";
+    }
+    bool successShown() const { return host()->purchaseDlg && host()->purchaseDlg->successPanel() &&
+                                       host()->purchaseDlg->successPanel()->isOpen(); }
+};
+
+TEST_F(SaleBuying, EachOfferIsGrantedOnceItsKeySavedAndTheNextOfferStarted) {
+    struct Case {
+        Platform platform;
+        int type;
+        const char* product;  // "": no store asked (granted at once)
+        long long diamonds, paid;
+        bool noAds, forever;
+    };
+    const Case cases[] = {
+        {Platform::Android, 1001, "buydiamond_011", 50, 1, false, false},
+        {Platform::Android, 1002, "buydiamond_012", 0, 2, true, false},
+        {Platform::Android, 1003, "buydiamond_014", 10, 1, false, true},
+        {Platform::iPhone, 1001, "com.qarn.Sunfizz.supersale1", 50, 1, false, false},
+        {Platform::iPhone, 1002, "com.qarn.Sunfizz.supersale1002", 0, 2, true, false},
+        {Platform::iPhone, 1003, "com.qarn.Sunfizz.supersale1003", 10, 1, false, true},
+        {Platform::Windows, 1001, "", 50, 1, false, false},
+        {Platform::Mac, 1003, "", 10, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.platform)) + " offer " + std::to_string(c.type));
+        startAfresh();
+        asStore(c.platform, storeAnswering(c.platform, c.platform == Platform::iPhone ? "complete" : "success"));
+        openOffer(c.type);
+        tapBuy();
+        EXPECT_EQ(sentProduct(), c.product);
+        EXPECT_EQ(UserData.integer("Gold"), 5 + c.diamonds);
+        EXPECT_EQ(UserData.integer("MoneyPayed"), c.paid);
+        EXPECT_EQ(UserData.on("BuyNoads"), c.noAds);
+        EXPECT_EQ(UserData.on("UnlimitedLifeForever"), c.forever);
+        EXPECT_EQ(UserData.on("UnlimitedLife"), c.type != 1002) << "an hour of unlimited lives";
+        // Committed: the bought key and the payment are on disk, nothing owed.
+        EXPECT_EQ(GameSaver::readInt("Buy" + std::to_string(c.type) + "Success"), 1.0);
+        EXPECT_EQ(GameSaver::readInt("MoneyPayed"), static_cast<double>(c.paid));
+        EXPECT_FALSE(Purchase::outstanding());
+        // The next offer runs at once, never the bought one; it shows at the
+        // next map entry, with the button gone from this one.
+        EXPECT_NE(UserData.integer("OnSaleType"), c.type);
+        EXPECT_GT(UserData.integer("OnSaleStartTM"), 0);
+        EXPECT_FALSE(SuperSaleManager::displayed);
+        EXPECT_FALSE(host()->superSaleBtn->isVisible());
+        EXPECT_FALSE(dlg()->isOpen());
+        ASSERT_TRUE(successShown());
+        EXPECT_EQ(GlobalData.get("PurchasingStatus").text(""), "NotPurchasing");
+        tap(UILoader::seekNodeByName(host()->purchaseDlg->successPanel(), "BtnOk"));
+        wait(0.6);
+        EXPECT_EQ(host()->dlgNest, 0) << "the chain ends";
+        EXPECT_EQ(host()->restoreCount, 0);
+        EXPECT_FALSE(host()->maskLayer);
+        // The store says it again: nothing more.
+        nativePurchaseCallback("success");
+        wait(0.6);
+        EXPECT_EQ(UserData.integer("Gold"), 5 + c.diamonds);
+        EXPECT_EQ(UserData.integer("MoneyPayed"), c.paid);
+        EXPECT_FALSE(successShown());
+    }
+}
+
+TEST_F(SaleBuying, AndroidWithoutBillingSaysSoAndChangesNothing) {
+    asStore(Platform::Android, {{"AppActivity.isInAppBillingAvailable", {{"result", false}}}});
+    openOffer(1001);
+    tapBuy();
+    EXPECT_EQ(sentProduct(), "");
+    ASSERT_TRUE(host()->infoDlg && host()->infoDlg->isOpen());
+    EXPECT_TRUE(dlg()->isOpen()) << "the offer stays";
+    EXPECT_EQ(host()->restoreCount, 0);
+    EXPECT_EQ(UserData.integer("Gold"), 5);
+    EXPECT_EQ(GlobalData.get("PurchasingStatus").text(""), "NotPurchasing");
+}
+
+TEST_F(SaleBuying, AFailedPurchaseGrantsNothingAndItsOkOpensTheDiamondShop) {
+    asStore(Platform::Android, storeAnswering(Platform::Android, "fail"));
+    openOffer(1003);
+    tapBuy();
+    EXPECT_EQ(UserData.integer("Gold"), 5);
+    EXPECT_FALSE(UserData.on("UnlimitedLifeForever"));
+    EXPECT_EQ(GameSaver::readInt("Buy1003Success"), std::nullopt);
+    EXPECT_EQ(UserData.integer("OnSaleType"), 1003) << "the offer runs on";
+    ASSERT_TRUE(host()->purchaseDlg && host()->purchaseDlg->failPanel()->isOpen());
+    tap(UILoader::seekNodeByName(host()->purchaseDlg->failPanel(), "BtnOk"));
+    wait(0.8);
+    EXPECT_TRUE(host()->buyDiamondDlg && host()->buyDiamondDlg->isOpen());
+    EXPECT_EQ(host()->dlgNest, 1);
+}
+
+// Killed right after the store's success: the next start has the offer
+// exactly once, and a success sent again then grants nothing.
+TEST_F(SaleBuying, KilledAfterTheSuccessTheNextStartHasTheOfferOnce) {
+    asStore(Platform::Android, storeAnswering(Platform::Android, "success"));
+    // A player record on disk, as the first start writes it.
+    if (loadPlayerRecord().firstRun) afterPlayerRecord();
+    openOffer(1001);
+    const std::string store = dataDir.file(engine::KeyValueStore::fileName());
+    // The child buys on its own connection to the store; this process holds
+    // none meanwhile (the record it starts from on disk).
+    engine::KeyValueStore::instance().flush();
+    engine::KeyValueStore::instance().reset();
+    const auto child = testsupport::runUntilToldThenKill([&] {
+        engine::KeyValueStore::instance().open(store);
+        tap(UILoader::seekNodeByName(dlg(), "BtnBuyPromotion"));
+        for (int i = 0; i < 300 && UserData.integer("Gold") == 5; ++i) step(1);
+        return UserData.integer("Gold") == 55 ? 'k' : 'x';
+    });
+    ASSERT_TRUE(child.told);
+    ASSERT_EQ(child.said, 'k') << "the grant came before the kill";
+    ASSERT_TRUE(child.killed);
+
+    auto& kv = engine::KeyValueStore::instance();
+    kv.open(store);
+    UserData.reset();
+    PlayerRecordLoad next = loadPlayerRecord();
+    ASSERT_FALSE(next.firstRun);
+    EXPECT_EQ(UserData.integer("Gold"), 55);
+    EXPECT_EQ(UserData.integer("MoneyPayed"), 1);
+    EXPECT_EQ(GameSaver::readInt("Buy1001Success"), 1.0);
+    EXPECT_FALSE(Purchase::outstanding());
+    Purchase::resetRun();
+    nativePurchaseCallback("success");
+    EXPECT_EQ(UserData.integer("Gold"), 55);
+    EXPECT_EQ(UserData.integer("MoneyPayed"), 1);
 }
 
 // --- the pictures ------------------------------------------------------------------

@@ -43,8 +43,9 @@ TextStyle wordStyle(double size, Rgb outline) {
   return s;
 }
 
-// A round red badge: a clock face ring, the number of hours large and the
-// word for hours beneath it.
+// A round red badge: a clock face ring, a heart (the unlimited lives the
+// beginner offer adds) carrying the number of hours, and the word for hour
+// or hours beneath it.
 void drawSaleHoursBadge(Canvas& c, const Params& p) {
   cairo_t* cr = c.cr();
   double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 8;
@@ -62,9 +63,15 @@ void drawSaleHoursBadge(Canvas& c, const Params& p) {
   }
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  std::string hours = word(p, "Hours");
-  drawText(cr, p.str("hours", "2"), cx, cy - r * 0.16, wordStyle(r * 0.78, dark));
-  drawText(cr, hours, cx, cy + r * 0.42, wordStyle(fitSize(cr, hours, r * 0.34, r * 1.3), dark));
+  const std::string number = p.str("hours", "1");
+  std::string hours = word(p, number == "1" ? "Hour" : "Hours");
+  drawHeart(cr, cx, cy - r * 0.2, r * 1.0, palette::white);
+  TextStyle onHeart = wordStyle(r * 0.5, palette::white);
+  onHeart.fill = dark;
+  onHeart.outline = 0;
+  onHeart.shadowDy = 0;
+  drawText(cr, number, cx, cy - r * 0.24, onHeart);
+  drawText(cr, hours, cx, cy + r * 0.5, wordStyle(fitSize(cr, hours, r * 0.3, r * 1.2), dark));
 }
 
 // A gold star badge with a diamond and the word for free on a ribbon.

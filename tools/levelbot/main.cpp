@@ -5,10 +5,13 @@
 //     --levels LIST                         only these levels, e.g. 1-45 or 6,10,21-25
 //     --seeds N                             seeds 1 to N (the first is the one CI replays)
 //     --jobs N                              plays in N processes at once (default: the cores)
-//     --plays FILE                          measures: plays each board with shots to spare
-//                                           and writes the plays (assets/levels/plays.json),
-//                                           from which levelgen sets the shots and star
-//                                           scores; the levels not played keep their entries
+//     --plays FILE                          measures: plays each board with shots to spare,
+//                                           with both bots, and writes the plays
+//                                           (assets/levels/plays.json), from which levelgen
+//                                           sets the shots and star scores; the levels not
+//                                           played keep their entries
+//     --person-seeds N                      with --plays: the person-like bot's seeds 1 to N
+//                                           (default 10)
 //     --table FILE                          writes the results table (Markdown)
 //     --person                              plays with the person-like bot (aim error,
 //                                           the guide line's short sight) instead
@@ -67,7 +70,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: levelbot DESIGN.json [--levels LIST] [--seeds N] [--jobs N] [--plays FILE] [--table FILE]\n"
+                 "usage: levelbot DESIGN.json [--levels LIST] [--seeds N] [--jobs N] [--plays FILE [--person-seeds N]]\n"
+                 "                [--table FILE]\n"
                  "                [--person] [--aim-error DEG] [--compare FILE [--chart FILE.png]]\n");
     return 2;
 }
@@ -171,7 +175,7 @@ std::string selfPath() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string designPath = argv[1], only, playsPath, tablePath;
-    int seedCount = 1;
+    int seedCount = 1, personSeedCount = 10;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int workerIndex = -1, workerCount = 0;
     bool measuring = false, person = false;
@@ -182,6 +186,7 @@ int main(int argc, char** argv) {
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--levels") only = value();
         else if (a == "--seeds") seedCount = std::atoi(value().c_str());
+        else if (a == "--person-seeds") personSeedCount = std::atoi(value().c_str());
         else if (a == "--jobs") jobs = std::atoi(value().c_str());
         else if (a == "--plays") playsPath = value();
         else if (a == "--table") tablePath = value();
@@ -194,7 +199,7 @@ int main(int argc, char** argv) {
         else if (a == "--measure") measuring = true;
         else return usage();
     }
-    if (seedCount < 1 || jobs < 1 || aimError < 0 || (!chartPath.empty() && comparePath.empty()) ||
+    if (seedCount < 1 || personSeedCount < 1 || jobs < 1 || aimError < 0 || (!chartPath.empty() && comparePath.empty()) ||
         (!comparePath.empty() && (!playsPath.empty() || measuring)))
         return usage();
     auto styleOf = [&](bool personLike) {
@@ -220,7 +225,7 @@ int main(int argc, char** argv) {
 
         // The plays, from `jobs` workers at once.
         jobs = std::min<int>(jobs, static_cast<int>(levels.size() * seeds.size()));
-        auto runPlays = [&](bool personLike) {
+        auto runPlays = [&](bool personLike, int count) {
             std::map<std::pair<int, std::uint64_t>, Result> results;
             std::mutex mutex;
             std::vector<std::thread> workers;
@@ -230,7 +235,7 @@ int main(int argc, char** argv) {
                     char error[32];
                     std::snprintf(error, sizeof error, "%g", aimError);
                     std::string cmd = "\"" + selfPath() + "\" \"" + designPath + "\" --seeds " +
-                                      std::to_string(seedCount) + (only.empty() ? "" : " --levels " + only) +
+                                      std::to_string(count) + (only.empty() ? "" : " --levels " + only) +
                                       (measure ? " --measure" : "") +
                                       (personLike ? std::string(" --person --aim-error ") + error : "") +
                                       " --worker " + std::to_string(k) + "/" + std::to_string(jobs);
@@ -257,15 +262,15 @@ int main(int argc, char** argv) {
                     if (pclose(pipe) != 0) failed = true;
                 });
             for (auto& w : workers) w.join();
-            if (failed || results.size() != levels.size() * seeds.size())
+            if (failed || results.size() != levels.size() * static_cast<size_t>(count))
                 throw std::runtime_error("a worker ended before playing its levels");
             return results;
         };
 
         if (!comparePath.empty()) {
             Config.reset();
-            auto greedy = runPlays(false);
-            auto personPlays = runPlays(true);
+            auto greedy = runPlays(false, seedCount);
+            auto personPlays = runPlays(true, seedCount);
             std::vector<BotRows> rows;
             for (int n : levels) {
                 BotRows row;
@@ -287,13 +292,21 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("cannot write " + chartPath);
             return 0;
         }
-        auto results = runPlays(person);
+        auto results = runPlays(person, seedCount);
+        // Measuring for the plays file: the person-like bot too, whose plays
+        // set the shots a person needs.
+        std::vector<std::uint64_t> personSeeds;
+        for (int s = 1; s <= personSeedCount; ++s) personSeeds.push_back(static_cast<std::uint64_t>(s));
+        decltype(results) personResults;
+        if (!playsPath.empty()) personResults = runPlays(true, personSeedCount);
 
         // The plays file, and the shots and star scores it sets.
         levelgen::Plays plays = measure ? levelgen::Plays::load(playsPath) : levelgen::Plays{};
-        if (measure && !plays.levels.empty() && plays.seeds != seeds && !only.empty())
+        if (measure && !plays.levels.empty() && (plays.seeds != seeds || (!plays.personSeeds.empty() && plays.personSeeds != personSeeds)) &&
+            !only.empty())
             throw std::runtime_error(playsPath + " holds other seeds: play every level to replace them");
         plays.seeds = seeds;
+        if (!playsPath.empty()) plays.personSeeds = personSeeds;
         Config.reset();
         std::vector<LevelRow> rows;
         for (int n : levels) {
@@ -303,6 +316,11 @@ int main(int argc, char** argv) {
                 const Result& r = results[{n, seed}];
                 lp.samples.push_back({r.won, r.shots, static_cast<int>(r.score)});
             }
+            if (!playsPath.empty())
+                for (auto seed : personSeeds) {
+                    const Result& r = personResults[{n, seed}];
+                    lp.person.push_back({r.won, r.shots, static_cast<int>(r.score)});
+                }
             plays.levels[n] = std::move(lp);
         }
         int lostFirst = 0;

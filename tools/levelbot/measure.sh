@@ -23,5 +23,5 @@ elif [ -n "${LEVELBOT_EVERY:-}" ]; then
 fi
 . tools/setup.sh
 build_orbalon levelbot resources
-nice -n 10 "$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" --jobs "$jobs" "${levels[@]}" \
+nice -n 19 "$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" --jobs "$jobs" "${levels[@]}" \
   --compare tools/levelgen/BotResults.md --chart "$build/BotResults.png" | grep -v '^\(person-like: \)\?level '

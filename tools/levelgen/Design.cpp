@@ -95,6 +95,8 @@ Design Design::parse(const nlohmann::json& json) {
   d.practice_ = json.value("practice", 0);
   d.spareShots = json.value("spareShots", d.spareShots);
   d.minShots = json.value("minShots", d.minShots);
+  d.minShotsUntil = json.value("minShotsUntil", d.minShotsUntil);
+  d.lessonWinRate = json.value("lessonWinRate", d.lessonWinRate);
 
   const auto& kinds = json.at("kinds");
   for (auto it = kinds.begin(); it != kinds.end(); ++it) {
@@ -178,11 +180,19 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
   p.goal = roundInt(starMode ? num("stars", 3) : num("kittens", 3));
   p.depth = num("depth", 0.8);
   p.slack = num("slack", 1.5);
+  p.winRate = num("winRate", 0);
   int chargeBase = roundInt(num("charge", 10));
   p.charge = {chargeBase, chargeBase + 2, chargeBase + 2, chargeBase};
-  for (int i = 0; i < 4; ++i) p.skills[i] = level >= skillFirst[i] ? 1 : 0;
-  for (const auto& [name, first] : skillBubbleFirst)
+  for (int i = 0; i < 4; ++i) {
+    p.skills[i] = level >= skillFirst[i] ? 1 : 0;
+    p.lesson = p.lesson || level == skillFirst[i];
+  }
+  for (const auto& [name, first] : skillBubbleFirst) {
     if (level >= first) p.skillBubbles.push_back(name);
+    p.lesson = p.lesson || level == first;
+  }
+  // The first level teaches the game itself (the kittens' lesson).
+  p.lesson = p.lesson || level == 1;
 
   // The kinds learnt before this level that it may mix in.
   int mix = roundInt(num("mix", 0));
@@ -192,6 +202,7 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
     if (k.name == "kitten" || k.first > level) continue;
     if (k.first == level) {
       p.kinds[k.name] = std::max(amount, 4) * 2;  // the lesson's kind, shown plainly
+      p.lesson = true;
       continue;
     }
     if (practice_ > 0 && level - k.first <= practice_) {
@@ -211,6 +222,7 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
     p.patch *= hard_.value("patch", 1.0);
     p.noise += hard_.value("noise", 0.0);
     p.slack *= hard_.value("slack", 1.0);
+    if (p.winRate > 0) p.winRate += hard_.value("winRate", 0.0);
     p.goal += hard_.value("goal", 0);
     mix += hard_.value("mix", 0);
   }
@@ -239,6 +251,7 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
     p.goal = e.value("goal", p.goal);
     p.depth = e.value("depth", p.depth);
     p.slack = e.value("slack", p.slack);
+    p.winRate = e.value("winRate", p.winRate);
     p.favour = e.value("favour", 0);
     p.balls = e.value("balls", 0);
     if (e.contains("charge")) p.charge = e["charge"].get<std::array<int, 4>>();
@@ -259,6 +272,9 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
       p.cells.push_back({c.at("row").get<int>(), c.at("col").get<int>(), c.at("kind").get<std::string>(),
                          c.value("colour", 0)});
   }
+  // A lesson is gentle, also on a hard level.
+  if (p.lesson && p.winRate > 0) p.winRate = std::max(p.winRate, lessonWinRate);
+  p.winRate = std::clamp(p.winRate, 0.0, 1.0);
   p.rows = std::clamp(p.rows, 3, 40);
   p.colours = std::clamp(p.colours, 1, 5);
   p.goal = std::max(1, p.goal);

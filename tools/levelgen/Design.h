@@ -44,6 +44,10 @@ struct LevelPlan {
   int goal = 3;        // kittens, or stars in row 1
   double depth = 0.8;  // where the kittens sit: 0 the top of the figure, 1 its bottom
   double slack = 1.5;  // shots granted per shot the plays need
+  // The share of the person-like bot's plays that win within BallNum; 0:
+  // the shots come from the greedy bot's plays and `slack`.
+  double winRate = 0;
+  bool lesson = false;  // the level teaches a kind, a skill or a skill bubble
   int favour = 0;      // a colour the board holds more of (a skill lesson's colour)
   std::map<std::string, int> kinds;  // kind name -> how many
   std::vector<FixedCell> cells;
@@ -70,8 +74,12 @@ class Design {
 
   std::uint64_t seed = 1;
   int levels = 615;
-  // BallNum = the estimate's shots x slack + spareShots, at least minShots.
-  int spareShots = 3, minShots = 15;
+  // BallNum = the estimate's shots x slack + spareShots, or the shots the
+  // person-like bot's plays need for the level's winRate; at least minShots
+  // up to level minShotsUntil.
+  int spareShots = 3, minShots = 15, minShotsUntil = 1 << 20;
+  // The least winRate of a lesson level.
+  double lessonWinRate = 0;
   std::vector<KindInfo> kinds;                 // in the design's order
   std::map<std::string, int> skillBubbleFirst;  // "fire" -> first level
   StarRule stars;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -353,6 +354,46 @@ std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& ru
   long three = std::min(std::lround(rule.threeLeft * spare), static_cast<long>(std::max(0, ballNum - e.best)));
   return ordered({rule.one * e.score, e.score + double(bonusPoints(static_cast<int>(std::lround(rule.twoLeft * spare)))),
                   e.score + double(bonusPoints(static_cast<int>(three)))},
+                 rule.round);
+}
+
+std::optional<int> shotsForWinRate(const std::vector<Sample>& plays, double winRate) {
+  std::vector<int> shots;
+  int worst = 0;
+  for (const auto& s : plays) {
+    shots.push_back(s.won ? s.shots : std::numeric_limits<int>::max());
+    if (s.won) worst = std::max(worst, s.shots);
+  }
+  if (worst == 0) return std::nullopt;
+  std::sort(shots.begin(), shots.end());
+  const size_t wins = std::clamp<size_t>(static_cast<size_t>(std::ceil(winRate * double(shots.size()) - 1e-9)), 1,
+                                         shots.size());
+  const int need = shots[wins - 1];
+  return need == std::numeric_limits<int>::max() ? worst : need;
+}
+
+std::optional<std::array<int, 3>> starScoresFromPlays(const std::vector<Sample>& person, const Estimate& greedy,
+                                                       int ballNum, const StarRule& rule) {
+  std::vector<int> shots;
+  double points = 0;
+  for (const auto& s : person)
+    if (s.won && s.shots <= ballNum) {
+      shots.push_back(s.shots);
+      points += s.score;
+    }
+  if (shots.empty()) return std::nullopt;
+  std::sort(shots.begin(), shots.end());
+  const double score = points / double(shots.size());
+  const int usual = shots[shots.size() / 2];
+  // Good play: the greedy bot's mean shots (the person-like bot's best
+  // when the greedy bot has no win).
+  double exact = 0;
+  int greedyWins = 0;
+  for (const auto& s : greedy.samples)
+    if (s.won) exact += s.shots, ++greedyWins;
+  const int good = greedyWins ? static_cast<int>(std::lround(exact / greedyWins)) : shots.front();
+  return ordered({rule.one * score, score + double(bonusPoints(ballNum - usual)),
+                  score + double(bonusPoints(ballNum - good))},
                  rule.round);
 }
 

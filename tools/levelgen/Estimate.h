@@ -11,6 +11,7 @@
 // estimate's own without touching the rest of the generator.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "Board.h"
@@ -49,4 +50,17 @@ long long bonusPoints(int left);
 // a win that keeps a share of its spare shots for the bonus; the third
 // never asks for more than the best play kept.
 std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& rule);
+
+// The fewest shots with which at least `winRate` of the plays win (a lost
+// play needs more than any); when fewer plays win than that asks, the
+// shots of the worst win. Nothing when none won.
+std::optional<int> shotsForWinRate(const std::vector<Sample>& plays, double winRate);
+
+// Star scores from both bots' plays: the first star at a share of a
+// person-like win's points, the second at the points of the person-like
+// bot's usual win (its median shots), the third at those of a win with the
+// greedy bot's shots, which take exact aim: three stars are earned by good
+// play. Nothing when no person-like play wins within `ballNum`.
+std::optional<std::array<int, 3>> starScoresFromPlays(const std::vector<Sample>& person, const Estimate& greedy,
+                                                       int ballNum, const StarRule& rule);
 }  // namespace levelgen

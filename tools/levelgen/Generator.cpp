@@ -339,9 +339,14 @@ std::vector<std::int64_t> exposedOrder(const Board& board, int shots) {
 
 // BallNum: the plays' shots times the range's slack plus the spare shots,
 // never below minShots; or what the level's entry fixes.
+// The floor of the first levels.
+int floorFor(const LevelPlan& plan, const Design& design) {
+  return plan.level <= design.minShotsUntil ? design.minShots : 1;
+}
+
 int ballsFor(const Estimate& e, const LevelPlan& plan, const Design& design) {
   if (plan.balls > 0) return plan.balls;
-  return std::clamp(static_cast<int>(std::ceil(e.shots * plan.slack)) + design.spareShots, design.minShots, 99);
+  return std::clamp(static_cast<int>(std::ceil(e.shots * plan.slack)) + design.spareShots, floorFor(plan, design), 99);
 }
 
 }  // namespace
@@ -478,18 +483,26 @@ LevelPlan planFor(const Design& design, int level) {
 }
 
 bool applyPlays(Level& level, const Plays& plays, const Design& design) {
-  const auto* samples = plays.samplesFor(level.plan.level, playKey(nlohmann::json::parse(levelJson(level))));
+  const LevelPlan& plan = level.plan;
+  const std::string key = playKey(nlohmann::json::parse(levelJson(level)));
+  const auto* samples = plays.samplesFor(plan.level, key);
   if (!samples) return false;
   Estimate measured = summarise(*samples);
   if (measured.wins() == 0) return false;
   level.estimate = measured;
-  level.ballNum = ballsFor(measured, level.plan, design);
+  // The shots a person needs: the person-like bot's plays at the level's
+  // win rate; the greedy bot's plays and the slack where it has none.
+  const auto* person = plan.winRate > 0 && plan.balls == 0 ? plays.personFor(plan.level, key) : nullptr;
+  std::optional<int> personShots = person ? shotsForWinRate(*person, plan.winRate) : std::nullopt;
+  level.ballNum = personShots ? std::clamp(*personShots, floorFor(plan, design), 99) : ballsFor(measured, plan, design);
   // The play of the first seed, which CI replays, wins with a shot to
   // spare: at its last shots the launcher no longer deals a waiting bubble,
   // so a play that needs every shot can end otherwise than measured.
   const Sample& first = samples->front();
-  if (first.won && level.plan.balls == 0) level.ballNum = std::max(level.ballNum, first.shots + 1);
-  level.stars = starScores(measured, level.ballNum, design.stars);
+  if (first.won && plan.balls == 0) level.ballNum = std::max(level.ballNum, first.shots + 1);
+  std::optional<std::array<int, 3>> stars;
+  if (personShots) stars = starScoresFromPlays(*person, measured, level.ballNum, design.stars);
+  level.stars = stars ? *stars : starScores(measured, level.ballNum, design.stars);
   return true;
 }
 

@@ -43,14 +43,21 @@ Plays Plays::load(const std::string& path) {
   if (!j.is_object() || !j.contains("seeds") || !j.contains("levels")) throw fail("no \"seeds\" and \"levels\"");
   try {
     plays.seeds = j["seeds"].get<std::vector<std::uint64_t>>();
+    if (j.contains("personSeeds")) plays.personSeeds = j["personSeeds"].get<std::vector<std::uint64_t>>();
     for (const auto& [n, entry] : j["levels"].items()) {
       LevelPlays lp;
       lp.key = entry.at("key").get<std::string>();
       // Each sample is [won, shots, score].
-      for (const auto& s : entry.at("plays")) {
-        if (!s.is_array() || s.size() != 3) throw fail("level " + n + ": a play is not [won, shots, score]");
-        lp.samples.push_back({s[0].get<int>() != 0, s[1].get<int>(), s[2].get<int>()});
-      }
+      auto read = [&](const nlohmann::json& list, std::vector<Sample>& out) {
+        for (const auto& s : list) {
+          if (!s.is_array() || s.size() != 3) throw fail("level " + n + ": a play is not [won, shots, score]");
+          out.push_back({s[0].get<int>() != 0, s[1].get<int>(), s[2].get<int>()});
+        }
+      };
+      read(entry.at("plays"), lp.samples);
+      if (entry.contains("person")) read(entry["person"], lp.person);
+      if (!lp.person.empty() && lp.person.size() != plays.personSeeds.size())
+        throw fail("level " + n + ": the person-like plays do not match \"personSeeds\"");
       plays.levels[std::stoi(n)] = std::move(lp);
     }
   } catch (const nlohmann::json::exception& e) {
@@ -63,15 +70,25 @@ Plays Plays::load(const std::string& path) {
 
 std::string Plays::text() const {
   std::ostringstream out;
-  out << "{\n  \"seeds\": " << nlohmann::json(seeds).dump() << ",\n  \"levels\": {";
+  out << "{\n  \"seeds\": " << nlohmann::json(seeds).dump() << ",\n  \"personSeeds\": "
+      << nlohmann::json(personSeeds).dump() << ",\n  \"levels\": {";
+  auto list = [&](const std::vector<Sample>& samples) {
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const Sample& s = samples[i];
+      out << (i ? ", " : "") << "[" << (s.won ? 1 : 0) << ", " << s.shots << ", " << s.score << "]";
+    }
+  };
   bool first = true;
   for (const auto& [n, lp] : levels) {
     out << (first ? "\n" : ",\n") << "    \"" << n << "\": {\"key\": \"" << lp.key << "\", \"plays\": [";
-    for (size_t i = 0; i < lp.samples.size(); ++i) {
-      const Sample& s = lp.samples[i];
-      out << (i ? ", " : "") << "[" << (s.won ? 1 : 0) << ", " << s.shots << ", " << s.score << "]";
+    list(lp.samples);
+    out << "]";
+    if (!lp.person.empty()) {
+      out << ", \"person\": [";
+      list(lp.person);
+      out << "]";
     }
-    out << "]}";
+    out << "}";
     first = false;
   }
   out << "\n  }\n}\n";
@@ -81,6 +98,11 @@ std::string Plays::text() const {
 const std::vector<Sample>* Plays::samplesFor(int level, const std::string& key) const {
   auto it = levels.find(level);
   return it != levels.end() && it->second.key == key ? &it->second.samples : nullptr;
+}
+
+const std::vector<Sample>* Plays::personFor(int level, const std::string& key) const {
+  auto it = levels.find(level);
+  return it != levels.end() && it->second.key == key && !it->second.person.empty() ? &it->second.person : nullptr;
 }
 
 }  // namespace levelgen
