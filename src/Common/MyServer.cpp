@@ -1,6 +1,7 @@
 #include "Common/MyServer.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,7 @@ using engine::HttpResponse;
 const char* const kDefaultAccountService = "https://account.orbalon.invalid/api.php";
 const char* const kDefaultScoreHost = "scores.orbalon.invalid";
 const char* const kDefaultScorePort = "80";
+const char* const kDefaultFriendsPort = "801";
 
 // HTTPS anywhere; plain HTTP only to this machine, where nothing crosses a
 // network. Settings are never logged, so neither is the address.
@@ -167,6 +169,62 @@ void scorePost(const std::string& script, const std::vector<std::pair<std::strin
     engine::HttpClient::instance().send(std::move(r), [](const HttpResponse&) {});
 }
 
+// A port setting as the decimal text of 1 to 65535; nothing (logged, without
+// the value) otherwise, so a bad setting cannot reshape the address.
+std::optional<std::string> portSetting(const char* name, const char* fallback) {
+    const std::string text = Settings::get(name, fallback);
+    int port = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
+        Log::w("score server: the setting %s is no port number; the ranking is not asked for", name);
+        return std::nullopt;
+    }
+    return std::to_string(port);
+}
+
+// A ranking request: its answer is read only when the server answered 200,
+// so an error page is never taken for records; onAnswer runs once in every
+// case, in a later frame.
+void rankGet(const char* what, const char* portName, const char* portDefault, const std::string& pathAndQuery,
+             MyServer::RankCallback onAnswer) {
+    auto port = portSetting(portName, portDefault);
+    if (!port) {
+        later([onAnswer = std::move(onAnswer)] {
+            if (onAnswer) onAnswer(std::nullopt);
+        });
+        return;
+    }
+    HttpRequest r;
+    r.url = "http://" + Settings::get("SCORE_SERVER_HOST", kDefaultScoreHost) + ":" + *port + "/orbalon/" +
+            pathAndQuery;
+    engine::HttpClient::instance().send(std::move(r), [what, onAnswer = std::move(onAnswer)](const HttpResponse& resp) {
+        std::optional<std::vector<MyServer::RankRecord>> records;
+        if (!resp.ok || resp.status != 200)
+            Log::w("score server: %s failed (%s); nothing changes", what, failureOf(resp).c_str());
+        else
+            records = MyServer::readRankAnswer(resp.body);
+        if (onAnswer) onAnswer(records);
+    });
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A plain finite decimal number, the whole text; nothing otherwise.
+std::optional<double> decimalOf(std::string_view s) {
+    s = trimmed(s);
+    if (s.empty()) return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 // The record as the texts the store would hold; values of other kinds are
 // left for the restore to refuse.
 std::map<std::string, std::string> textsOf(const nlohmann::json& record) {
@@ -250,6 +308,64 @@ std::optional<std::optional<nlohmann::json>> MyServer::readConfigAnswer(const st
 
 std::optional<MyServer::SavedProgress> MyServer::readProgressAnswer(const std::string& body) {
     return progressOf(body);
+}
+
+std::optional<std::vector<MyServer::RankRecord>> MyServer::readRankAnswer(const std::string& body) {
+    std::string text;
+    text.reserve(body.size());
+    for (char c : body) {
+        if (c == '\0') text += "'\\0'";
+        else text += c;
+    }
+    if (trimmed(text).empty()) return std::nullopt;
+
+    std::vector<RankRecord> records;
+    std::size_t pieces = 0;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t cut = rest.find('-');
+        std::string_view piece = trimmed(rest.substr(0, cut));
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        if (piece.empty()) continue;
+        ++pieces;
+        const std::size_t comma = piece.find(',');
+        if (comma == std::string_view::npos) continue;
+        std::string_view id = trimmed(piece.substr(0, comma));
+        std::string_view number = piece.substr(comma + 1);
+        number = number.substr(0, number.find(','));
+        auto value = decimalOf(number);
+        if (id.empty() || !value) continue;
+        records.push_back({std::string(id), *value});
+    }
+    if (records.size() < pieces)
+        Log::w("score server: %zu of %zu ranking records are no id and number; skipped", pieces - records.size(), pieces);
+    if (pieces > 0 && records.empty()) return std::nullopt;
+    return records;
+}
+
+std::string MyServer::rankIds(const std::vector<std::string>& ids) {
+    std::string out;
+    std::size_t refused = 0;
+    for (const auto& id : ids) {
+        if (id.empty() || id.find_first_of("-,") != std::string::npos) {
+            ++refused;
+            continue;
+        }
+        if (!out.empty()) out += '-';
+        out += encodeComponent(id);
+    }
+    if (refused) Log::w("score server: %zu social ids cannot be sent (empty, or holding \"-\" or \",\"); left out", refused);
+    return out;
+}
+
+void MyServer::getRank(int level, const std::vector<std::string>& ids, RankCallback onAnswer) {
+    rankGet("the friends' scores of a level", "SCORE_SERVER_PORT", kDefaultScorePort,
+            "get_rank.php?level=" + std::to_string(level) + "&ids=" + rankIds(ids), std::move(onAnswer));
+}
+
+void MyServer::getFriendsLevelRank(const std::vector<std::string>& ids, RankCallback onAnswer) {
+    rankGet("the friends' levels", "SCORE_SERVER_FRIENDS_PORT", kDefaultFriendsPort,
+            "get_friends_level_rank.php?ids=" + rankIds(ids), std::move(onAnswer));
 }
 
 void MyServer::submitScore(const Value& id, const Value& level, const Value& score) {

@@ -11,13 +11,16 @@
 // never logged; nor is the sign.
 //
 // The score and save server (plain HTTP, host and port settings, paths under
-// /orbalon/), keyed by the player's social-network id: every operation
-// returns at once and sends nothing unless UPLOAD_DATA of Config is true
-// (it is false as configured). Every value that goes into a URL or a form
-// body is percent-encoded.
+// /orbalon/), keyed by the player's social-network id: every upload and the
+// record download return at once and send nothing unless UPLOAD_DATA of
+// Config is true (it is false as configured). The two ranking requests go
+// out whenever they are asked for (the social screens ask only while the
+// player is logged in). Every value that goes into a URL or a form body is
+// percent-encoded.
 //
 // Settings: ACCOUNT_SERVICE_URL, ACCOUNT_APP_ID, ACCOUNT_APP_SECRET,
-// SCORE_SERVER_HOST, SCORE_SERVER_PORT (Settings::get). Answers run on the
+// SCORE_SERVER_HOST, SCORE_SERVER_PORT, SCORE_SERVER_FRIENDS_PORT (the port
+// of the friends' level ranking, 801 unless set) (Settings::get). Answers run on the
 // game thread, in any order, also after the scene that asked is gone; the
 // client keeps no state between requests.
 
@@ -25,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +52,18 @@ public:
     using ProgressCallback = std::function<void(const SavedProgress&)>;
 
     static constexpr int kLoginCodeKnown = 9100002;
+
+    // One record of a ranking answer: a social id and its number (a level's
+    // score, or the level a friend has reached).
+    struct RankRecord {
+        std::string id;
+        double value = 0;
+        bool operator==(const RankRecord&) const = default;
+    };
+    // The records in the order the server sent them, or nothing when the
+    // request failed, the server answered with an error status, an empty
+    // body or a body that holds no record at all.
+    using RankCallback = std::function<void(const std::optional<std::vector<RankRecord>>&)>;
 
     // POST "/user/login" with the JSON body {"onlyid": device id} ({} where
     // there is no device id). onDone runs once, whatever happens; a failed
@@ -74,6 +90,20 @@ public:
     // (DataSignals::singleKeyUpload) to saveData; a second call changes
     // nothing.
     static void mirrorSaves();
+    // The friends' scores of a level: GET "/orbalon/get_rank.php" with
+    // level= and ids= (the ids joined by "-"), on SCORE_SERVER_PORT.
+    static void getRank(int level, const std::vector<std::string>& ids, RankCallback onAnswer);
+    // The levels friends have reached: GET
+    // "/orbalon/get_friends_level_rank.php" with ids=, on
+    // SCORE_SERVER_FRIENDS_PORT. The caller puts the player's own id among
+    // the ids.
+    static void getFriendsLevelRank(const std::vector<std::string>& ids, RankCallback onAnswer);
+    // The ids as the requests send them: each percent-encoded, joined by "-".
+    // An id that is empty or holds "-" or "," (the separators of the request
+    // and of the answer) could not be told apart from its neighbours, so it
+    // is left out (logged).
+    static std::string rankIds(const std::vector<std::string>& ids);
+
     // Kept for its callers; sends nothing.
     static void saveLevelData(const Value&, const Value&, const Value&) {}
 
@@ -87,6 +117,14 @@ public:
     // The saved progress; nothing when the answer is neither "NoData" nor a
     // record.
     static std::optional<SavedProgress> readProgressAnswer(const std::string& body);
+    // A ranking answer: records cut at "-" (empty pieces skipped), each an id
+    // and a number cut at ","; a zero byte reads as the four characters
+    // '\0' (quotes included). A record whose number is not a plain finite
+    // decimal (spaces around it allowed), or without an id, is skipped
+    // (logged). Nothing for an empty body, and for a body with pieces of
+    // which none is a record (an error page sent with status 200); a body of
+    // separators alone is an answer without records.
+    static std::optional<std::vector<RankRecord>> readRankAnswer(const std::string& body);
 };
 
 // The one instance, made with the program; its operations are the class's.

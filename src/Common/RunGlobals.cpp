@@ -5,7 +5,7 @@
 int gCurrentLevel = 1;
 std::string gOpenDlg;
 std::shared_ptr<engine::Node> gMapNode;
-std::shared_ptr<engine::Node> gFBRankDlg;
+std::shared_ptr<FBRankDlg> gFBRankDlg;
 engine::Size gDesignSize{720, 1280};
 engine::Size gVisibleSize{720, 1280};
 engine::Vec2 gVisibleOrigin;

@@ -13,10 +13,12 @@ extern int gCurrentLevel;
 // from a level; empty otherwise (the map clears it when it acts on it).
 extern std::string gOpenDlg;
 
+class FBRankDlg;
+
 // The world-map node and the holder of the friends' ranking: built once by
 // the loading sequence and kept alive outside every scene for the run.
 extern std::shared_ptr<engine::Node> gMapNode;
-extern std::shared_ptr<engine::Node> gFBRankDlg;
+extern std::shared_ptr<FBRankDlg> gFBRankDlg;
 
 // Screen globals, in design units: the design size, the visible area under
 // the current fit, and where dialogs wait before they move in.

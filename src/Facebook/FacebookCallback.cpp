@@ -2,6 +2,8 @@
 
 #include "Common/DlgHost.h"
 #include "Common/SceneBase.h"
+#include "Common/RunGlobals.h"
+#include "Facebook/FBRankDlg.h"
 #include "Facebook/FacebookConnectDlg.h"
 #include "Facebook/FacebookHelper.h"
 #include "Lang/Language.h"
@@ -13,8 +15,10 @@
 
 namespace {
 
-// The ranking holder follows the login state (its UpdateFacebookConnection).
-void rankingConnectionChanged() {}
+// The ranking holder follows the login state.
+void rankingConnectionChanged() {
+    if (gFBRankDlg) gFBRankDlg->UpdateFacebookConnection();
+}
 
 std::shared_ptr<FacebookConnectDlg> runningConnectDlg(std::shared_ptr<SceneBase>& running) {
     running = gCurrentScene.lock();

@@ -5,6 +5,7 @@
 #include "Common/SceneBase.h"
 #include "Common/SocialSession.h"
 #include "Common/UserData.h"
+#include "Facebook/FBRankDlg.h"
 #include "Facebook/FriendTexts.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
@@ -27,9 +28,10 @@ void stopTimer(std::optional<engine::TimerId>& slot) {
     slot.reset();
 }
 
-// The friends' ranking asks the score server again (the ranking holder's
-// getRank with gCurrentLevel).
-void rankingRefresh() {}
+// The friends' ranking asks the score server again for the level at hand.
+void rankingRefresh() {
+    if (gFBRankDlg) gFBRankDlg->getRank(gCurrentLevel);
+}
 
 void friendInfoRefresh() {
     if (sFriendInfoRefresh && scheduler().isScheduled(*sFriendInfoRefresh)) return;

@@ -135,6 +135,7 @@ const TextTable& English() {
         {"SelectAll", "Select All"},
         {"SendAll", "Send All"},
         {"Me", "Me"},
+        {"LevelShort", "Lv."},
         {"Level", "Level"},
         {"HardLevel", "Hard Level"},
         {"WatchAd", "Watch Video"},

@@ -135,6 +135,7 @@ const TextTable& French() {
         {"SelectAll", "Tout sélectionner"},
         {"SendAll", "Tout envoyer"},
         {"Me", "Moi"},
+        {"LevelShort", "Niv."},
         {"Level", "Niveau"},
         {"HardLevel", "Niveau difficile"},
         {"WatchAd", "Voir la vidéo"},

@@ -135,6 +135,7 @@ const TextTable& German() {
         {"SelectAll", "Alle auswählen"},
         {"SendAll", "Alle senden"},
         {"Me", "Ich"},
+        {"LevelShort", "Lv."},
         {"Level", "Level"},
         {"HardLevel", "Schweres Level"},
         {"WatchAd", "Video ansehen"},

@@ -134,6 +134,7 @@ const TextTable& Portuguese() {
         {"SelectAll", "Selecionar todos"},
         {"SendAll", "Enviar para todos"},
         {"Me", "Eu"},
+        {"LevelShort", "Nív."},
         {"Level", "Nível"},
         {"HardLevel", "Nível difícil"},
         {"WatchAd", "Ver vídeo"},

@@ -136,6 +136,7 @@ const TextTable& Spanish() {
         {"SelectAll", "Seleccionar todo"},
         {"SendAll", "Enviar a todos"},
         {"Me", "Yo"},
+        {"LevelShort", "Niv."},
         {"Level", "Nivel"},
         {"HardLevel", "Nivel difícil"},
         {"WatchAd", "Ver video"},

@@ -24,6 +24,7 @@
 #include "Conf/NotificationConfig.h"
 #include "Conf/StoryConfig.h"
 #include "Conf/TeachConfig.h"
+#include "Facebook/FBRankDlg.h"
 #include "Facebook/FacebookHelper.h"
 #include "Lib/DeviceQueries.h"
 #include "Lib/NativeBridge.h"
@@ -325,7 +326,7 @@ std::vector<SplashLoadingScene::Step> SplashLoadingScene::resFramePreload() {
     });
     // 17: the holder of the friends' ranking, kept for the run.
     s.push_back([] {
-        gFBRankDlg = Node::create();
+        gFBRankDlg = FBRankDlg::create();
         return true;
     });
     // 18 to 21.

@@ -187,6 +187,7 @@ void SideDlg::bindControls() {
     Action::bindClick(socialBtn, Handler(self, &SideDlg::socialBtnClicked));
     Action::bindClick(achievementBtn, Handler(self, &SideDlg::achievementBtnClicked));
     Action::bindClick(settingBtn, Handler(self, &SideDlg::settingBtnClicked));
+    Action::bindClick(sendAllBtn, Handler(self, &SideDlg::sendAllFriendsLifeBtnClicked));
     Action::bindClick(btnSound, Handler(self, &SideDlg::soundBtnClicked));
     Action::bindClick(btnMusic, Handler(self, &SideDlg::musicBtnClicked));
     Action::bindClick(btnQuit, Handler(self, &SideDlg::quitBtnClicked));

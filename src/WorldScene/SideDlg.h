@@ -24,12 +24,16 @@
 // requests: asks answered with a life, gifts taken as one. Rows are bound to
 // their request id, never to their place in the list, so an answer that
 // comes after a fetch or a removal acts on the request it was made for.
+//
+// The friends tab (SideDlgFriends.cpp) ranks the player and the friends by
+// the level each has reached.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/MyServer.h"
 #include "Common/LifeRequests.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
@@ -79,9 +83,20 @@ public:
         bool sending = false;                     // a life sent waits for its answer
     };
     std::vector<MessageRow> requestList;
-    // The friends tab's rows (filled by the social layer).
-    std::vector<std::shared_ptr<engine::Node>> socialList;
-    int messageNum = 0, rankNum = 0;
+    int messageNum = 0;
+
+    // The friends tab (SideDlgFriends.cpp): the rows of the latest ranking
+    // from the top, their count, and the ranked friends' ids (the player's
+    // left out) in row order.
+    struct SocialRow {
+        std::string name, id;
+        double level = 0;
+        std::shared_ptr<engine::Node> messageSocialProfile, medal, rankLabel, nameLabel, levelLabel, imageNode,
+            frameImage;
+        std::shared_ptr<engine::ui::Button> sendLifeBtn;
+    };
+    std::vector<SocialRow> socialList;
+    int rankNum = 0;
     std::vector<std::string> socialFriendsIds;
 
     // The achievements tab: the list order (kind, its current tier's
@@ -167,6 +182,20 @@ public:
     void receiveLifeClicked(const std::string& requestId);
     // Where row i (from 1) of n stands in the message view.
     engine::Vec2 messageRowPlace(int index, int n) const;
+
+    // --- the friends tab (SideDlgFriends.cpp) --------------------------------
+    // Asks the score server for the levels of the player and the friends
+    // (once the friend list is known) and builds the rows from its answer.
+    void getFriendsLevelRank();
+    // The rows' pictures, and each ranked friend's marker on the map.
+    void getSocialRankImage();
+    // A life to every ranked friend not yet sent one today.
+    void sendAllFriendsLifeBtnClicked();
+    // The rows of the answer's records (the player and known friends only),
+    // best level first.
+    void buildSocialRows(const std::vector<MyServer::RankRecord>& records);
+    // No rows, as after a logout.
+    void clearSocialRows();
 
     // --- controls --------------------------------------------------------------
     std::shared_ptr<engine::ui::LayoutNode> layout;

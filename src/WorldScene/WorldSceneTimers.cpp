@@ -13,7 +13,10 @@
 #include "Common/TimeManager.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
+#include "Common/RunGlobals.h"
+#include "Facebook/FBRankDlg.h"
 #include "Facebook/FacebookHelper.h"
+#include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "WorldScene/Map.h"
 #include "WorldScene/SideDlg.h"
@@ -70,6 +73,7 @@ void WorldScene::StartUpdate() {
             self->processFacebookScheduler = 0;
             if (FacebookHelper::isFacebookLoggedIn() != true) return;
             GlobalData["FacebookID"] = FacebookHelper::getFacebookID();
+            if (auto host = self->mapUI(); host && host->sideDlg) host->sideDlg->getFriendsLevelRank();
             self->mapNode->getUserProfileImage();
             if (!GlobalData.UserFriendsList) FacebookHelper::downloadInfo();
             if (auto host = self->mapUI(); host && host->sideDlg) host->sideDlg->getAllRequests();
@@ -151,13 +155,18 @@ void WorldScene::stopSuperSale() {
 }
 
 void WorldScene::processFacebookConnection() {
+    if (GlobalData.get("loginFromRankDialog").isTrue() && gFBRankDlg)
+        SafeSetString(gFBRankDlg->fbLabel, gLanguage["InviteFriends"]);
     if (FacebookHelper::isFacebookLoggedIn() == true) {
         std::weak_ptr<WorldScene> weak = std::static_pointer_cast<WorldScene>(shared_from_this());
         delayCall(3.f, [weak] {
             auto self = weak.lock();
-            if (self && GlobalData.UserFriendsList) self->mapNode->getUserProfileImage();
-            if (auto host = self ? self->mapUI() : nullptr; host && host->sideDlg && GlobalData.UserFriendsList)
+            if (!self || !GlobalData.UserFriendsList) return;
+            if (auto host = self->mapUI(); host && host->sideDlg) {
                 host->sideDlg->getAllRequests();
+                host->sideDlg->getFriendsLevelRank();
+            }
+            self->mapNode->getUserProfileImage();
         }, shared_from_this());
     }
     updateAchievementFunc();

@@ -400,3 +400,101 @@ TEST_F(Server, ADeeplyNestedAnswerIsRefusedAndTheGameGoesOn) {
     EXPECT_EQ(login().code, 0) << "the login goes on as after any unreadable answer";
     EXPECT_EQ(MyServer::readProgressAnswer(R"({"Level": )" + std::string(50, '[') + "}"), std::nullopt);
 }
+
+namespace {
+
+using Records = std::optional<std::vector<MyServer::RankRecord>>;
+
+// Runs a ranking request to its end; how often its callback ran and with what.
+struct RankOutcome {
+    int calls = 0;
+    Records records;
+};
+
+}  // namespace
+
+TEST(RankAnswer, OnlyIdAndNumberRecordsAreRead) {
+    using R = MyServer::RankRecord;
+    struct Case {
+        const char* what;
+        std::string body;
+        Records expected;
+    } cases[] = {
+        {"two records", "a,300-b,500", std::vector<R>{{"a", 300}, {"b", 500}}},
+        {"further pieces and a line end", "a,300,x-b,5\n", std::vector<R>{{"a", 300}, {"b", 5}}},
+        {"empty pieces between records", "--a,1---b,2-", std::vector<R>{{"a", 1}, {"b", 2}}},
+        {"a non-numeric score is skipped", "a,300-b,lots-c, 7 ", std::vector<R>{{"a", 300}, {"c", 7}}},
+        {"separators alone: no records", "-", std::vector<R>{}},
+        {"empty body", "", std::nullopt},
+        {"blank body", " \r\n", std::nullopt},
+        {"an error page sent with 200", "<html><body>Internal error, try again</body></html>", std::nullopt},
+        {"numbers that are no plain decimals", "a,nan-b,inf-c,1e400-d,0x10-e,+3", std::nullopt},
+        {"no id, no number", ",5-a,-b", std::nullopt},
+        {"a zero byte in an id", std::string("a\0b,3", 5), std::vector<R>{{"a'\\0'b", 3}}},
+        {"a zero byte in a score", std::string("a,3\0-b,4", 8), std::vector<R>{{"b", 4}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MyServer::readRankAnswer(c.body), c.expected) << c.what;
+}
+
+TEST(RankAnswer, IdsAreEscapedAndSeparatorsInsideAnIdLeaveItOut) {
+    EXPECT_EQ(MyServer::rankIds({"100001", "200002"}), "100001-200002");
+    EXPECT_EQ(MyServer::rankIds({"fb&level=1", "a b/c?d#e", "x-y", "", "p,q", "ok"}),
+              "fb%26level%3D1-a%20b%2Fc%3Fd%23e-ok");
+    EXPECT_EQ(MyServer::rankIds({}), "");
+}
+
+TEST_F(Server, TheRankingRequestsGoToTheirPortsWhateverTheUploadSwitch) {
+    ASSERT_TRUE(Config.get("UPLOAD_DATA").isFalse());
+    LocalHttpServer friendsServer;
+    friendsServer.setFallback([](const ReceivedRequest&) { return answer(200, "me,40-a,12"); });
+    EnvVar friendsPort{"ORBALON_SCORE_SERVER_FRIENDS_PORT", std::to_string(friendsServer.port())};
+    respond(answer(200, "a,300-b,500"));
+    RankOutcome scores, levels;
+    MyServer::getRank(12, {"a", "b&c"}, [&](const Records& r) { ++scores.calls, scores.records = r; });
+    MyServer::getFriendsLevelRank({"a", "me"}, [&](const Records& r) { ++levels.calls, levels.records = r; });
+    settle();
+
+    auto got = server.requests();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].method, "GET");
+    EXPECT_EQ(got[0].path, "/orbalon/get_rank.php");
+    EXPECT_EQ(got[0].query, "level=12&ids=a-b%26c");
+    auto other = friendsServer.requests();
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].path, "/orbalon/get_friends_level_rank.php");
+    EXPECT_EQ(other[0].query, "ids=a-me");
+
+    EXPECT_EQ(scores.calls, 1);
+    EXPECT_EQ(scores.records, (std::vector<MyServer::RankRecord>{{"a", 300}, {"b", 500}}));
+    EXPECT_EQ(levels.calls, 1);
+    EXPECT_EQ(levels.records, (std::vector<MyServer::RankRecord>{{"me", 40}, {"a", 12}}));
+}
+
+TEST_F(Server, AFailedRankingAnswersNothingOnce) {
+    struct Case {
+        const char* what;
+        std::optional<ScriptedResponse> response;  // none: the server is down
+        std::optional<std::string> port;           // the port setting, when not the server's
+    } cases[] = {
+        {"error page", answer(500, "a,300-b,500"), std::nullopt},
+        {"not found", answer(404, "a,1"), std::nullopt},
+        {"server down", std::nullopt, std::nullopt},
+        {"a port that is no number", answer(200, "a,1"), "80/evil?"},
+        {"a port out of range", answer(200, "a,1"), "70000"},
+    };
+    RefusingPort refusing;
+    for (const auto& c : cases) {
+        if (c.response) respond(*c.response);
+        std::optional<EnvVar> port;
+        if (c.port) port.emplace("ORBALON_SCORE_SERVER_PORT", *c.port);
+        else if (!c.response) port.emplace("ORBALON_SCORE_SERVER_PORT", std::to_string(refusing.port()));
+        const std::size_t before = server.requests().size();
+        RankOutcome outcome;
+        outcome.records = std::vector<MyServer::RankRecord>{};
+        MyServer::getRank(3, {"a"}, [&](const Records& r) { ++outcome.calls, outcome.records = r; });
+        settle();
+        EXPECT_EQ(outcome.calls, 1) << c.what;
+        EXPECT_EQ(outcome.records, std::nullopt) << c.what;
+        if (c.port) EXPECT_EQ(server.requests().size(), before) << c.what << ": nothing may be sent";
+    }
+}

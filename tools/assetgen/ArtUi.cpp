@@ -391,6 +391,24 @@ void drawSlot(Canvas& c, const Params& p) {
   cairo_stroke(cr);
 }
 
+// A picture frame: a rounded square rim in gold and cream around a clear
+// middle, laid over a friend's picture.
+void drawPhotoFrame(Canvas& c, const Params& p) {
+  cairo_t* cr = c.cr();
+  double w = c.width(), h = c.height(), rim = p.num("rim", 7), r = std::min(w, h) * 0.18;
+  softShadow(c, [&](cairo_t* d) { roundedRect(d, 3, 4, w - 6, h - 6, r); }, 3, 0, 1, 0.35);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  roundedRect(cr, 3, 3, w - 6, h - 6, r);
+  roundedRect(cr, 3 + rim, 3 + rim, w - 6 - 2 * rim, h - 6 - 2 * rim, std::max(2.0, r - rim));
+  setLinear(cr, 0, 0, w, h, {{0, palette::gold}, {0.45, palette::cream}, {1, palette::goldDark}});
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  roundedRect(cr, 3, 3, w - 6, h - 6, r);
+  setRgb(cr, palette::goldDark, 0.9);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
 // An upright rail: the side wall of the level's field where the frame shows
 // more than the field. Stretched to the frame's height in the level.
 void drawFieldRail(Canvas& c, const Params& p) {
@@ -429,6 +447,7 @@ void drawCheckbox(Canvas& c, const Params& p) {
 const bool registered = [] {
   registerKind("button", drawButton, 240, 96);
   registerKind("panel", drawPanel, 600, 700);
+  registerKind("photo_frame", drawPhotoFrame, 100, 100);
   registerKind("ribbon", drawRibbon, 480, 110);
   registerKind("dim_mask", drawMask, 32, 32);
   registerKind("light_rays", drawLight, 360, 360);
