@@ -1,8 +1,8 @@
 #include "Facebook/FacebookCallback.h"
 
 #include "Common/DlgHost.h"
-#include "Common/SceneBase.h"
 #include "Common/RunGlobals.h"
+#include "Common/SceneBase.h"
 #include "Facebook/FBRankDlg.h"
 #include "Facebook/FacebookConnectDlg.h"
 #include "Facebook/FacebookHelper.h"
