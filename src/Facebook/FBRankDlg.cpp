@@ -9,6 +9,7 @@
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
+#include "Facebook/FacebookConnectDlg.h"
 #include "Facebook/FacebookHelper.h"
 #include "Facebook/FriendPicture.h"
 #include "Lang/Language.h"
@@ -81,6 +82,9 @@ std::shared_ptr<FBRankDlg> FBRankDlg::create() {
 }
 
 void FBRankDlg::init() {
+    // The holder of the run is gFBRankDlg; the hooks reach whichever holds it.
+    FacebookHelper::setRankingHooks([] { if (gFBRankDlg) gFBRankDlg->getRank(gCurrentLevel); },
+                                    [] { if (gFBRankDlg) gFBRankDlg->UpdateFacebookConnection(); });
     layout = engine::ui::loadLayout(kStripLayout);
     addChild(layout);
     auto node = [&](const char* name) {
@@ -304,7 +308,8 @@ void FBRankDlg::buttonClicked() {
     }
     if (FacebookHelper::isFacebookLoggedIn() != true) {
         GlobalData["loginFromRankDialog"] = true;
-        Log::w("FBRankDlg: the social login is not available in this build");
+        // The host's connecting panel runs the login and shows its outcome.
+        if (host && host->facebookConnectDlg) host->facebookConnectDlg->facebookLogin();
         return;
     }
     if (isAndroid()) callAndroid(AndroidAppActivityClass, "sendInvite", "()V");

@@ -1,9 +1,7 @@
 #include "Facebook/FacebookCallback.h"
 
 #include "Common/DlgHost.h"
-#include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
-#include "Facebook/FBRankDlg.h"
 #include "Facebook/FacebookConnectDlg.h"
 #include "Facebook/FacebookHelper.h"
 #include "Lang/Language.h"
@@ -15,10 +13,7 @@
 
 namespace {
 
-// The ranking holder follows the login state.
-void rankingConnectionChanged() {
-    if (gFBRankDlg) gFBRankDlg->UpdateFacebookConnection();
-}
+void rankingConnectionChanged() { FacebookHelper::rankingConnectionChanged(); }
 
 std::shared_ptr<FacebookConnectDlg> runningConnectDlg(std::shared_ptr<SceneBase>& running) {
     running = gCurrentScene.lock();

@@ -5,7 +5,6 @@
 #include "Common/SceneBase.h"
 #include "Common/SocialSession.h"
 #include "Common/UserData.h"
-#include "Facebook/FBRankDlg.h"
 #include "Facebook/FriendTexts.h"
 #include "Lib/Log.h"
 #include "Lib/NativeBridge.h"
@@ -28,10 +27,10 @@ void stopTimer(std::optional<engine::TimerId>& slot) {
     slot.reset();
 }
 
-// The friends' ranking asks the score server again for the level at hand.
-void rankingRefresh() {
-    if (gFBRankDlg) gFBRankDlg->getRank(gCurrentLevel);
-}
+std::function<void()> sRankingRefresh;
+std::function<void()> sRankingConnectionChanged;
+
+void rankingRefresh() { FacebookHelper::rankingRefresh(); }
 
 void friendInfoRefresh() {
     if (sFriendInfoRefresh && scheduler().isScheduled(*sFriendInfoRefresh)) return;
@@ -291,4 +290,17 @@ void dealUserImage(const std::string& text) {
     }
     UserData.set("ImageUrl", *url);
     pictureUrlArrived(*url);
+}
+
+void FacebookHelper::setRankingHooks(std::function<void()> refresh, std::function<void()> connectionChanged) {
+    sRankingRefresh = std::move(refresh);
+    sRankingConnectionChanged = std::move(connectionChanged);
+}
+
+void FacebookHelper::rankingRefresh() {
+    if (sRankingRefresh) sRankingRefresh();
+}
+
+void FacebookHelper::rankingConnectionChanged() {
+    if (sRankingConnectionChanged) sRankingConnectionChanged();
 }

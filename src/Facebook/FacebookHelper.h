@@ -48,6 +48,12 @@ public:
     // onSocialLogout). For the screens that hold social rows or markers;
     // they live for the run.
     static void addLogoutListener(std::function<void()> listener);
+    // The friends' ranking follows the friend list (refresh: ask again for
+    // the level at hand) and the login state (connectionChanged). Its
+    // holder registers both; until then, and after a reset, nothing runs.
+    static void setRankingHooks(std::function<void()> refresh, std::function<void()> connectionChanged);
+    static void rankingRefresh();
+    static void rankingConnectionChanged();
 
     // A login the native layer already holds when the run starts: the
     // session begins, the id is taken, the downloads start.
