@@ -86,4 +86,15 @@ void step(int n) {
     for (int i = 0; i < n; ++i) engine::Director::instance().mainLoopStep();
 }
 
+void storeRecordLines(const std::string& text) {
+    auto& kv = engine::KeyValueStore::instance();
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (size_t eq = line.find('='); eq != std::string::npos) kv.setString(line.substr(0, eq), line.substr(eq + 1));
+        at = end + 1;
+    }
+}
+
 }  // namespace fuzzing

@@ -25,6 +25,10 @@ std::string writeScratch(const std::string& name, const std::string& text);
 // emptied, caches of pictures, sheets and fonts dropped.
 void resetGameData();
 
+// Puts a record into the store as the store holds it: one "key=value" line
+// per key (lines without "=" are skipped).
+void storeRecordLines(const std::string& text);
+
 // Runs n frames of the engine.
 void step(int n);
 

@@ -8,7 +8,6 @@
 #include "Common/SuperSaleManager.h"
 #include "Common/SuperStreakManager.h"
 #include "Common/UserDataLoader.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/sys/Clock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,15 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::resetGameData();
     SuperSaleManager::reset();
     SuperStreakManager::reset();
-    auto& kv = engine::KeyValueStore::instance();
-    std::string text = fuzzing::text(data, size);
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (size_t eq = line.find('='); eq != std::string::npos) kv.setString(line.substr(0, eq), line.substr(eq + 1));
-        at = end + 1;
-    }
+    fuzzing::storeRecordLines(fuzzing::text(data, size));
     UserDataLoader::load();
     LevelManager::initLevelList();
     const double start = engine::clock::now();
