@@ -68,12 +68,6 @@ void WorldSceneUI::openNextOrWalk() {
     }
 }
 
-void WorldSceneUI::skipUnavailable(const char* operation) {
-    notAvailable(operation);
-    removeForwardMask();
-    openNextOrWalk();
-}
-
 void WorldSceneUI::removeForwardMask() {
     if (!forwardMaskLayer) return;
     forwardMaskLayer->removeFromParent();

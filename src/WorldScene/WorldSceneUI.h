@@ -206,11 +206,6 @@ protected:
     int purchaseConnectZ() const override;
 
 private:
-    // WorldSceneDlgHost.cpp
-    // A dialog that cannot open yet: logged, and what its closing would
-    // have led to follows.
-    void skipUnavailable(const char* operation);
-
     // WorldSceneUI.cpp
     void init();
     void buildTopBar();
