@@ -3,6 +3,7 @@
 // area, and everything placed by the visible origin must land in it (or
 // just outside it, for the parked and leaving places) whatever fit the
 // game started in.
+#include "Frames.h"
 #include "BoardScene.h"
 #include "Common/Action.h"
 #include "Common/RunGlobals.h"
@@ -86,17 +87,10 @@ TEST_P(LevelDialogFrames, TheAchievementBannerAtTheStartComesDownBelowTheTopBar)
     const float barBottom = bar->convertToWorldSpace({0, 0}).y;
     EXPECT_LE(bannerTop, barBottom + 0.5f) << "the goal and the score stay in sight";
     EXPECT_GT(bannerTop, barBottom - 120) << "close under the bar";
-    savePicture("level_achievement_banner_" + std::to_string(static_cast<int>(GetParam().width)) + "x" +
-                std::to_string(static_cast<int>(GetParam().height)));
+    savePicture("level_achievement_banner_" + testsupport::frameName(GetParam()));
     gAchievementConfig = AchievementConfig();
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, LevelDialogFrames,
-                         ::testing::Values(engine::Size{720, 1280}, engine::Size{1080, 2340},
-                                           engine::Size{1536, 2048}),
-                         [](const auto& info) {
-                             return "f" + std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, LevelDialogFrames, testsupport::phoneTallAndTabletFrames(), testsupport::FrameParamName());
 
 }  // namespace

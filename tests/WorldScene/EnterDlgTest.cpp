@@ -1,5 +1,6 @@
 // The level-entry dialog: the trays and the stocks, the lesson of the
 // teaching levels, the title and stars, Start; and the map's screenshots.
+#include "Frames.h"
 #include "Common/GameSaver.h"
 #include "Lib/UILoader.h"
 #include "MapFixture.h"
@@ -150,7 +151,7 @@ protected:
         prepareWorld();
     }
     std::string suffix() const {
-        return std::to_string(static_cast<int>(GetParam().width)) + "x" + std::to_string(static_cast<int>(GetParam().height));
+        return testsupport::frameName(GetParam());
     }
 };
 
@@ -196,11 +197,6 @@ TEST_P(MapScreenshots, LevelOneAnEpisodeLockTheTopAndTheEntryDialogs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, MapScreenshots, ::testing::Values(engine::Size{720, 1280}, engine::Size{1080, 2340},
-                                                           engine::Size{1536, 2048}),
-                         [](const auto& info) {
-                             return "f" + std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, MapScreenshots, testsupport::phoneTallAndTabletFrames(), testsupport::FrameParamName());
 
 }  // namespace

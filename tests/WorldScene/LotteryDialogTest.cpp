@@ -221,16 +221,7 @@ TEST_F(LotteryDialogTest, TheFirstPassOfLevelOneOpensTheWheelBeforeTheNextEntryW
     for (bool ready : {true, false}) {
         prepareWorld();
         asPlatform(engine::Platform::Android, videoReady(ready));
-        passLevels(1);
-        UserData["FirstEnter"] = false;
-        GlobalData["LevelFirstPass"] = true;
-        enterMap("GameScene", "GameWin");
-        wait(0.5);
-        while (host()->hasDlgActive()) {
-            // Whatever the arrival opened (the walk's entry dialog) is put away.
-            if (host()->enterDlg && host()->enterDlg->isOpen()) host()->enterDlg->cancelEnterBtnClicked();
-            wait(0.6);
-        }
+        arriveAfterFirstPass(1);
         host()->doLvEnter(2);
         wait(0.6);
         if (ready) {

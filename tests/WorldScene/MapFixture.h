@@ -22,6 +22,7 @@
 #include "Fixtures.h"
 #include "Lang/Language.h"
 #include "SceneTest.h"
+#include "WorldScene/EnterDlg.h"
 #include "WorldScene/Map.h"
 #include "WorldScene/WorldScene.h"
 #include "WorldScene/WorldSceneUI.h"
@@ -128,6 +129,20 @@ protected:
         GlobalData["From"] = from;
         if (!status.empty()) GlobalData["GameStatus"] = status;
         run(WorldScene::createScene());
+    }
+
+    // The map as reached after a first win of `level`, with whatever the
+    // arrival opened (the walk's entry dialog) put away.
+    void arriveAfterFirstPass(int level) {
+        passLevels(level);
+        UserData["FirstEnter"] = false;
+        GlobalData["LevelFirstPass"] = true;
+        enterMap("GameScene", "GameWin");
+        wait(0.5);
+        while (host()->hasDlgActive()) {
+            if (host()->enterDlg && host()->enterDlg->isOpen()) host()->enterDlg->cancelEnterBtnClicked();
+            wait(0.6);
+        }
     }
 
 public:

@@ -4,6 +4,7 @@
 // follow bounds of the flag's walk, the remembered position, the entry
 // dialog, the achievement banner's parking place) must follow the map's
 // fit, not the start's.
+#include "Frames.h"
 #include "MapFixture.h"
 #include "Common/GlobalData.h"
 #include "Conf/AchievementConfig.h"
@@ -119,18 +120,11 @@ TEST_P(MapFrames, TheAchievementBannerWaitsJustAboveTheViewAndStopsUnderTheTopBa
     EXPECT_LE(bannerTop, bar + 0.5f) << "clear of the bar";
     EXPECT_GT(bannerTop, bar - 60) << "close under the bar";
     EXPECT_GT(bottomOf(find(board->layout, "Bg")), gVisibleOrigin.y) << "on screen";
-    savePicture("map_achievement_banner_" + std::to_string(static_cast<int>(GetParam().width)) + "x" +
-                std::to_string(static_cast<int>(GetParam().height)));
+    savePicture("map_achievement_banner_" + testsupport::frameName(GetParam()));
     GlobalData.UserAchievements.clear();
     gAchievementConfig = AchievementConfig();
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, MapFrames,
-                         ::testing::Values(engine::Size{720, 1280}, engine::Size{1080, 2340},
-                                           engine::Size{1536, 2048}),
-                         [](const auto& info) {
-                             return "f" + std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, MapFrames, testsupport::phoneTallAndTabletFrames(), testsupport::FrameParamName());
 
 }  // namespace

@@ -150,15 +150,7 @@ TEST_F(TaskTest, TheHelpButtonShowsAndHidesTheHelpAndCloseRunsTheContinuation) {
 
 TEST_F(TaskTest, TheFirstPassOfLevelFiveOpensTheTasksBeforeTheNextEntry) {
     UserData["FirstLoginTM"] = kT0 - 1000;
-    passLevels(5);
-    UserData["FirstEnter"] = false;
-    GlobalData["LevelFirstPass"] = true;
-    enterMap("GameScene", "GameWin");
-    wait(0.5);
-    while (host()->hasDlgActive()) {
-        if (host()->enterDlg && host()->enterDlg->isOpen()) host()->enterDlg->cancelEnterBtnClicked();
-        wait(0.6);
-    }
+    arriveAfterFirstPass(5);
     host()->doLvEnter(6);
     wait(0.6);
     ASSERT_TRUE(host()->task && host()->task->isOpen());
