@@ -61,13 +61,14 @@ bool isLesson(int n) {
     return gTeachConfig.graphTeach(key) || gTeachConfig.textTeach(key);
 }
 
-// The middle of each range of 50 (the first level from there without a
-// lesson, whose panel would cover the board) and every hard level.
+// The middle of each range of 50 (the first ordinary level from there: no
+// lesson, whose panel would cover the board, and not a hard level, which
+// are all pictured anyway) and every hard level.
 std::set<int> defaultLevels() {
     std::set<int> out(Config.HardLevels.begin(), Config.HardLevels.end());
     for (int first = 1; first <= kLevels; first += 50) {
         int n = std::min(first + 24, kLevels);
-        while (n < kLevels && isLesson(n)) ++n;
+        while (n < kLevels && (isLesson(n) || Config.isHardLevel(n))) ++n;
         out.insert(n);
     }
     return out;
