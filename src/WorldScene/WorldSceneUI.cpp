@@ -204,7 +204,10 @@ void WorldSceneUI::buildBottomBar() {
 // --- the HUD -----------------------------------------------------------------
 
 void WorldSceneUI::setGold(int n) { SafeSetString(diamondNumLabel, std::to_string(n)); }
-void WorldSceneUI::setLife(int n) { SafeSetString(lifeNumLabel, std::to_string(n)); }
+void WorldSceneUI::setLife(int n) {
+    SafeSetString(lifeNumLabel, std::to_string(n));
+    if (buyLifeDlg) buyLifeDlg->followLives();
+}
 void WorldSceneUI::setRecoverTime(const std::string& text) {
     SafeSetString(lifeRecoverTmLabel, text);
     if (buyLifeDlg) buyLifeDlg->setCountdown(text);
