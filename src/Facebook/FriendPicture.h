@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Node.h"
+#include "engine/render/Texture.h"
 
 namespace FriendPicture {
 
@@ -25,6 +27,9 @@ void show(const std::shared_ptr<engine::Node>& holder, const std::string& friend
 // social network; under a prefix of its own it can neither replace one of
 // the game's pictures (cached under their paths) nor be answered by one.
 std::string cacheKey(const std::string& friendId);
+// A downloaded picture's bytes as a texture, under the limits above;
+// nothing (and the reason in `why`) for anything else.
+engine::TexturePtr decode(std::string_view bytes, std::string* why);
 // Whether the holder shows a fetched picture (not only the placeholder).
 bool hasPicture(const std::shared_ptr<engine::Node>& holder);
 
