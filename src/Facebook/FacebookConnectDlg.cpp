@@ -15,8 +15,6 @@
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
-#include "Widgets/ConnectFacebookDlg.h"
-#include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Actions.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Widget.h"
@@ -216,9 +214,7 @@ void FacebookConnectDlg::connectedClicked() {
         else UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + reward, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
         UserData.saveBool("ConnectedFacebook", "ConnectedFacebook", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
     }
-    // A connected player is no longer invited to connect.
-    if (auto map = std::dynamic_pointer_cast<WorldSceneUI>(host()); map && map->connectFacebookDlg)
-        map->connectFacebookDlg->hide();
+    if (onConnectedClosed) onConnectedClosed();
     closePanel(facebookConnectedDlg);
 }
 
