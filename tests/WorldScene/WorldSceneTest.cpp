@@ -13,6 +13,7 @@
 #include "MaskLayer.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/MapDialogs.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/SuperStreakStartDlg.h"
 #include "engine/core/Director.h"
@@ -625,4 +626,42 @@ TEST_F(WorldSceneTest, EveryHudCountdownStandsOutFromWhatItIsDrawnOn) {
         EXPECT_GE(contrast, 4.5) << c.name << " countdown \"" << text->getString() << "\"";
     }
     savePicture("map_hud_countdowns");
+}
+
+TEST_F(WorldSceneTest, ADialogsMaskDimsTheHudAndTheSidePanelsTabsWithTheMap) {
+    // The mask stands above the HUD and the parked side panel in the host:
+    // all of them darken behind a dialog, the map with them.
+    passLevels(6);
+    UserData["FirstEnter"] = false;
+    saleInItsPause();
+    enterMap("GameScene", "GameQuit");
+    wait(1.0);
+    ASSERT_FALSE(host()->hasDlgActive());
+    auto h = host();
+    struct Case {
+        const char* name;
+        std::shared_ptr<engine::Node> node;
+    };
+    const Case cases[] = {{"the messages tab", h->sideDlg->messageBtn},
+                          {"the settings tab", h->sideDlg->settingBtn},
+                          {"the lives plate", UILoader::seekNodeByName(h->topNode, "LifePlate")},
+                          {"the prize wheel's button", h->lotteryBtn}};
+    auto brightness = [&](const engine::TexturePtr& shot) {
+        std::vector<double> out;
+        for (const Case& c : cases) {
+            const auto at = c.node->convertToWorldSpace(
+                                {c.node->getContentSize().width / 2, c.node->getContentSize().height / 2}) -
+                            gVisibleOrigin;
+            out.push_back(luminance(shot->pixelAt(static_cast<int>(at.x), shot->height() - 1 - static_cast<int>(at.y))));
+        }
+        return out;
+    };
+    const auto before = brightness(screenshot());
+    h->showBuyLifeDlg();
+    wait(0.8);
+    ASSERT_TRUE(h->maskLayer);
+    const auto after = brightness(screenshot());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_LT(after[i], before[i] * 0.7) << cases[i].name << " is not dimmed";
+    savePicture("map_dialog_dims_the_hud");
 }
