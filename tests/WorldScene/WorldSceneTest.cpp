@@ -636,6 +636,22 @@ TEST_F(WorldSceneTest, EveryHudCountdownStandsOutFromWhatItIsDrawnOn) {
         const double contrast = (std::max(plate, ink) + 0.05) / (std::min(plate, ink) + 0.05);
         EXPECT_GE(contrast, 4.5) << c.name << " countdown \"" << text->getString() << "\"";
     }
+    // Each event countdown's plate stands whole on screen, its text within it.
+    for (const char* name : {"SaleTmBg", "StreakTmBg", "GemTmBg"}) {
+        auto plate = UILoader::seekNodeByName(h->topFunctions, name);
+        ASSERT_TRUE(plate) << name;
+        const float left = plate->convertToWorldSpace({0, 0}).x;
+        const float right = plate->convertToWorldSpace({plate->getContentSize().width, 0}).x;
+        EXPECT_GE(left, gVisibleOrigin.x) << name << " runs off the left edge (" << left << ")";
+        // Its countdown is the text beside it: "SaleTm" for "SaleTmBg"; the
+        // gem tasks' is "SaleTm" too.
+        std::string label = std::string(name).substr(0, std::string(name).size() - 2);
+        if (label == "GemTm") label = "SaleTm";
+        auto text = plate->getParent()->getChildByName(label);
+        ASSERT_TRUE(text) << name;
+        EXPECT_GE(text->convertToWorldSpace({0, 0}).x, left) << name << "'s text is wider than its plate";
+        EXPECT_LE(text->convertToWorldSpace({text->getContentSize().width, 0}).x, right) << name;
+    }
     savePicture("map_hud_countdowns");
 }
 
