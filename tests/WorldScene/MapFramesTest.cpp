@@ -196,6 +196,34 @@ TEST_P(MapFrames, TheEntryDialogsGemTaskStripHoldsWhatItShows) {
     }
 }
 
+TEST_P(MapFrames, TheSidePanelsBadgesStandWholeOnScreenWithThePanelInAndOut) {
+    UserData["FirstEnter"] = false;
+    passLevels(3);
+    enterMap("GameScene", "GameQuit");
+    wait(0.5);
+    const auto& panel = host()->sideDlg;
+    ASSERT_TRUE(panel && panel->achievementNumBg && panel->messageNumBg);
+    // Where they stand, not what they count: both shown.
+    panel->achievementNumBg->setVisible(true);
+    panel->messageNumBg->setVisible(true);
+    const float top = gVisibleOrigin.y + gVisibleSize.height;
+    for (const char* state : {"in", "out"}) {
+        if (std::string(state) == "out") {
+            tap(panel->achievementBtn);
+            wait(0.6);
+            ASSERT_TRUE(panel->sideDlgActive);
+        }
+        for (const auto& badge : {panel->achievementNumBg, panel->messageNumBg}) {
+            const auto lo = badge->convertToWorldSpace({0, 0});
+            const auto hi = badge->convertToWorldSpace({badge->getContentSize().width, badge->getContentSize().height});
+            EXPECT_GE(lo.x, left()) << badge->getName() << " with the panel " << state;
+            EXPECT_LE(hi.x, right()) << badge->getName() << " with the panel " << state;
+            EXPECT_LE(hi.y, top) << badge->getName() << " with the panel " << state;
+        }
+        savePicture("map_side_badges_" + std::string(state) + "_" + testsupport::frameName(GetParam()));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, MapFrames, testsupport::phoneTallAndTabletFrames(), testsupport::FrameParamName());
 
 }  // namespace
