@@ -4,6 +4,8 @@
 // follow bounds of the flag's walk, the remembered position, the entry
 // dialog, the achievement banner's parking place) must follow the map's
 // fit, not the start's.
+#include <cmath>
+
 #include "Frames.h"
 #include "MapFixture.h"
 #include "Common/GlobalData.h"
@@ -221,6 +223,36 @@ TEST_P(MapFrames, TheSidePanelsBadgesStandWholeOnScreenWithThePanelInAndOut) {
             EXPECT_LE(hi.y, top) << badge->getName() << " with the panel " << state;
         }
         savePicture("map_side_badges_" + std::string(state) + "_" + testsupport::frameName(GetParam()));
+    }
+}
+
+TEST_P(MapFrames, TheGemTaskMarkerRidesTheEndOfItsFill) {
+    UserData["FirstLoginTM"] = kT0 - 1000;
+    UserData["FirstEnter"] = false;
+    passLevels(3);
+    enterMap("GameScene", "GameQuit");
+    wait(0.5);
+    auto bar = host()->bar;
+    auto head = host()->barHead;
+    ASSERT_TRUE(bar && head && host()->GemTask && host()->GemTask->isVisible());
+    auto track = find(host()->GemTask, "barTrack");
+    ASSERT_TRUE(track);
+    const auto len = bar->getContentSize();
+    const auto trackLo = track->convertToWorldSpace({0, 0});
+    const auto trackHi = track->convertToWorldSpace({track->getContentSize().width, track->getContentSize().height});
+    for (double percent : {0.0, 40.0, 100.0}) {
+        host()->SetGemTaskPercent(percent);
+        const auto end = bar->convertToWorldSpace({len.width * static_cast<float>(percent) / 100, len.height / 2});
+        const auto at = head->getParent()->convertToWorldSpace(head->getPosition());
+        const auto unit = bar->convertToWorldSpace({1, 0}) - bar->convertToWorldSpace({0, 0});
+        const float scale = std::hypot(unit.x, unit.y);
+        EXPECT_NEAR(at.x, end.x, 1) << percent << "%";
+        EXPECT_NEAR(at.y, end.y, 6 * scale) << percent << "%: the marker at the fill's end";
+        // The fill lies on its track, which shows the whole length.
+        for (const auto& p : {bar->convertToWorldSpace({0, len.height / 2}), end}) {
+            EXPECT_GE(p.y, std::min(trackLo.y, trackHi.y) - 0.5f) << percent << "%";
+            EXPECT_LE(p.y, std::max(trackLo.y, trackHi.y) + 0.5f) << percent << "%";
+        }
     }
 }
 
