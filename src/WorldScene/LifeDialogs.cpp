@@ -183,7 +183,12 @@ void BuyLifeDlg::showTip(const std::string& text) {
     auto tip = engine::ui::loadLayout("Common/Tip.csb");
     auto label = UILoader::seekNodeByName(tip, "Text");
     SafeSetString(label, text);
-    if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(label)) t->setTextColor({230, 40, 40, 255});
+    if (auto t = std::dynamic_pointer_cast<engine::ui::Text>(label)) {
+        // Red alone sinks into the tip's dark plate and the green button it
+        // lies over; the white edge keeps it readable on both.
+        t->setTextColor({230, 40, 40, 255});
+        t->enableOutline({255, 255, 255, 255}, 3);
+    }
     tip->setPosition(0, -200);
     tip->runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.2f), engine::FadeOut::create(0.8f), engine::RemoveSelf::create()}));
