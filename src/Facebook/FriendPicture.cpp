@@ -80,12 +80,12 @@ void arrived(const std::string& friendId, const engine::HttpResponse& resp) {
         return;
     }
     std::string why;
-    auto tex = engine::Texture::decodeFromMemory(resp.body, kMaxSide, &why);
+    auto tex = decode(resp.body, &why);
     if (!tex) {
         Log::w("social: a picture was refused: %s", why.c_str());
         return;
     }
-    engine::TextureCache::instance().addTexture(friendId, tex);
+    engine::TextureCache::instance().addTexture(cacheKey(friendId), tex);
     if (node.empty()) return;
     for (const auto& w : node.mapped().waiters) {
         auto holder = w.holder.lock();
@@ -101,11 +101,20 @@ void arrived(const std::string& friendId, const engine::HttpResponse& resp) {
 
 }  // namespace
 
+std::string cacheKey(const std::string& friendId) { return "social-picture://" + friendId; }
+engine::TexturePtr decode(std::string_view bytes, std::string* why) {
+    if (bytes.size() > kMaxBytes) {
+        if (why) *why = "picture too large";
+        return nullptr;
+    }
+    return engine::Texture::decodeFromMemory(bytes, kMaxSide, why);
+}
+
 void show(const std::shared_ptr<engine::Node>& holder, const std::string& friendId, const std::string& url,
           float side) {
     if (!holder || side <= 0) return;
     if (!friendId.empty()) {
-        if (auto tex = engine::TextureCache::instance().getTextureForKey(friendId)) {
+        if (auto tex = engine::TextureCache::instance().getTextureForKey(cacheKey(friendId))) {
             auto picture = makePicture(tex, side);
             centre(holder, picture);
             holder->addChild(picture);
