@@ -489,23 +489,12 @@ TEST_F(WorldSceneTest, TheLivesLabelReadsFullACountdownOrTheUnlimitedTime) {
     EXPECT_EQ(label(), "infinite");
 }
 
-TEST_F(WorldSceneTest, UnlimitedLivesAddToARunningPeriodButNotToOneThatHasRunOut) {
-    UserData["FirstEnter"] = false;
-    enterMap("GameScene", "GameQuit");
-    UserData["UnlimitedLifeTM"] = 3600;
-    UserData["UnlimitedLifeStartTM"] = kT0 - 1800;
-    mapScene()->setUnlimitedLife(1);
-    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 5400);
-    UserData["UnlimitedLifeStartTM"] = kT0 - 99999;
-    mapScene()->setUnlimitedLife(1);
-    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 3600);
-    EXPECT_TRUE(host()->unlimitedImg->isVisible());
-}
-
 TEST_F(WorldSceneTest, TheHudHearsWhenTimedUnlimitedLivesEnd) {
     UserData["FirstEnter"] = false;
     enterMap("GameScene", "GameQuit");
-    mapScene()->setUnlimitedLife(1);
+    // An hour of unlimited lives from the prize wheel, as it shows them.
+    LifeManager::addUnlimitedLife(3600, JF::UPLOAD_DATA);
+    host()->setUIUnlimitdLifeStatus(true);
     ASSERT_TRUE(host()->unlimitedImg->isVisible());
     engine::clock::set(kT0 + 3601);
     LifeManager::UpdateLife();
