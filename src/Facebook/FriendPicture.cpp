@@ -80,7 +80,7 @@ void arrived(const std::string& friendId, const engine::HttpResponse& resp) {
         return;
     }
     std::string why;
-    auto tex = engine::Texture::decodeFromMemory(resp.body, kMaxSide, &why);
+    auto tex = decode(resp.body, &why);
     if (!tex) {
         Log::w("social: a picture was refused: %s", why.c_str());
         return;
@@ -100,6 +100,14 @@ void arrived(const std::string& friendId, const engine::HttpResponse& resp) {
 }
 
 }  // namespace
+
+engine::TexturePtr decode(std::string_view bytes, std::string* why) {
+    if (bytes.size() > kMaxBytes) {
+        if (why) *why = "picture too large";
+        return nullptr;
+    }
+    return engine::Texture::decodeFromMemory(bytes, kMaxSide, why);
+}
 
 void show(const std::shared_ptr<engine::Node>& holder, const std::string& friendId, const std::string& url,
           float side) {

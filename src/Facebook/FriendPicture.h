@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Node.h"
+#include "engine/render/Texture.h"
 
 namespace FriendPicture {
 
@@ -20,6 +22,9 @@ namespace FriendPicture {
 // only PNG and JPEG pictures of at most 1024 pixels a side are taken.
 void show(const std::shared_ptr<engine::Node>& holder, const std::string& friendId, const std::string& url,
           float side);
+// A downloaded picture's bytes as a texture, under the limits above;
+// nothing (and the reason in `why`) for anything else.
+engine::TexturePtr decode(std::string_view bytes, std::string* why);
 // Whether the holder shows a fetched picture (not only the placeholder).
 bool hasPicture(const std::shared_ptr<engine::Node>& holder);
 
