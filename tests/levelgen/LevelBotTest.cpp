@@ -195,8 +195,7 @@ TEST(BotPlays, EveryLevelsShotsAndStarsComeFromThePlaysOfItsBoardAsItIs) {
 // The lessons whose board is meant to be won by its first shot, and why.
 // Every other level needs at least two shots in every recorded play.
 const std::map<int, const char*> kOneShotLessons = {
-    {1, "the game's first shot: dragging and letting go frees the kittens"},
-    {6, "the lesson points at the fire bubble, and setting it off frees the kittens"},
+    {1, "the game's first shot: its lesson is dragging, letting go and seeing the kittens freed"},
 };
 
 TEST(BotPlays, NoPlayWinsALevelInOneShotOutsideTheLessonsThatAskForIt) {
