@@ -56,6 +56,12 @@ extern BoosterConfig gBoosterConfig;
 // The skills by skill index (also their colour and their place in a level
 // file's skill lists): 1 Fire, 2 Flash, 3 Ice, 4 Wind.
 inline constexpr std::array<std::string_view, 5> kSkillIds{"", "Fire", "Flash", "Ice", "Wind"};
+// The skill index of a skill id; 0 for any other id.
+constexpr int skillIndexOf(std::string_view id) {
+    for (size_t i = 1; i < kSkillIds.size(); ++i)
+        if (kSkillIds[i] == id) return static_cast<int>(i);
+    return 0;
+}
 // The in-level booster slots 1 to 4.
 inline constexpr std::array<std::string_view, 5> kGameBoosterSlots{"", "ColorBall", "GuideLine", "ThreeBall",
                                                                    "DragonEgg"};

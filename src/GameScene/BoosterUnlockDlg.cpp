@@ -4,7 +4,6 @@
 #include "Common/Res.h"
 #include "Common/RunGlobals.h"
 #include "Conf/BoosterConfig.h"
-#include "GameScene/GameLogic.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
@@ -24,14 +23,15 @@ void BoosterUnlockDlg::init() {
         light->runAction(engine::RepeatForever::create(engine::RotateBy::create(12, 360)));
 }
 
-void BoosterUnlockDlg::show(const std::string& boosterId) {
+void BoosterUnlockDlg::show(const std::string& boosterId, Then leave) {
     const BoosterEntry* booster = gBoosterConfig.find(boosterId);
     if (!booster) {
         Log::w("BoosterUnlockDlg: no booster \"%s\"", boosterId.c_str());
-        GameLogic.facebookShareProcess();
+        if (leave) leave();
         return;
     }
     if (!beginShow()) return;
+    leave_ = std::move(leave);
     setLabel("BoosterName", booster->Name);
     PlayEffect(Res::BoosterUnlockEffect);
     const bool skill = booster->Type == "Skill";
@@ -48,5 +48,5 @@ void BoosterUnlockDlg::btnCloseClicked() {
     // OK and close lead to the map once.
     if (!beginHide()) return;
     hide();
-    GameLogic.facebookShareProcess();
+    if (leave_) leave_();
 }

@@ -6,7 +6,6 @@
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
 #include "Conf/Config.h"
-#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
@@ -15,8 +14,6 @@
 namespace {
 
 constexpr int kDiscountSeconds = 8;
-
-std::string price(GameLogicObject::ContinuePrice p) { return std::to_string(GameLogic.continuePrice(p)); }
 
 }  // namespace
 
@@ -40,8 +37,10 @@ void GameFailDlg::init() {
     SafeSetVisible(control("TopBuyDiamond"), false);
 }
 
-void GameFailDlg::show() {
+void GameFailDlg::show(Then discountOver, Then buy) {
     if (!beginShow()) return;
+    discountOver_ = std::move(discountOver);
+    buy_ = std::move(buy);
     secondsLeft_ = kDiscountSeconds;
     setLabel("Price", std::to_string(Config.integer("PURCHASE_CONTINUE_DISCOUNT_PRICE")));
     setLabel("DiscountTM", std::to_string(secondsLeft_));
@@ -68,11 +67,11 @@ void GameFailDlg::discountTick() {
         return;
     }
     secondsLeft_ = 0;
-    setLabel("Price", price(GameLogicObject::ContinuePrice::Full));
+    setLabel("Price", std::to_string(Config.integer("PURCHASE_CONTINUE_PRICE")));
     SafeSetVisible(control("Clock"), false);
     SafeSetVisible(control("DiscountTM"), false);
-    GameLogic.purchaseTimeout = true;
     stopDiscount();
+    if (discountOver_) discountOver_();
 }
 
 void GameFailDlg::stopDiscount() {
@@ -99,7 +98,7 @@ void GameFailDlg::btnBuyClicked() {
     vanish();
     Analytics::recEventValue("AddMoreTenStep", 1);
     stopDiscount();
-    GameLogic.purchaseContinue(GameLogicObject::ContinuePrice::Offer);
+    if (buy_) buy_();
 }
 
 void GameFailDlg::btnCloseClicked() {

@@ -12,8 +12,10 @@ public:
     static std::shared_ptr<GameFailDlg> create(std::weak_ptr<SceneBase> scene);
     explicit GameFailDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    // Opens the offer with a new 8-second discount.
-    void show();
+    // Opens the offer with a new 8-second discount. `discountOver` runs when
+    // it runs out (the full price holds from then on), `buy` when Buy is
+    // tapped, after the dialog has gone.
+    void show(Then discountOver, Then buy);
     // Invisible at once; `then` runs right after (the count is its).
     void hide(Then then);
     // Back after a detour to the diamond shop, as it was: its count again,
@@ -35,4 +37,5 @@ private:
 
     int secondsLeft_ = 0;
     engine::TimerId discountTimer_ = 0;
+    Then discountOver_, buy_;
 };

@@ -425,7 +425,6 @@ public:
     LevelData levelData;
     std::string loadError;  // why the last initGameData refused its file
     std::array<std::string, 4> boosterTable = {"ColorBall", "GuideLine", "ThreeBall", "DragonEgg"};
-    std::map<int, std::string> skillMap = {{1, "Fire"}, {2, "Flash"}, {3, "Ice"}, {4, "Wind"}};
     std::vector<int> skillList;  // the level's skills, ascending
 
     // --- the board ------------------------------------------------------------

@@ -119,8 +119,9 @@ void GameLogicObject::doRemoveBubble(const BubblePtr& bubble, bool iceWhole, boo
         case BubbleType::CHARGE_SKILL_BUBBLE:
             collectStar();
             neighbours();
-            if (way != Way::Star && skillMap.count(b.color))
-                fillSkill(b.color);
+            // A charge bubble's colour is its skill's index (fillSkill
+            // ignores any other).
+            if (way != Way::Star) fillSkill(b.color);
             PlayEffect(Res::HitAddBubbleEffect);
             break;
         case BubbleType::ANIMAL_BUBBLE:

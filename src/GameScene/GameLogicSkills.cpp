@@ -13,6 +13,7 @@
 
 #include "Common/Analytics.h"
 #include "Common/Res.h"
+#include "Conf/BoosterConfig.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "Lib/NodeUtil.h"
@@ -175,7 +176,7 @@ bool GameLogicObject::tapSkillBottle(int skill) {
 
 void GameLogicObject::loadSkill(int skill) {
     SkillBottle& bottle = skillBottles[static_cast<size_t>(skill - 1)];
-    Analytics::recUseBooster(skillMap[skill], 1, kSkillPrice);
+    Analytics::recUseBooster(std::string(kSkillIds[static_cast<size_t>(skill)]), 1, kSkillPrice);
     bottle.charged = false;
     bottle.percent = 0;
     btnSkillUsed = true;

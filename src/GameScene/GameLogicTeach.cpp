@@ -331,5 +331,6 @@ void GameLogicObject::offerVideo(bool videoBoosterTaken, bool boostersChosen) {
     if (phone && (UserData.integer("Level") < Config.integer("VIDEO_AD_START_LEVEL") || videoBoosterTaken ||
                   boostersChosen || !GlobalData.get("IsRetry").isTrue()))
         return;
-    if (engine::Random::range(1, 3) == 1) view().showWatchVideoDlg();
+    // The same bands as the reward given when the video ends.
+    if (engine::Random::range(1, 3) == 1) view().showWatchVideoDlg(videoRewardBubbles(ballNum));
 }

@@ -267,7 +267,7 @@ void GameLogicObject::doGameWin() {
     PlayMusic(Res::GameWinMusic, false);
     if (auto lay = layer())
         delayCall(0.3f, [this] {
-            view().showGameWinDlg();
+            view().showGameWinDlg(lvStarNum, score);
         }, lay);
 }
 

@@ -241,6 +241,10 @@ public:
     // The shops are the host's own (DlgHost): the diamond shop, the booster
     // packs and a skill's charge, each closing back to the dialog that sent
     // the player there.
+    // Bought in a level, a skill's charge fills its bottle at once and a
+    // pack counts in the level report.
+    void showBuyBoosterDlg(const std::string& name) override;
+    void showBuyMultiBoosterDlg(const std::string& name) override;
     // "Add5Ball" and "RandomFillOneSkill": the retry dialog's trays.
     void setStartBoosterNum(const std::string& name) override;
     void setBoosterNum(const std::string& name) override;
@@ -261,10 +265,10 @@ public:
     void showGraphTeachDlg(const GraphTeachRow& lesson) override;
     void showTextTeachDlg(const TextTeachRow& lesson) override;
     using DlgHost::showTextTeachDlg;
-    void showWatchVideoDlg() override;
+    void showWatchVideoDlg(int bubbles) override;
 
     // The level's own dialogs, each made once, at DLG_Z.
-    void showGameWinDlg() override;
+    void showGameWinDlg(int stars, long long score) override;
     void showGameFailDlg() override;
     void hideGameFailDlg(Then then);
     void showRetryDlg();

@@ -9,6 +9,7 @@
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
 #include "Common/UserData.h"
+#include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
 #include "GameScene/BoosterUnlockDlg.h"
 #include "GameScene/FBLevelUpShare.h"
@@ -26,6 +27,8 @@
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
 #include "MaskLayer.h"
+#include "Widgets/BuyBoosterDlg.h"
+#include "Widgets/BuyMultiBoosterDlg.h"
 #include "Widgets/InfoDlg.h"
 #include "Widgets/SettingWidget.h"
 #include "WorldScene/FBInviteFriendsDialog.h"
@@ -185,6 +188,16 @@ bool GameSceneUI::reopenDlg(const std::string& name) {
     return true;
 }
 
+void GameSceneUI::showBuyBoosterDlg(const std::string& name) {
+    const int skill = skillIndexOf(name);
+    dialog(buyBoosterDlg, dlgZ()).show(name, [skill] { GameLogic.fillSkill(skill); });
+}
+
+void GameSceneUI::showBuyMultiBoosterDlg(const std::string& name) {
+    const int slot = BuyMultiBoosterDlg::reportSlot(name);
+    dialog(buyMultiBoosterDlg, dlgZ()).show(name, [slot] { GameLogic.addBooster_purchase(slot); });
+}
+
 void GameSceneUI::setStartBoosterNum(const std::string& name) {
     if (!retryDlg) return;
     if (name == "Add5Ball") retryDlg->setStartBooster1(static_cast<int>(UserData.integer("Add5Ball")));
@@ -194,21 +207,40 @@ void GameSceneUI::setStartBoosterNum(const std::string& name) {
 
 void GameSceneUI::addWatchVideoMove() { GameLogic.addWatchVideoMove(); }
 
-void GameSceneUI::showSuperStreakDlg(const std::string& status) { dialog(superStreakDlg, dlgZ()).show(status); }
+void GameSceneUI::showSuperStreakDlg(const std::string& status) {
+    dialog(superStreakDlg, dlgZ()).show(status, [] { GameLogic.unlockBooster(); });
+}
 
-void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) { dialog(superStreakQuitDlg, dlgZ()).show(afterFail); }
+void GameSceneUI::showSuperStreakQuitDlg(bool afterFail) {
+    dialog(superStreakQuitDlg, dlgZ())
+        .show(afterFail, [afterFail] { GameLogic.gameFinishRecData(afterFail ? 2 : 3); },
+              [] { GameLogic.purchaseContinue(GameLogicObject::ContinuePrice::Full); });
+}
 
 // --- the level's dialogs ------------------------------------------------------------
 
-void GameSceneUI::showQuitDlg() { dialog(quitLevelDlg, dlgZ()).show(); }
+void GameSceneUI::showQuitDlg() {
+    std::weak_ptr<GameSceneUI> weak = std::static_pointer_cast<GameSceneUI>(shared_from_this());
+    // Quit leaves a running level; one already decided (a kitten or star
+    // still on its way when the dialog opened won it) only closes it.
+    dialog(quitLevelDlg, dlgZ()).show([weak] {
+        if (auto self = weak.lock(); self && !GameLogic.levelComplete) self->giveUpLevel(3);
+    });
+}
 
 void GameSceneUI::closeQuitDlg() {
     if (quitLevelDlg) quitLevelDlg->vanish();
 }
 
-void GameSceneUI::showGameWinDlg() { dialog(gameWinDlg, dlgZ()).show(gCurrentLevel); }
+void GameSceneUI::showGameWinDlg(int stars, long long score) {
+    dialog(gameWinDlg, dlgZ()).show(gCurrentLevel, stars, score, [] { GameLogic.unlockBooster(); });
+}
 
-void GameSceneUI::showGameFailDlg() { dialog(gameFailDlg, dlgZ()).show(); }
+void GameSceneUI::showGameFailDlg() {
+    dialog(gameFailDlg, dlgZ())
+        .show([] { GameLogic.purchaseTimeout = true; },
+              [] { GameLogic.purchaseContinue(GameLogicObject::ContinuePrice::Offer); });
+}
 
 void GameSceneUI::hideGameFailDlg(Then then) {
     if (gameFailDlg) gameFailDlg->hide(std::move(then));
@@ -217,7 +249,9 @@ void GameSceneUI::hideGameFailDlg(Then then) {
 
 void GameSceneUI::showRetryDlg() { dialog(retryDlg, dlgZ()).show(); }
 
-void GameSceneUI::showBoosterUnlockDlg(const std::string& name) { dialog(boosterUnlockDlg, dlgZ()).show(name); }
+void GameSceneUI::showBoosterUnlockDlg(const std::string& name) {
+    dialog(boosterUnlockDlg, dlgZ()).show(name, [] { GameLogic.facebookShareProcess(); });
+}
 void GameSceneUI::showInviteFriendDlg() { dialog(inviteFriendsDlg, 1000).show(); }
 void GameSceneUI::showLevelUp(const std::vector<FBShareRow>& rows, int level) { dialog(levelUpShare, 200).show(rows, level); }
 void GameSceneUI::showNewRecord(const std::vector<FBShareRow>& rows, int level) {

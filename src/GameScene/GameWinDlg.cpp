@@ -9,7 +9,6 @@
 #include "Common/SceneSwitch.h"
 #include "Common/SuperStreakManager.h"
 #include "GameScene/Effects.h"
-#include "GameScene/GameLogic.h"
 #include "GameScene/LevelDlgMotion.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
@@ -51,8 +50,9 @@ void GameWinDlg::init() {
     }
 }
 
-void GameWinDlg::show(int level) {
+void GameWinDlg::show(int level, int stars, long long score, Then leave) {
     if (!beginShow()) return;
+    leave_ = std::move(leave);
     if (auto light = control("WinDlgLight")) {
         light->setVisible(true);
         light->runAction(engine::RepeatForever::create(engine::RotateBy::create(20, 360)));
@@ -62,7 +62,6 @@ void GameWinDlg::show(int level) {
 
     // The stars: the first at once, the second 0.4 s later, the third at 0.8 s.
     PlayEffect(Res::WinStarEffect1);
-    const int stars = GameLogic.lvStarNum;
     if (stars >= 1) showStar(1);
     auto self = std::static_pointer_cast<GameWinDlg>(shared_from_this());
     std::weak_ptr<GameWinDlg> weak = self;
@@ -80,7 +79,7 @@ void GameWinDlg::show(int level) {
     if (auto next = control<engine::ui::Widget>("BtnGameWinNext")) next->setTouchEnabled(true);
 
     // The count-up, on a timer of the dialog: it ends with the level.
-    target_ = GameLogic.score;
+    target_ = score;
     shown_ = 0;
     step_ = (target_ + 19) / 20;
     stopCounting();
@@ -149,7 +148,7 @@ void GameWinDlg::nextLevel() {
         if (auto h = host()) h->showSuperStreakDlg("win");
         return;
     }
-    GameLogic.unlockBooster();
+    if (leave_) leave_();
 }
 
 void GameWinDlg::hide(Then then) {

@@ -13,8 +13,10 @@ public:
     static std::shared_ptr<GameWinDlg> create(std::weak_ptr<SceneBase> scene);
     explicit GameWinDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    // Fills and shows the dialog for the level just won.
-    void show(int level);
+    // Fills and shows the dialog for the level just won with its stars
+    // (1 to 3) and score; Next (when no win-streak dialog comes first) runs
+    // `leave`, the way out of the level.
+    void show(int level, int stars, long long score, Then leave);
     // Slides out to the left, then the host's closing step or `then`.
     void hide(Then then = {});
     // Next and close, through the click protocol.
@@ -32,4 +34,5 @@ private:
 
     long long shown_ = 0, step_ = 0, target_ = 0;
     engine::TimerId countTimer_ = 0;
+    Then leave_;
 };

@@ -3,6 +3,7 @@
 // for the level on first use and kept for its life.
 #include "Conf/Config.h"
 #include "Conf/TeachConfig.h"
+#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "GameScene/TeachDlg.h"
 #include "GameScene/WatchVideoDlg.h"
@@ -27,7 +28,7 @@ TeachDlg& lessons(GameSceneUI& host, std::shared_ptr<TeachDlg>& slot, std::weak_
 }  // namespace
 
 void GameSceneUI::showGraphTeachDlg(const GraphTeachRow& lesson) {
-    lessons(*this, teachDlg, scene_).showGraphTeachDlg(lesson);
+    lessons(*this, teachDlg, scene_).showGraphTeachDlg(lesson, [] { GameLogic.continueTeach(); });
 }
 
 void GameSceneUI::showTextTeachDlg(const TextTeachRow& lesson) {
@@ -35,7 +36,7 @@ void GameSceneUI::showTextTeachDlg(const TextTeachRow& lesson) {
     lessons(*this, teachDlg, scene_).showTextTeachDlg(lesson.Text);
 }
 
-void GameSceneUI::showWatchVideoDlg() { dialog(watchVideoDlg, dialogZ()).show(); }
+void GameSceneUI::showWatchVideoDlg(int bubbles) { dialog(watchVideoDlg, dialogZ()).show(bubbles); }
 
 void GameSceneUI::showAchievementBoard(bool pick) {
     dialog(achievementBoard, dialogZ() + kBannerOverDialogs).show(pick, 2);

@@ -104,12 +104,14 @@ public:
     virtual void showTeachHand() = 0;
     // A text lesson is over: its panel, mask and hand go.
     virtual void endTextTeach() = 0;
-    virtual void showWatchVideoDlg() = 0;
+    // The offer of `bubbles` more bubbles for a video.
+    virtual void showWatchVideoDlg(int bubbles) = 0;
 
     // --- the end of the level --------------------------------------------------------
     // The level is decided: an open leave dialog goes.
     virtual void closeQuitDlg() = 0;
-    virtual void showGameWinDlg() = 0;
+    // The won level's stars (1 to 3) and score.
+    virtual void showGameWinDlg(int stars, long long score) = 0;
     virtual void showGameFailDlg() = 0;
     // The road of a level given up: 2 out of moves, 3 left by the player.
     virtual void giveUpLevel(int result) = 0;
@@ -171,9 +173,9 @@ public:
     void showTextTeachDlg(const TextTeachRow&) override {}
     void showTeachHand() override {}
     void endTextTeach() override {}
-    void showWatchVideoDlg() override {}
+    void showWatchVideoDlg(int) override {}
     void closeQuitDlg() override {}
-    void showGameWinDlg() override {}
+    void showGameWinDlg(int, long long) override {}
     void showGameFailDlg() override {}
     void giveUpLevel(int) override {}
     void removeDlgNest() override {}

@@ -2,8 +2,6 @@
 
 #include "Common/Action.h"
 #include "Common/RunGlobals.h"
-#include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "engine/core/Actions.h"
 
@@ -27,8 +25,9 @@ void QuitLevelDlg::init() {
         if (auto button = control(name)) button->runAction(Action::getButtonStandbyAction());
 }
 
-void QuitLevelDlg::show() {
+void QuitLevelDlg::show(Then giveUp) {
     if (!beginShow()) return;
+    giveUp_ = std::move(giveUp);
     runAction(Action::getUpDlgInAction());
 }
 
@@ -48,6 +47,5 @@ void QuitLevelDlg::vanish() {
 void QuitLevelDlg::quitLevel() {
     if (!isOpen()) return;
     vanish();
-    if (GameLogic.levelComplete) return;
-    if (auto h = std::dynamic_pointer_cast<GameSceneUI>(host())) h->giveUpLevel(3);
+    if (giveUp_) giveUp_();
 }

@@ -10,17 +10,17 @@ public:
     static std::shared_ptr<QuitLevelDlg> create(std::weak_ptr<SceneBase> scene);
     explicit QuitLevelDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    // Drops in from above.
-    void show();
+    // Drops in from above; Quit closes it and runs `giveUp`.
+    void show(Then giveUp);
     // Moves out upward, then the host's closing step.
     void hide();
     // Back above the screen at once, with the host's closing step.
     void vanish();
     void resumeLevel();
-    // Leaves a running level; on a level already decided (a kitten or star
-    // still on its way when the dialog opened won it) it only closes.
     void quitLevel();
 
 private:
     void init() override;
+
+    Then giveUp_;
 };

@@ -11,6 +11,7 @@
 #include "Common/Analytics.h"
 #include "Common/Res.h"
 #include "Common/SceneBase.h"
+#include "Conf/BoosterConfig.h"
 #include "GameScene/Effects.h"
 #include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
@@ -27,8 +28,6 @@
 namespace {
 
 constexpr int kSkillParticleZ = 500;
-// The skills' names in the shop, by skill index.
-const char* const kSkillBoosters[] = {"", "Fire", "Flash", "Ice", "Wind"};
 
 const char* const kFullFrames[] = {"", "red_skill_full_01.png", "yellow_skill_full_01.png", "blue_skill_full_01.png",
                                    "green_skill_full_01.png"};
@@ -144,7 +143,7 @@ engine::Vec2 GameSceneUI::bottlePosition(int skill) const {
 }
 
 void GameSceneUI::skillBtnClicked(int skill) {
-    if (GameLogic.tapSkillBottle(skill)) showBuyBoosterDlg(kSkillBoosters[skill]);
+    if (GameLogic.tapSkillBottle(skill)) showBuyBoosterDlg(std::string(kSkillIds[static_cast<size_t>(skill)]));
 }
 
 void GameSceneUI::launchSkill(int skill, engine::Vec2 to, float wait, float flight) {

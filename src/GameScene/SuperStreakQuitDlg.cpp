@@ -4,7 +4,6 @@
 #include "Common/DlgHost.h"
 #include "Common/RunGlobals.h"
 #include "Common/SuperStreakManager.h"
-#include "GameScene/GameLogic.h"
 #include "Lang/Language.h"
 #include "Lib/Handler.h"
 #include "Lib/NodeUtil.h"
@@ -39,9 +38,11 @@ void SuperStreakQuitDlg::init() {
     setLabel("FailPlayOnLabel", gLanguage["PlayOn"]);
 }
 
-void SuperStreakQuitDlg::show(bool fail) {
+void SuperStreakQuitDlg::show(bool fail, Then endStreak, Then buyPlayOn) {
     if (!beginShow()) return;
     fail_ = fail;
+    endStreak_ = std::move(endStreak);
+    buyPlayOn_ = std::move(buyPlayOn);
     SafeSetVisible(control("FailQuit"), fail);
     SafeSetVisible(control("Quit"), !fail);
     setLabel("Tip", gLanguage[fail ? "ContinueStreak" : "KeepStreak"]);
@@ -82,7 +83,7 @@ void SuperStreakQuitDlg::btnEndStreakClicked() {
     if (!isOpen()) return;
     hide();
     if (auto h = host()) h->showSuperStreakDlg("quit");
-    GameLogic.gameFinishRecData(fail_ ? 2 : 3);
+    if (endStreak_) endStreak_();
 }
 
 void SuperStreakQuitDlg::btnPlayOnClicked() {
@@ -93,5 +94,5 @@ void SuperStreakQuitDlg::btnPlayOnClicked() {
 void SuperStreakQuitDlg::btnQuitPlayOnClicked() {
     if (!isOpen()) return;
     hide();
-    GameLogic.purchaseContinue(GameLogicObject::ContinuePrice::Full);
+    if (buyPlayOn_) buyPlayOn_();
 }

@@ -12,7 +12,10 @@ public:
     static std::shared_ptr<SuperStreakQuitDlg> create(std::weak_ptr<SceneBase> scene);
     explicit SuperStreakQuitDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    void show(bool fail);
+    // `endStreak` runs when the player ends the streak (after the streak
+    // dialog has been asked for), `buyPlayOn` when the fail variant's play
+    // on is tapped.
+    void show(bool fail, Then endStreak, Then buyPlayOn);
     // The icons of the reward the count earns, in the three holders.
     void showStreakReward();
     void btnEndStreakClicked();
@@ -27,4 +30,5 @@ private:
     void init() override;
 
     bool fail_ = false;
+    Then endStreak_, buyPlayOn_;
 };

@@ -8,7 +8,6 @@
 #include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
 #include "Common/SceneSwitch.h"
-#include "GameScene/GameLogic.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
@@ -84,7 +83,8 @@ void TeachDlg::init() {
     setVisible(false);
 }
 
-void TeachDlg::showGraphTeachDlg(const GraphTeachRow& lesson) {
+void TeachDlg::showGraphTeachDlg(const GraphTeachRow& lesson, std::function<void()> then) {
+    afterPicture_ = std::move(then);
     SafeSetString(UILoader::seekNodeByName(graphTeachDlg, "TechText"), lesson.Text);
     if (auto holder = UILoader::seekNodeByName(graphTeachDlg, "TeachImgNode")) {
         holder->removeAllChildren();
@@ -127,5 +127,5 @@ void TeachDlg::graphTeachOkBtnClicked() {
             h->removeBlackMask();
         }
     }
-    GameLogic.continueTeach();
+    if (afterPicture_) afterPicture_();
 }

@@ -6,8 +6,9 @@
 // up). The level's host makes it with the HUD; the map's host makes it for
 // the start-booster lessons of the level-entry dialog.
 //
-// The picture's OK hands the lesson back to the level rules (continueTeach).
+// The picture's OK hands the lesson back to whoever showed it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,8 +26,8 @@ public:
     explicit TeachDlg(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
 
     // The picture lesson: its text and picture, the dialog visible, the
-    // host's mask up and one more open dialog.
-    void showGraphTeachDlg(const GraphTeachRow& lesson);
+    // host's mask up and one more open dialog. OK runs `then`.
+    void showGraphTeachDlg(const GraphTeachRow& lesson, std::function<void()> then);
     // The text lesson's strip with that text, the dialog visible.
     void showTextTeachDlg(const std::string& text);
     // The strip hidden (the lesson ended); the dialog stays as it is.
@@ -45,4 +46,5 @@ private:
 
     std::weak_ptr<SceneBase> scene_;
     bool counted_ = false;  // the picture lesson holds one open dialog
+    std::function<void()> afterPicture_;
 };

@@ -5,7 +5,6 @@
 #include "Common/DlgHost.h"
 #include "Common/RunGlobals.h"
 #include "Common/SceneBase.h"
-#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
@@ -25,10 +24,9 @@ void WatchVideoDlg::init() {
     if (auto light = control("Light")) light->runAction(engine::RepeatForever::create(engine::RotateBy::create(20, 360)));
 }
 
-void WatchVideoDlg::show() {
+void WatchVideoDlg::show(int bubbles) {
     if (!beginShow()) return;
-    // The same bands as the reward the host gives when the video ends.
-    const std::string n = std::to_string(GameLogicObject::videoRewardBubbles(GameLogic.ballNum));
+    const std::string n = std::to_string(bubbles);
     setLabel("Info", gLanguage["WatchVideo1"] + " " + n + " " + gLanguage["WatchVideo2"]);
     setLabel("BubbleNum", "+" + n);
 }

@@ -13,7 +13,8 @@ public:
     static std::shared_ptr<WatchVideoDlg> create(std::weak_ptr<SceneBase> scene);
     explicit WatchVideoDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    void show();
+    // Offers `bubbles` more bubbles (the rules' reward for the shots left).
+    void show(int bubbles);
     void hide();
     void watchVideoBtnClicked();
     void closeWatchVideoBtnClicked();

@@ -6,8 +6,6 @@
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
 #include "Conf/BoosterConfig.h"
-#include "GameScene/GameLogic.h"
-#include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
@@ -15,16 +13,6 @@
 #include "engine/core/Actions.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Widget.h"
-
-namespace {
-
-int skillIndex(const std::string& id) {
-    for (size_t i = 1; i < kSkillIds.size(); ++i)
-        if (kSkillIds[i] == id) return static_cast<int>(i);
-    return 0;
-}
-
-}  // namespace
 
 std::shared_ptr<BuyBoosterDlg> BuyBoosterDlg::create(std::weak_ptr<SceneBase> scene) {
     return made<BuyBoosterDlg>(std::move(scene));
@@ -38,14 +26,15 @@ void BuyBoosterDlg::init() {
     ShopBalanceBadge::prepare(control("TopBuyDiamond"));
 }
 
-void BuyBoosterDlg::show(const std::string& id) {
+void BuyBoosterDlg::show(const std::string& id, Then bought) {
     const BoosterEntry* skill = gBoosterConfig.find(id);
-    if (!skill || skillIndex(id) == 0) {
+    if (!skill || skillIndexOf(id) == 0) {
         Log::w("BuyBoosterDlg: \"%s\" is no skill", id.c_str());
         return;
     }
     if (!beginShow()) return;
     name = id;
+    bought_ = std::move(bought);
     GlobalData["PurchasingBooster"] = id;
     if (auto holder = control("BoosterImgNode")) {
         holder->removeAllChildren();
@@ -88,8 +77,7 @@ void BuyBoosterDlg::btnBuyClicked() {
     if (freePurchase || UserData.integer("Gold") >= price) {
         if (!freePurchase)
             UserData.saveInt("Gold", "Gold", UserData.integer("Gold") - price, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-        // Bought in a level: its bottle is full at once.
-        if (std::dynamic_pointer_cast<GameSceneUI>(h)) GameLogic.fillSkill(skillIndex(name));
+        if (bought_) bought_();
         h->removeDlgNest();
         purchaseHide([weak] {
             if (auto host = weak.lock()) host->showPurchaseSuccessDlg();

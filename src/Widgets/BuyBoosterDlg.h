@@ -13,7 +13,9 @@ public:
     static std::shared_ptr<BuyBoosterDlg> create(std::weak_ptr<SceneBase> scene);
     explicit BuyBoosterDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    void show(const std::string& id);
+    // The charge of skill `id`; `bought` runs once it is paid (in a level:
+    // the bottle fills).
+    void show(const std::string& id, Then bought = {});
     void hide();
     // Takes the dialog away at once and runs `then`.
     void purchaseHide(Then then);
@@ -28,4 +30,5 @@ private:
     void init() override;
     std::string name;
     bool freePurchase = false;
+    Then bought_;
 };

@@ -8,7 +8,6 @@
 #include "Common/RunGlobals.h"
 #include "Common/UserData.h"
 #include "Conf/BoosterConfig.h"
-#include "GameScene/GameLogic.h"
 #include "Lang/Language.h"
 #include "Lib/Log.h"
 #include "Lib/NodeUtil.h"
@@ -43,7 +42,7 @@ void BuyMultiBoosterDlg::init() {
     ShopBalanceBadge::prepare(control("TopBuyDiamond"));
 }
 
-void BuyMultiBoosterDlg::show(const std::string& id) {
+void BuyMultiBoosterDlg::show(const std::string& id, Then bought) {
     const BoosterEntry* booster = gBoosterConfig.find(id);
     if (!booster || reportSlot(id) == 0) {
         Log::w("BuyMultiBoosterDlg: no booster pack of \"%s\"", id.c_str());
@@ -51,6 +50,7 @@ void BuyMultiBoosterDlg::show(const std::string& id) {
     }
     if (!beginShow()) return;
     name = id;
+    bought_ = std::move(bought);
     GlobalData["PurchasingBooster"] = id;
     setLabel("TopDiamondNum", std::to_string(UserData.integer("Gold")));
     for (int i = 1; i <= 4; ++i) {
@@ -117,7 +117,7 @@ void BuyMultiBoosterDlg::buyBoosterBtnClicked(int pack) {
     const BoosterEntry* booster = gBoosterConfig.find(name);
     if (booster && booster->Type == "Start") h->setStartBoosterNum(name);
     else h->setBoosterNum(name);
-    if (sceneName() == "GameScene") GameLogic.addBooster_purchase(reportSlot(name));
+    if (bought_) bought_();
     if (booster && booster->Type == "Game") Analytics::recEventValue(name + "BuySuccess", 1);
     h->addRestore("BuyMultiBoosterDlg");
     purchaseHide([weak] {

@@ -15,7 +15,9 @@ public:
     static std::shared_ptr<BuyMultiBoosterDlg> create(std::weak_ptr<SceneBase> scene);
     explicit BuyMultiBoosterDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    void show(const std::string& id);
+    // The packs of booster `id`; `bought` runs once a pack is paid and
+    // stocked (in a level: the level report counts it).
+    void show(const std::string& id, Then bought = {});
     // Slides out; then, with a restore pending, `then` or the host's
     // restoreDlg, else the host's closing step.
     void hide(Then then = {});
@@ -41,4 +43,5 @@ private:
     void init() override;
     std::string name;
     std::array<Pack, 4> packs_{};
+    Then bought_;
 };

@@ -12,7 +12,6 @@
 #include "Common/SceneBase.h"
 #include "Common/SuperStreakManager.h"
 #include "Common/UserData.h"
-#include "GameScene/GameLogic.h"
 #include "GameScene/GameSceneUI.h"
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
@@ -65,10 +64,11 @@ void SuperStreakDlg::setBar(int percent) {
     if (auto bar = control<engine::ui::LoadingBar>("Progress")) bar->setPercent(static_cast<float>(percent));
 }
 
-void SuperStreakDlg::show(const std::string& how) {
+void SuperStreakDlg::show(const std::string& how, Then afterWin) {
     if (!beginShow()) return;
     active = true;
     status = how;
+    afterWin_ = std::move(afterWin);
     unscheduleUpdate();
     auto standby = control("CharStandby");
     auto happy = control("CharHappy");
@@ -206,7 +206,7 @@ void SuperStreakDlg::goOn() {
         Analytics::recFailLevel(gCurrentLevel);
         if (auto h = std::dynamic_pointer_cast<GameSceneUI>(host())) h->showRetryDlg();
     } else if (status == "win") {
-        GameLogic.unlockBooster();
+        if (afterWin_) afterWin_();
     } else if (auto map = std::dynamic_pointer_cast<WorldScene>(s)) {
         if (GlobalData.get("MoveForward").isTrue()) {
             map->doMoveForward();

@@ -2,8 +2,8 @@
 // The win-streak dialog, one per host scene (map and level), shown with a
 // status:
 // - "win" after a first pass in a streak: the character climbs to the new
-//   count and the bar fills toward it; Play next goes on to the booster
-//   unlock or the map;
+//   count and the bar fills toward it; Play next goes on along `afterWin`
+//   (the level's way out: the booster unlock or the map);
 // - "quit" after giving the streak up: the character sinks, the bar empties,
 //   the count is 0; Play next goes on to the retry dialog;
 // - "show" from the map's streak button or the announcement: where the
@@ -22,7 +22,7 @@ public:
     static std::shared_ptr<SuperStreakDlg> create(std::weak_ptr<SceneBase> scene);
     explicit SuperStreakDlg(std::weak_ptr<SceneBase> scene) : DlgBase(std::move(scene)) {}
 
-    void show(const std::string& status);
+    void show(const std::string& status, Then afterWin = {});
     void btnPlayNextClicked();
     void btnCloseClicked();
     void close();
@@ -52,4 +52,5 @@ private:
     int barNow_ = 0;
     int barEnd_ = 0;
     engine::Vec2 happyStart_;
+    Then afterWin_;
 };

@@ -67,10 +67,10 @@ void BoardScene::TearDown() {
     SceneTest::TearDown();
 }
 
-void BoardScene::enterLevel(const nlohmann::json& level, int n) {
+void BoardScene::enterLevel(const nlohmann::json& level, int n, GameScene::Seen seen) {
     testsupport::writeLevel(n, level);
     gCurrentLevel = n;
-    run(GameScene::createScene());
+    run(GameScene::createScene(seen));
 }
 
 std::shared_ptr<GameScene> BoardScene::levelLayer() const { return std::dynamic_pointer_cast<GameScene>(rootLayer()); }

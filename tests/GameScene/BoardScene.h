@@ -28,8 +28,9 @@ protected:
     void TearDown() override;
     void startBoard(engine::Size frame);
 
-    // Writes the level as level `n` and enters it.
-    void enterLevel(const nlohmann::json& level, int n = 9001);
+    // Writes the level as level `n` and enters it, seen by a player (the
+    // HUD bound as the rules' view) or unseen (the view that draws nothing).
+    void enterLevel(const nlohmann::json& level, int n = 9001, GameScene::Seen seen = GameScene::Seen::ByAPlayer);
     std::shared_ptr<GameScene> levelLayer() const;
     // Steps until the board takes aiming touches (after the intro scroll).
     void waitUntilAimable(int maxFrames = 600);

@@ -114,7 +114,7 @@ TEST_F(KindsAndLessonsPictures, LessonsOnOtherFrames) {
 TEST_F(KindsAndLessonsPictures, TheVideoOfferAndTheBanner) {
     startLevel({{1, 2, 3, 1, 2, 3}});
     g.ballNum = 28;
-    boardtest::levelHud()->showWatchVideoDlg();
+    boardtest::levelHud()->showWatchVideoDlg(GameLogicObject::videoRewardBubbles(g.ballNum));
     savePicture("watch_video_offer");
 
     gAchievementConfig = AchievementConfig::create();

@@ -423,7 +423,7 @@ TEST_F(LessonPhase, TheVideoOfferGivesMoreBubblesTheMoreAreLeft) {
     untilLessonPhase();
     for (auto [left, n] : {std::pair{1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}, {90, 3}}) {
         g.ballNum = left;
-        hud()->showWatchVideoDlg();
+        hud()->showWatchVideoDlg(GameLogicObject::videoRewardBubbles(left));
         auto dlg = hud()->watchVideoDlg;
         auto label = [&](const char* name) {
             auto t = std::dynamic_pointer_cast<engine::ui::Text>(UILoader::seekNodeByName(dlg->layout(), name));

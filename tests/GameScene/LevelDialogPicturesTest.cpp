@@ -44,9 +44,19 @@ const Dialog kDialogs[] = {
      {"BoosterUnlockOk"}},
     {"new_skill", [](GameSceneUI& h) { h.showBoosterUnlockDlg("Fire"); return h.boosterUnlockDlg; }, "BtnClose",
      {"BoosterUnlockOk"}},
-    {"video_offer", [](GameSceneUI& h) { h.showWatchVideoDlg(); return h.watchVideoDlg; }, "BtnCloseWatchAd",
+    {"video_offer",
+     [](GameSceneUI& h) {
+         h.showWatchVideoDlg(GameLogicObject::videoRewardBubbles(GameLogic.ballNum));
+         return h.watchVideoDlg;
+     },
+     "BtnCloseWatchAd",
      {"BtnWatchAd"}},
-    {"win", [](GameSceneUI& h) { h.showGameWinDlg(); return h.gameWinDlg; }, "BtnCloseWinDlg", {"BtnGameWinNext"}},
+    {"win",
+     [](GameSceneUI& h) {
+         h.showGameWinDlg(GameLogic.lvStarNum, GameLogic.score);
+         return h.gameWinDlg;
+     },
+     "BtnCloseWinDlg", {"BtnGameWinNext"}},
     {"streak_win",
      [](GameSceneUI& h) {
          UserData["SuperStreakStartTM"] = engine::clock::now() - 3600;

@@ -232,7 +232,7 @@ protected:
         gCurrentLevel = level;
         g.score = score;
         g.lvStarNum = stars;
-        hud()->showGameWinDlg();
+        hud()->showGameWinDlg(stars, score);
         return hud()->gameWinDlg;
     }
 };

@@ -10,6 +10,10 @@
 // tables below; whoever adds a kind of bubble or a booster to the rules
 // adds it there too. Some levels start with start boosters and a streak
 // reward.
+//
+// The boards are played unseen, as the level bot plays them: the rules
+// speak to the view that draws nothing, and the player's taps are the
+// rules' own operations that the HUD's buttons call.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +26,6 @@
 #include "BoardRulesFixture.h"
 #include "Common/GlobalData.h"
 #include "Common/UserData.h"
-#include "GameScene/GameFailDlg.h"
-#include "GameScene/GameSceneUI.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Random.h"
@@ -90,13 +92,9 @@ void armSkill(GameLogicObject& g, int skill) {
 
 // A booster button tapped, with stock to spend.
 void tapBooster(GameLogicObject& g, const std::string& booster) {
-    auto hud = boardtest::levelHud();
-    if (!hud) return;
     UserData[booster] = 5;
-    if (booster == "ColorBall") hud->ColorBallBtnClicked();
-    if (booster == "GuideLine") hud->GuideLineBtnClicked();
-    if (booster == "ThreeBall") hud->ThreeBallBtnClicked();
-    if (booster == "DragonEgg") hud->DragonEggBtnClicked();
+    for (int slot = 1; slot <= 4; ++slot)
+        if (g.boosterTable[static_cast<size_t>(slot - 1)] == booster) g.tapBooster(slot);
 }
 
 const std::vector<Arming> kArmings = {
@@ -191,7 +189,7 @@ protected:
         } else {
             GlobalData["StreakRewardType"] = -1;
         }
-        enterLevel(randomLevel());
+        enterLevel(randomLevel(), 9001, GameScene::Seen::Unseen);
         waitUntilAimable(60 * 20);
         EXPECT_LE(g.processingStartBoosterCount, 0) << "start items still due once input opened, " << where();
         // The dispenser stops at its first tick with nothing left.
@@ -280,8 +278,7 @@ class HastySoak : public Soak {
 protected:
     // What a player may tap while a turn resolves, each through its gate.
     void fidget() {
-        auto hud = boardtest::levelHud();
-        if (!hud || g.levelComplete) return;
+        if (g.levelComplete) return;
         switch (rng() % 60) {
             case 0:
                 if (!g.changingBubble) {
@@ -292,7 +289,7 @@ protected:
             case 1:
                 for (int skill = 1; skill <= 4; ++skill)
                     if (g.skillBottles[static_cast<size_t>(skill - 1)].charged && g.canUseSkill()) {
-                        hud->skillBtnClicked(skill);
+                        g.tapSkillBottle(skill);
                         break;
                     }
                 break;
@@ -334,13 +331,12 @@ protected:
             ++wins;
             return false;
         }
-        auto hud = boardtest::levelHud();
-        for (int frame = 0; frame < 60 * 3 && hud && !(hud->gameFailDlg && hud->gameFailDlg->isVisible()); ++frame)
-            step();
-        if (!hud || !hud->gameFailDlg || !hud->gameFailDlg->isVisible() || rng() % 2 || continuesHere >= 3)
-            return false;
+        // The out-of-moves offer stands two seconds after the loss, where
+        // more bubbles can help.
+        step(60 * 2 + 1);
+        if (!g.continueCanHelp() || rng() % 2 || continuesHere >= 3) return false;
         UserData["Gold"] = 100;
-        hud->gameFailDlg->btnBuyClicked();
+        g.purchaseContinue();
         step();
         // A loss by a death bubble on a level whose goal was in is won at
         // once; any other continue plays on.

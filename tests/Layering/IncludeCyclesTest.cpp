@@ -1,6 +1,7 @@
 // The include graphs of the engine's modules and of the game's files stay
 // free of the cycles that were taken out: a module that includes another
-// may not be included back, directly or through others.
+// may not be included back, directly or through others. And no screen but
+// the level's own scene and host reads the level rules' global.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +198,48 @@ TEST(IncludeCycles, ACycleBetweenTheLevelRulesAndTheScreenIsRefused) {
     EXPECT_FALSE(designed({"GameScene/Bubble", "GameScene/GameScene"}));
     EXPECT_TRUE(designed({"Common/SceneSwitch", "GameScene/GameScene"}));
     EXPECT_TRUE(designed({"GameScene/Bubble", "GameScene/GameLogic"}));
+}
+
+// Who may read the rules' global (GameLogic.h): the rules themselves, the
+// level scene that makes the level and steps it, and the level's HUD and
+// dialog host (GameSceneUI and the files that define its operations),
+// which hand each dialog what it shows and what its buttons do as they open
+// it. A dialog that read the rules would tie itself to one level's state.
+bool mayReadTheRules(const std::string& m) {
+    static const std::set<std::string> levelScreen = {
+        "GameScene/GameScene",      "GameScene/GameSceneUI",  "GameScene/GameSceneUIHost",
+        "GameScene/GameSceneUIView", "GameScene/BoosterButtons", "GameScene/SkillBottles",
+        "GameScene/LevelStartDialogs"};
+    return isLevelRules(m) || levelScreen.count(m) > 0;
+}
+
+// Each file that includes the rules' header and may not, with the include.
+std::vector<std::string> rulesReadersRefused(const Graph& g) {
+    std::vector<std::string> out;
+    for (const auto& [m, edges] : g)
+        if (auto it = edges.find("GameScene/GameLogic"); it != edges.end() && !mayReadTheRules(m))
+            out.push_back(m + "  (" + it->second + ")");
+    return out;
+}
+
+TEST(RulesReaders, OnlyTheRulesTheLevelSceneAndItsHostIncludeTheRules) {
+    Graph g = gameGraph();
+    ASSERT_TRUE(g.count("GameScene/GameLogic")) << "the rules were not found under " << kRoot;
+    for (const auto& refused : rulesReadersRefused(g))
+        ADD_FAILURE() << "reads the level rules' global; hand it what it needs as it is opened: " << refused;
+}
+
+TEST(RulesReaders, ADialogReadingTheRulesIsRefused) {
+    // The video offer and the skill shop read the shots left and filled a
+    // bottle themselves, as they once did; the host and the rules may.
+    Graph g = {{"GameScene/WatchVideoDlg", {{"GameScene/GameLogic", "WatchVideoDlg.cpp: GameLogic.h"}}},
+               {"Widgets/BuyBoosterDlg", {{"GameScene/GameLogic", "BuyBoosterDlg.cpp: GameLogic.h"}}},
+               {"GameScene/GameSceneUIHost", {{"GameScene/GameLogic", "GameSceneUIHost.cpp: GameLogic.h"}}},
+               {"GameScene/GameLogicScore", {{"GameScene/GameLogic", "GameLogicScore.cpp: GameLogic.h"}}},
+               {"GameScene/GameLogic", {}}};
+    EXPECT_EQ(rulesReadersRefused(g),
+              (std::vector<std::string>{"GameScene/WatchVideoDlg  (WatchVideoDlg.cpp: GameLogic.h)",
+                                        "Widgets/BuyBoosterDlg  (BuyBoosterDlg.cpp: GameLogic.h)"}));
 }
 
 TEST(IncludeCycles, ACycleIsFoundAndNamed) {

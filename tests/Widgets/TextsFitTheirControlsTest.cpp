@@ -78,9 +78,7 @@ const Screen kScreens[] = {
     {"level", "GameScene", {}},
     {"win dialog", "GameScene",
      [](SceneBase& s) {
-         GameLogic.score = 123456;
-         GameLogic.lvStarNum = 3;
-         level(s).showGameWinDlg();
+         level(s).showGameWinDlg(3, 123456);
      }},
     {"new-skill dialog", "GameScene",
      [](SceneBase& s) {
@@ -147,7 +145,8 @@ const Screen kScreens[] = {
          gTeachConfig = TeachConfig::create();
          map(s).showTextTeachDlg(gTeachConfig.startBoosterTeach("23")->Text);
      }},
-    {"video offer", "GameScene", [](SceneBase& s) { level(s).showWatchVideoDlg(); }},
+    {"video offer", "GameScene",
+     [](SceneBase& s) { level(s).showWatchVideoDlg(GameLogicObject::videoRewardBubbles(GameLogic.ballNum)); }},
     {"achievement banner with the longest texts", "GameScene",
      [](SceneBase& s) {
          gAchievementConfig = AchievementConfig::create();

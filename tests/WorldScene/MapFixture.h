@@ -15,6 +15,7 @@
 #include "Common/SuperStreakManager.h"
 #include "Common/UserData.h"
 #include "Common/UserDataLoader.h"
+#include "Conf/AchievementConfig.h"
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
 #include "Conf/GameModes.h"
@@ -54,6 +55,9 @@ protected:
         gLanguage.reset();
         gBoosterConfig = BoosterConfig::create();
         gTeachConfig = TeachConfig::create();
+        // No achievement table unless the test loads one: a table left by
+        // another test stops the walks for their banners.
+        gAchievementConfig = AchievementConfig();
         GameModes.init();
         LevelManager::reset();
         LevelManager::initLevelList();

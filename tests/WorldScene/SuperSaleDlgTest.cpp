@@ -96,7 +96,7 @@ TEST_F(SuperSaleDlgTest, EachOfferShowsItsOwnRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        SetUp();
+        startAfresh();
         player();
         offer(c.type, 5000);
         enterMap("GameScene", "GameQuit");

@@ -5,6 +5,8 @@
 #   "#< NAME"            that start from the prepared record
 #                        tests/scenarios/records/NAME.txt ("key=value" lines,
 #                        written into the store before the run);
+#   "#$ NAME=VALUE"      that set an environment variable of the program
+#                        (a setting, e.g. ORBALON_FacebookAppID=...);
 #   "#~ FILE"            that end the run with SIGTERM once the script has
 #                        taken the screenshot FILE, as a desktop's session
 #                        ends it;
@@ -13,10 +15,11 @@
 #                        "~RE": a value RE matches whole).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
-file(STRINGS ${SCRIPT} header REGEX "^#[!<=~] ")
+file(STRINGS ${SCRIPT} header REGEX "^#[!<=~$] ")
 set(extra "")
 set(expect "")
 set(term "")
+set(environment "")
 foreach(line ${header})
   if(line MATCHES "^#! (.*)")
     string(REPLACE "@SCENARIOS@" "${SOURCE}" opts "${CMAKE_MATCH_1}")
@@ -28,14 +31,19 @@ foreach(line ${header})
     if(NOT wrote EQUAL 0)
       message(FATAL_ERROR "the prepared record ${CMAKE_MATCH_1} could not be written")
     endif()
+  elseif(line MATCHES "^#[$] ([A-Za-z_][A-Za-z0-9_]*=.*)")
+    list(APPEND environment "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^#~ (.*)")
     set(term ${RECORD_CHECK} --term-at ${WORK}/${CMAKE_MATCH_1})
   elseif(line MATCHES "^#= ([^ ]+) ?(.*)")
     list(APPEND expect "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
   endif()
 endforeach()
+if(environment)
+  set(environment ${CMAKE_COMMAND} -E env ${environment})
+endif()
 execute_process(
-  COMMAND ${term} ${PROGRAM} --headless --data-dir ${WORK}/data --script ${SCRIPT} --seed 1 ${extra}
+  COMMAND ${environment} ${term} ${PROGRAM} --headless --data-dir ${WORK}/data --script ${SCRIPT} --seed 1 ${extra}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -34,8 +34,34 @@ constexpr long kIdleFrames = 60L * 60;        // a minute without a shot
 constexpr long kRecordFrames = 60L * 40;      // a win's bonus shots and falls
 
 bool gDrawFrames = false;
+std::vector<std::string>* gTouchLog = nullptr;
+double gTouchClock = 0;
+// Frames stepped, the frame of the last logged action, and the frames the
+// script spends on that action itself (a press and a release wait one
+// frame each; a tap's release comes with the next frame by itself).
+long gFramesStepped = 0, gLastActionFrame = 0, gActionFrames = 0;
+
+// Appends "wait N" (the frames since the last action) and the action.
+// `at` is the frame the action began in (a tap taken a frame later).
+void logAction(const std::string& what, long ownFrames = 0, long at = -1) {
+    if (!gTouchLog) return;
+    if (at < 0) at = gFramesStepped;
+    gTouchLog->push_back("wait " + std::to_string(at - gLastActionFrame - gActionFrames));
+    gTouchLog->push_back(what);
+    gLastActionFrame = at;
+    gActionFrames = ownFrames;
+}
+
+// Frame pixels of a 720 x 1280 frame, where the design and the frame agree
+// but y grows downward.
+std::string framePoint(engine::Vec2 world) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f %.3f", world.x, 1280.0 - world.y);
+    return buf;
+}
 
 void step() {
+    ++gFramesStepped;
     engine::Director::instance().mainLoopStep();
     if (gDrawFrames) engine::Director::instance().drawScene();
 }
@@ -103,7 +129,9 @@ public:
         if (node_.rfind("BgImage", 0) == 0) {
             const int slot = node_.back() - '0';
             // The long aim's button asks no gate.
+            const long at = gFramesStepped;
             done_ = tapThrough([&] { return slot == 2 || g.canUseBooster(); }, [&] { g.tapBooster(slot); }, r);
+            if (done_) logAction("# the lesson's tap on booster button " + std::to_string(slot), 0, at);
             return true;
         }
         if (node_.rfind("Skill", 0) != 0 || !GameLogicObject::teachesSkillOnFirstFill(level_)) {
@@ -111,7 +139,10 @@ public:
             return false;
         }
         if (chargedBottles(g).empty()) return false;
-        done_ = tapBottle(g, std::clamp(node_.back() - '0', 1, 4), r);
+        const int bottle = std::clamp(node_.back() - '0', 1, 4);
+        const long at = gFramesStepped;
+        done_ = tapBottle(g, bottle, r);
+        if (done_) logAction("# the lesson's tap on skill bottle " + std::to_string(bottle), 0, at);
         return true;
     }
 
@@ -144,6 +175,11 @@ private:
 
 void drawFrames(bool on) { gDrawFrames = on; }
 
+void logTouches(std::vector<std::string>* out, double clock) {
+    gTouchLog = out;
+    gTouchClock = clock;
+}
+
 void prepareGame() {
     loadLevelArt();
     gTeachConfig = TeachConfig::create();
@@ -161,7 +197,9 @@ double playClock(int level, std::uint64_t seed) {
 }
 
 bool enterLevel(int level, std::uint64_t seed, std::string* why) {
-    engine::clock::set(playClock(level, seed));
+    engine::clock::set(gTouchLog ? gTouchClock : playClock(level, seed));
+    gLastActionFrame = gFramesStepped;
+    gActionFrames = 0;
     GlobalData["GameStatus"] = Value();
     gCurrentLevel = level;
     engine::Director::instance().replaceScene(GameScene::createScene(GameScene::Seen::Unseen));
@@ -205,15 +243,19 @@ Result play(int level, std::uint64_t seed, bool untilRecorded, Style style) {
 
     long idle = 0;
     bool swapped = false;
+
     Lesson lesson(level);
     while (!g.levelComplete && r.frames < kPlayFrames && idle < kIdleFrames) {
         if (boardTakesAim(g) && !g.bubbleShot && !lesson.take(g, r)) {
             if (auto shot = chooseShot(g, chargedBottles(g), style.maxBounces)) {
                 if (shot->bottleFirst) {
                     g.hideGuideLine();
-                    tapBottle(g, shot->bottleFirst, r);
+                    const long at = gFramesStepped;
+                    if (tapBottle(g, shot->bottleFirst, r))
+                        logAction("# the bot taps skill bottle " + std::to_string(shot->bottleFirst), 0, at);
                     ++r.skillsUsed;
                 } else if (shot->swapFirst && !swapped) {
+                    logAction("# the bot swaps the launcher's bubbles");
                     g.switchBubble();
                     swapped = true;
                 } else {
@@ -223,6 +265,12 @@ Result play(int level, std::uint64_t seed, bool untilRecorded, Style style) {
                     const double miss = finger.error();
                     const engine::Vec2 at = miss == 0 ? shot->aim.point : aimPoint(g, shot->aim.angle + miss);
                     touch(Phase::Began, at);
+                    if (gTouchLog) {
+                        logAction("press " + framePoint(at), 2);
+                        step();
+                        ++r.frames;
+                        gTouchLog->push_back("release " + framePoint(at));
+                    }
                     touch(Phase::Ended, at);
                     if (g.bubbleShot) {
                         ++r.fired;

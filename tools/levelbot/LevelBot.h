@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace levelbot {
 
@@ -64,6 +65,17 @@ struct Style {
 // The error was measured against the greedy bot (tools/levelgen/README.md):
 // with it the person-like bot needs clearly more shots.
 inline constexpr Style kPerson{1.5, 1};
+
+// A play's touches as a script drives the program (tools: a scenario that
+// must win a level fires the bot's shots). While set, each play starts at
+// device time `clock` instead of playClock, every shot's finger goes down
+// and comes up a frame later, as the script's press and release do, and
+// the play appends to `out` one line per action: "wait N" for the frames
+// since the level scene was entered or since the last action, then "press
+// X Y" and "release X Y" in pixels of a 720 x 1280 frame (origin top left),
+// or a comment for an action a script cannot take the same way. Nothing
+// (nullptr) turns it off.
+void logTouches(std::vector<std::string>* out, double clock);
 
 // Plays level `level` from `seed`: enters the level scene, passes its
 // lessons, fires until the level is decided and, for a win, until the win

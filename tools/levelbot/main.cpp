@@ -20,6 +20,9 @@
 //                                           writes the two side by side (Markdown)
 //     --chart FILE.png                      with --compare: the person-like bot's win rate
 //                                           and shots used along the map, as a picture
+//     --touches CLOCK                       plays each level once from device time CLOCK
+//                                           and prints its touches as script lines (a
+//                                           scenario that must win it fires them)
 //
 // It prints one line per play and the table. The levels are the ones the
 // build generated (the game's resource tree); with --plays the table shows
@@ -72,7 +75,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: levelbot DESIGN.json [--levels LIST] [--seeds N] [--jobs N] [--plays FILE [--person-seeds N]]\n"
                  "                [--table FILE]\n"
-                 "                [--person] [--aim-error DEG] [--compare FILE [--chart FILE.png]]\n");
+                 "                [--person] [--aim-error DEG] [--compare FILE [--chart FILE.png]] [--touches CLOCK]\n");
     return 2;
 }
 
@@ -164,6 +167,29 @@ int work(const std::vector<int>& levels, const std::vector<std::uint64_t>& seeds
     return 0;
 }
 
+// Plays each level once, with seed 1, from device time `clock`, in this
+// process, and prints its touches as script lines, then the play's result
+// as a comment.
+int printTouches(const std::vector<int>& levels, double clock, Style style) {
+    char dir[] = "/tmp/levelbot-XXXXXX";
+    if (!mkdtemp(dir)) return 2;
+    startHeadless(dir);
+    int lost = 0;
+    for (int n : levels) {
+        std::vector<std::string> touches;
+        logTouches(&touches, clock);
+        Result r = play(n, 1, true, style);
+        logTouches(nullptr, 0);
+        std::printf("# level %d from %.0f: %s in %d shots, %lld points%s%s\n", n, clock, r.won ? "won" : "lost",
+                    r.fired, r.finalScore, r.end.empty() ? "" : ", ", r.end.c_str());
+        for (const auto& t : touches) std::printf("%s\n", t.c_str());
+        if (!r.won) ++lost;
+    }
+    engine::shutdownServices();
+    fs::remove_all(dir);
+    return lost ? 1 : 0;
+}
+
 std::string selfPath() {
     std::error_code ec;
     auto p = fs::read_symlink("/proc/self/exe", ec);
@@ -181,6 +207,7 @@ int main(int argc, char** argv) {
     bool measuring = false, person = false;
     double aimError = kPerson.aimError;
     std::string comparePath, chartPath;
+    double touchClock = -1;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -197,6 +224,7 @@ int main(int argc, char** argv) {
         // Between the command and its workers.
         else if (a == "--worker") std::sscanf(value().c_str(), "%d/%d", &workerIndex, &workerCount);
         else if (a == "--measure") measuring = true;
+        else if (a == "--touches") touchClock = std::atof(value().c_str());
         else return usage();
     }
     if (seedCount < 1 || personSeedCount < 1 || jobs < 1 || aimError < 0 || (!chartPath.empty() && comparePath.empty()) ||
@@ -220,6 +248,7 @@ int main(int argc, char** argv) {
                 throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " +
                                          std::to_string(design.levels));
         }
+        if (touchClock >= 0) return printTouches(levels, touchClock, styleOf(person));
         const bool measure = measuring || !playsPath.empty();
         if (workerCount > 0) return work(levels, seeds, workerIndex, workerCount, measure, styleOf(person));
 
