@@ -196,6 +196,8 @@ TEST(BotPlays, EveryLevelsShotsAndStarsComeFromThePlaysOfItsBoardAsItIs) {
 // Every other level needs at least two shots in every recorded play.
 const std::map<int, const char*> kOneShotLessons = {
     {1, "the game's first shot: its lesson is dragging, letting go and seeing the kittens freed"},
+    {25, "the phoenix egg's lesson hands over the egg, and its one blast is what the lesson shows"},
+    {106, "the plus bubbles' lesson: bursting them gives the shots back, so a win can cost one"},
 };
 
 TEST(BotPlays, NoPlayWinsALevelInOneShotOutsideTheLessonsThatAskForIt) {
