@@ -13,6 +13,11 @@ engine::TimerId LifeManager::timerId_ = 0;
 void LifeManager::StartUpdateLife() {
     auto& scheduler = engine::Director::instance().getScheduler();
     if (timerId_ && scheduler.isScheduled(timerId_)) return;
+    // The lives the clock owes are counted at once, not a second later: a
+    // record loaded with fewer lives than its clock allows (one without
+    // "Life" loads 0, with no clock running) would otherwise show 0 to the
+    // first screen that asks and the total to the next.
+    UpdateLife();
     timerId_ = scheduler.schedule([](float) { UpdateLife(); }, 1.0f);
 }
 

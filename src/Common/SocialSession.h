@@ -22,8 +22,12 @@ bool loggedIn();
 unsigned current();
 void noteLogin();
 void noteLogout();
-// Run, in the order added, at every logout; added once for the run.
-void addLogoutListener(std::function<void()> listener);
+// Run, in the order added, at every logout. The answer names the listener
+// for removeLogoutListener (0 for an empty function, which is not added):
+// a listener of a screen goes with the screen.
+unsigned addLogoutListener(std::function<void()> listener);
+void removeLogoutListener(unsigned id);
+size_t logoutListenerCount();
 void runLogoutListeners();
 
 // Logged out, session 0, no listeners, no timer slots (the timers

@@ -214,6 +214,7 @@ void FacebookConnectDlg::connectedClicked() {
         else UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + reward, JF::NO_UPLOAD_DATA, JF::FLUSH_DATA);
         UserData.saveBool("ConnectedFacebook", "ConnectedFacebook", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
     }
+    if (onConnectedClosed) onConnectedClosed();
     closePanel(facebookConnectedDlg);
 }
 

@@ -52,6 +52,10 @@ public:
     // is in.
     void showConnectingDlg(Then then, bool isLogout);
 
+    // The scene's own step as the connected panel closes (the map puts away
+    // its invitation to connect); nothing when not set.
+    Then onConnectedClosed;
+
     // The status of the last disconnected panel.
     std::string status;
     std::shared_ptr<engine::ui::LayoutNode> connectingDlg, facebookConnectedDlg, facebookDisconnectedDlg;

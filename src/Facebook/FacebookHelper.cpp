@@ -146,9 +146,10 @@ void FacebookHelper::canceldownloadInfo() {
 
 bool FacebookHelper::loggedIn() { return socialSession::loggedIn(); }
 unsigned FacebookHelper::session() { return socialSession::current(); }
-void FacebookHelper::addLogoutListener(std::function<void()> listener) {
-    socialSession::addLogoutListener(std::move(listener));
+unsigned FacebookHelper::addLogoutListener(std::function<void()> listener) {
+    return socialSession::addLogoutListener(std::move(listener));
 }
+void FacebookHelper::removeLogoutListener(unsigned id) { socialSession::removeLogoutListener(id); }
 
 void FacebookHelper::takeExistingLogin() {
     if (isFacebookLoggedIn() != true) return;

@@ -45,9 +45,11 @@ public:
     // session than the current one belongs to an earlier login: drop it.
     static unsigned session();
     // Called, in the order added, at every logout, error and cancel (see
-    // onSocialLogout). For the screens that hold social rows or markers;
-    // they live for the run.
-    static void addLogoutListener(std::function<void()> listener);
+    // onSocialLogout). For the screens that hold social rows or markers; one
+    // that lives shorter than the run removes its listener, by the id
+    // answered, when it goes.
+    static unsigned addLogoutListener(std::function<void()> listener);
+    static void removeLogoutListener(unsigned id);
     // The friends' ranking follows the friend list (refresh: ask again for
     // the level at hand) and the login state (connectionChanged). Its
     // holder registers both; until then, and after a reset, nothing runs.

@@ -85,7 +85,7 @@ void arrived(const std::string& friendId, const engine::HttpResponse& resp) {
         Log::w("social: a picture was refused: %s", why.c_str());
         return;
     }
-    engine::TextureCache::instance().addTexture(friendId, tex);
+    engine::TextureCache::instance().addTexture(cacheKey(friendId), tex);
     if (node.empty()) return;
     for (const auto& w : node.mapped().waiters) {
         auto holder = w.holder.lock();
@@ -101,6 +101,7 @@ void arrived(const std::string& friendId, const engine::HttpResponse& resp) {
 
 }  // namespace
 
+std::string cacheKey(const std::string& friendId) { return "social-picture://" + friendId; }
 engine::TexturePtr decode(std::string_view bytes, std::string* why) {
     if (bytes.size() > kMaxBytes) {
         if (why) *why = "picture too large";
@@ -113,7 +114,7 @@ void show(const std::shared_ptr<engine::Node>& holder, const std::string& friend
           float side) {
     if (!holder || side <= 0) return;
     if (!friendId.empty()) {
-        if (auto tex = engine::TextureCache::instance().getTextureForKey(friendId)) {
+        if (auto tex = engine::TextureCache::instance().getTextureForKey(cacheKey(friendId))) {
             auto picture = makePicture(tex, side);
             centre(holder, picture);
             holder->addChild(picture);

@@ -13,8 +13,9 @@ namespace FriendPicture {
 // Adds at once a drawn placeholder, `side` x `side` design units, centred in
 // `holder`'s content size, and later swaps it for the picture at `url`
 // scaled to the same square. The picture is kept in the texture cache under
-// `friendId` (the player's own id for the player's picture), so every later
-// show of that id takes it from there, whoever fetched it first. `holder` is
+// cacheKey(`friendId`) (the player's own id for the player's picture), so
+// every later show of that id takes it from there, whoever fetched it first.
+// `holder` is
 // held weakly: a holder gone when the picture arrives takes nothing. A
 // failed, missing or broken picture leaves the placeholder.
 //
@@ -22,6 +23,10 @@ namespace FriendPicture {
 // only PNG and JPEG pictures of at most 1024 pixels a side are taken.
 void show(const std::shared_ptr<engine::Node>& holder, const std::string& friendId, const std::string& url,
           float side);
+// The texture cache's key of a friend's picture. The id comes from the
+// social network; under a prefix of its own it can neither replace one of
+// the game's pictures (cached under their paths) nor be answered by one.
+std::string cacheKey(const std::string& friendId);
 // A downloaded picture's bytes as a texture, under the limits above;
 // nothing (and the reason in `why`) for anything else.
 engine::TexturePtr decode(std::string_view bytes, std::string* why);

@@ -13,6 +13,8 @@
 #include "Lang/Language.h"
 #include "Lib/NodeUtil.h"
 #include "Lib/UILoader.h"
+#include "WorldScene/SideDlg.h"
+#include "WorldScene/WorldSceneUI.h"
 #include "engine/core/Actions.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Button.h"
@@ -22,6 +24,9 @@
 namespace {
 
 constexpr float kSlideIn = 0.4f, kShown = 2.4f, kSlideOut = 0.4f;
+// Room left between the map's banner and the side panel's tabs, and the
+// narrowest it is made, so its texts stay readable.
+constexpr float kTabGap = 8, kNarrowest = 0.6f;
 // The kinds the level's banner follows: stars, bubbles shot, skills used,
 // kittens rescued.
 constexpr int kFollowed[] = {2, 4, 5, 6};
@@ -123,7 +128,39 @@ void AchievementBoard::show(bool pick, int kind) {
     else if (IsTallFrame()) layout->setPosition({w / 2, gVisibleSize.height + 102});
     else layout->setPosition({gVisibleOrigin.x + w / 2, gVisibleSize.height + 102});
     fill(*chosen, tierReached(*chosen));
+    fitBesideTabs();
     slide();
+}
+
+void AchievementBoard::fitBesideTabs() {
+    auto bg = UILoader::seekNodeByName(layout, "Bg");
+    if (!bg) return;
+    float scale = 1;
+    auto s = scene_.lock();
+    auto map = s && !inLevel() ? std::dynamic_pointer_cast<WorldSceneUI>(s->ui) : nullptr;
+    if (map && map->sideDlg && map->sideDlg->getParent()) {
+        // Where the banner stops, as drawn at full size.
+        const auto& panel = map->sideDlg;
+        const engine::Size size = bg->getContentSize();
+        const engine::Vec2 centre = layout->convertToWorldSpace({0, -slideDistance()});
+        const float top = centre.y + size.height / 2, bottom = centre.y - size.height / 2;
+        // The tabs where the panel parks (it may be out, or sliding, now).
+        const engine::Vec2 parked = panel->getParent()->convertToWorldSpace(panel->parkingPoint());
+        const engine::Vec2 now = panel->convertToWorldSpace({0, 0});
+        float tabsLeft = centre.x + size.width / 2 + kTabGap;
+        for (const auto& tab : {panel->messageBtn, panel->socialBtn, panel->achievementBtn, panel->settingBtn}) {
+            if (!tab || !tab->isVisible()) continue;
+            const engine::Vec2 lo = tab->convertToWorldSpace({0, 0}) - now + parked;
+            const engine::Vec2 hi =
+                tab->convertToWorldSpace({tab->getContentSize().width, tab->getContentSize().height}) - now + parked;
+            if (hi.y < bottom || lo.y > top) continue;
+            tabsLeft = std::min(tabsLeft, lo.x);
+        }
+        const float room = 2 * (tabsLeft - kTabGap - centre.x);
+        if (room < size.width) scale = std::max(kNarrowest, room / size.width);
+    }
+    bg->setScale(scale);
+    bg->setPositionY(bg->getContentSize().height / 2 * (1 - scale));
 }
 
 void AchievementBoard::hide() { layout->setVisible(false); }

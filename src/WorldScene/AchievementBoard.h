@@ -48,6 +48,9 @@ private:
     bool inLevel() const;
     engine::Vec2 parkedPosition() const;
     void fill(int kind, int tier);
+    // On the map, narrowed where the side panel's parked tabs stand beside
+    // where it stops; its top edge stays. Full width in a level.
+    void fitBesideTabs();
     void slide();
 
     std::weak_ptr<SceneBase> scene_;

@@ -28,6 +28,12 @@ void pulse(const std::shared_ptr<engine::Node>& button) { SafeRunAction(button, 
 
 int dlgZ() { return static_cast<int>(Config.integer("DLG_Z")); }
 
+// With nothing to buy (lives full or unlimited) the panel drops the strip
+// of its buy buttons, which would stand empty: this much shorter, its
+// rounded border kept.
+constexpr float kNoBuyingCut = 220;
+constexpr float kPanelBorder = 48;
+
 // The first shortage of diamonds of a player who never paid is reported
 // once, with the level it happened at.
 void noGoldLevel() {
@@ -61,6 +67,11 @@ void BuyLifeDlg::init() {
     setLabel("LabelAskFriends", gLanguage["AskFriends"]);
     setLabel("RefillPrice", std::to_string(kLifePrice));
     for (const char* b : {"BtnRefillLives", "BtnRewardVideo", "BtnAskFriend", "BtnLottery"}) pulse(control(b));
+    panel_ = control<engine::ui::ImageView>("Bg");
+    if (panel_) {
+        panelSize_ = panel_->getContentSize();
+        for (const auto& c : panel_->getChildren()) panelParts_.push_back({c, c->getPosition()});
+    }
     // Decided once for the scene: spins used up later leave the link up.
     SafeSetVisible(control("BtnLottery"),
                    UserData.integer("NumberOfLotteryUsedToday") < Config.integer("LOTTERY_DAILY_CAP"));
@@ -87,12 +98,25 @@ void BuyLifeDlg::show() {
     setLabel("BuyLifeTip", gLanguage["AskForLivesInfo"]);
     setLabel("LifeNum", std::to_string(UserData.integer("Life")));
     if (h) h->removeForwardMask();
+    showLivesState();
+    SafeSetVisible(control("BtnAskFriend"), false);
+    setPosition(parkAt_);
+    runAction(Action::getLeftDlgInAction());
+    videoWatched_ = false;
+    Ad::showNativeAd();
+}
+
+// One of three states, from the lives now: below the total (the countdown
+// and what buys a life), unlimited, or full.
+void BuyLifeDlg::showLivesState() {
     auto tip = control("BuyLifeTip");
     const bool unlimited = UserData.on("UnlimitedLife") || UserData.on("UnlimitedLifeForever");
     const bool below = UserData.num("Life") < UserData.num("LifeTotal");
     // Unlimited lives come first: while they run nothing is for sale, even
     // with the life count below the total.
     const bool counting = !unlimited && below;
+    counting_ = counting;
+    fitPanel(!counting);
     SafeSetVisible(control("TM_Label"), counting);
     SafeSetVisible(control("TM_Label1"), counting);
     SafeSetVisible(control("Clock"), counting);
@@ -116,11 +140,33 @@ void BuyLifeDlg::show() {
         SafeSetVisible(tip, true);
         setLabel("BuyLifeTip", gLanguage["LifeFull"]);
     }
-    SafeSetVisible(control("BtnAskFriend"), false);
-    setPosition(parkAt_);
-    runAction(Action::getLeftDlgInAction());
-    videoWatched_ = false;
-    Ad::showNativeAd();
+}
+
+void BuyLifeDlg::fitPanel(bool nothingToBuy) {
+    if (!panel_) return;
+    const float cut = nothingToBuy ? kNoBuyingCut : 0;
+    panel_->setScale9Enabled(nothingToBuy);
+    panel_->setCapInsets({kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder});
+    panel_->setContentSize({panelSize_.width, panelSize_.height - cut});
+    // The heart stands in the middle of its plate when no countdown shares it.
+    auto heart = control("Heart"), unlimited = control("UnlimitedImg");
+    for (const auto& [part, at] : panelParts_) {
+        auto n = part.lock();
+        if (!n) continue;
+        const bool centred = nothingToBuy && (n == heart || n == unlimited);
+        n->setPosition(centred ? panelSize_.width / 2 : at.x, at.y - cut);
+    }
+}
+
+void BuyLifeDlg::followLives() {
+    if (!isOpen()) return;
+    // A life that came back while the dialog is up (the clock's, or the
+    // first tick counting a record's missing lives) shows here as on the
+    // HUD; at the total nothing is for sale any more.
+    setLabel("LifeNum", std::to_string(UserData.integer("Life")));
+    const bool unlimited = UserData.on("UnlimitedLife") || UserData.on("UnlimitedLifeForever");
+    const bool counting = !unlimited && UserData.num("Life") < UserData.num("LifeTotal");
+    if (counting != counting_) showLivesState();
 }
 
 void BuyLifeDlg::hide(Then then) {

@@ -16,8 +16,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Common/DlgBase.h"
+#include "engine/ui/ImageView.h"
 
 class WorldSceneUI;
 
@@ -35,6 +38,9 @@ public:
     void playRewardVideoCallback();
     // The countdown label, which the HUD's refresh writes every second.
     void setCountdown(const std::string& text);
+    // While open: the life count as it is now, and the state it calls for
+    // when that has changed (the HUD's refresh, every second).
+    void followLives();
     // A red tip on the dialog, gone after 2 s.
     void showTip(const std::string& text);
 
@@ -57,8 +63,16 @@ private:
     // passed (Android only).
     bool videoOffered() const;
     void placeButtons(bool video);
+    void showLivesState();
+    // The panel as tall as the state needs: without the buy buttons' strip
+    // when nothing is for sale.
+    void fitPanel(bool nothingToBuy);
 
     bool videoWatched_ = false;
+    bool counting_ = false;  // the state shown: lives below the total
+    std::shared_ptr<engine::ui::ImageView> panel_;
+    engine::Size panelSize_;
+    std::vector<std::pair<std::weak_ptr<engine::Node>, engine::Vec2>> panelParts_;
 };
 
 class MineDlg : public DlgBase {

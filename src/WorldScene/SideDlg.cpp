@@ -77,6 +77,8 @@ std::shared_ptr<SideDlg> SideDlg::create(std::weak_ptr<SceneBase> scene) {
     return dlg;
 }
 
+SideDlg::~SideDlg() { FacebookHelper::removeLogoutListener(logoutListener_); }
+
 std::shared_ptr<DlgHost> SideDlg::host() const {
     auto s = scene_.lock();
     return s ? s->ui : nullptr;
@@ -102,7 +104,7 @@ void SideDlg::init() {
     findControls();
     bindControls();
     std::weak_ptr<SideDlg> weak = std::static_pointer_cast<SideDlg>(shared_from_this());
-    FacebookHelper::addLogoutListener([weak] {
+    logoutListener_ = FacebookHelper::addLogoutListener([weak] {
         if (auto self = weak.lock()) self->removeAllMessage();
     });
 

@@ -61,6 +61,8 @@ class SideDlg : public engine::Node {
 public:
     static std::shared_ptr<SideDlg> create(std::weak_ptr<SceneBase> scene);
     explicit SideDlg(std::weak_ptr<SceneBase> scene) : scene_(std::move(scene)) {}
+    // Takes its logout listener along: every map builds a panel of its own.
+    ~SideDlg() override;
 
     // The parking point and scale for a frame of aspect r (height / width)
     // on platform p with the visible origin's y at oy.
@@ -239,6 +241,7 @@ private:
     void showMessageCount();
 
     std::weak_ptr<SceneBase> scene_;
+    unsigned logoutListener_ = 0;
     // Counts list rebuilds, so a claim's delayed step knows its rows are gone.
     int listGeneration_ = 0;
     // Counts fetches, so an answer to an earlier one is dropped.

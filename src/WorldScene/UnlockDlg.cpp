@@ -11,6 +11,7 @@
 #include "Common/UserData.h"
 #include "Conf/Config.h"
 #include "Facebook/FacebookHelper.h"
+#include "Facebook/FriendPicture.h"
 #include "Lang/Language.h"
 #include "Lib/DeviceQueries.h"
 #include "Lib/Log.h"
@@ -81,7 +82,7 @@ void UnlockDlg::showFriends() {
         f.id = GameSaver::readString(slot + "FriendId").value_or("");
         f.name = GameSaver::readString(slot + "FriendName").value_or("");
         f.url = GameSaver::readString(slot + "FriendUrl").value_or("");
-        auto texture = f.id.empty() ? nullptr : engine::TextureCache::instance().getTextureForKey(f.id);
+        auto texture = f.id.empty() ? nullptr : engine::TextureCache::instance().getTextureForKey(FriendPicture::cacheKey(f.id));
         if (!texture || !f.holder) continue;
         auto picture = engine::Sprite::createWithTexture(texture);
         picture->setScale(0.85f);

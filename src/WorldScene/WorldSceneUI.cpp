@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Facebook/FacebookConnectDlg.h"
+#include "Widgets/ConnectFacebookDlg.h"
 #include "Common/Action.h"
 #include "Common/Ad.h"
 #include "Common/Analytics.h"
@@ -80,6 +81,11 @@ void WorldSceneUI::init() {
     addChild(sideDlg, 0);
     facebookConnectDlg = FacebookConnectDlg::createFacebookConnectDlg(scene_);
     addChild(facebookConnectDlg, dlgZ() + 10);
+    // A connected player is no longer invited to connect.
+    std::weak_ptr<WorldSceneUI> self = std::static_pointer_cast<WorldSceneUI>(shared_from_this());
+    facebookConnectDlg->onConnectedClosed = [self] {
+        if (auto ui = self.lock(); ui && ui->connectFacebookDlg) ui->connectFacebookDlg->hide();
+    };
 
     // The lives timer tells the HUD when timed unlimited lives end; a map
     // that has gone hears nothing.
@@ -204,7 +210,10 @@ void WorldSceneUI::buildBottomBar() {
 // --- the HUD -----------------------------------------------------------------
 
 void WorldSceneUI::setGold(int n) { SafeSetString(diamondNumLabel, std::to_string(n)); }
-void WorldSceneUI::setLife(int n) { SafeSetString(lifeNumLabel, std::to_string(n)); }
+void WorldSceneUI::setLife(int n) {
+    SafeSetString(lifeNumLabel, std::to_string(n));
+    if (buyLifeDlg) buyLifeDlg->followLives();
+}
 void WorldSceneUI::setRecoverTime(const std::string& text) {
     SafeSetString(lifeRecoverTmLabel, text);
     if (buyLifeDlg) buyLifeDlg->setCountdown(text);

@@ -6,6 +6,7 @@
 #include "Common/LotteryManager.h"
 #include "Common/TimeManager.h"
 #include "GameDataFixture.h"
+#include "engine/store/KeyValueStore.h"
 
 using testsupport::GameDataTest;
 
@@ -75,6 +76,29 @@ TEST_F(LifeManagerTest, TheTimerBringsLivesBackWhileTheGameRuns) {
     EXPECT_EQ(UserData.get("Life"), Value(5));
     step(600);
     EXPECT_EQ(UserData.get("Life"), Value(5));
+}
+
+TEST_F(LifeManagerTest, StartingTheTimerCountsAtOnceWhatTheClockOwes) {
+    // A record without "Life" loads 0 lives with no period running, which
+    // the first tick fills. It comes as the timer starts: no screen reads 0
+    // lives before it and the total after (the HUD and the buy-lives dialog).
+    auto& kv = engine::KeyValueStore::instance();
+    kv.remove("Life");
+    kv.setString("LifeConsumeTime", "-1");
+    kv.flush();
+    UserDataLoader::load();
+    ASSERT_EQ(UserData.get("Life"), Value(0));
+    LifeManager::StartUpdateLife();
+    EXPECT_EQ(UserData.get("Life"), Value(5)) << "before any frame";
+    EXPECT_EQ(onDisk("Life"), "5");
+}
+
+TEST_F(LifeManagerTest, StartingTheTimerGivesNoLifeThatIsNotYetOwed) {
+    setLives(3, static_cast<double>(now()) - 1799);
+    LifeManager::StartUpdateLife();
+    EXPECT_EQ(UserData.get("Life"), Value(3));
+    step(300);  // 5 s: the period is over
+    EXPECT_EQ(UserData.get("Life"), Value(4));
 }
 
 TEST_F(LifeManagerTest, UnlimitedLivesEndByFillingTheLivesAndClearingTheClocks) {

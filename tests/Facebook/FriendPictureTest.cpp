@@ -77,7 +77,7 @@ TEST_F(FriendPictureTest, APlaceholderAtOnceThenThePictureScaledIntoTheSquare) {
     auto pic = h->getChildren()[0];
     EXPECT_EQ(pic->getPosition(), (engine::Vec2{50, 30}));
     EXPECT_FLOAT_EQ(pic->getContentSize().width * pic->getScaleX(), 80);
-    EXPECT_TRUE(engine::TextureCache::instance().getTextureForKey("100000000000001"));
+    EXPECT_TRUE(engine::TextureCache::instance().getTextureForKey(FriendPicture::cacheKey("100000000000001")));
 }
 
 TEST_F(FriendPictureTest, OneDownloadServesEveryHolderAndLaterShowsTakeTheCache) {
@@ -139,8 +139,27 @@ TEST_F(FriendPictureTest, MissingHugeBrokenOrUnfetchablePicturesLeaveThePlacehol
     EXPECT_EQ(server.requests().size(), 5u) << "only http and https are fetched";
     for (size_t i = 0; i < holders.size(); ++i) {
         EXPECT_EQ(shown(holders[i]), "FriendPicturePlaceholder") << cases[i].url;
-        EXPECT_FALSE(engine::TextureCache::instance().getTextureForKey(cases[i].id)) << cases[i].url;
+        EXPECT_FALSE(engine::TextureCache::instance().getTextureForKey(FriendPicture::cacheKey(cases[i].id))) << cases[i].url;
     }
+}
+
+TEST_F(FriendPictureTest, AFriendIdThatNamesAGamePictureNeitherReplacesNorShowsIt) {
+    // The id is the social network's: one that spells a resource's path
+    // must fetch the friend's own picture and leave the game's in place.
+    LocalHttpServer server;
+    server.on("GET", "/eve.png", picture(png));
+    auto& cache = engine::TextureCache::instance();
+    const std::string path = "Tex/stageui.png";
+    auto game = engine::Texture::fromPixels(4, 4, std::vector<uint8_t>(4 * 4 * 4, 200));
+    cache.addTexture(path, game);
+    auto h = holder();
+    FriendPicture::show(h, path, server.url("/eve.png"), 50);
+    EXPECT_EQ(shown(h), "FriendPicturePlaceholder") << "the game's picture is not the friend's";
+    settle();
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(shown(h), "FriendPicture");
+    EXPECT_EQ(cache.getTextureForKey(path), game) << "the game's picture stays";
+    EXPECT_NE(cache.getTextureForKey(FriendPicture::cacheKey(path)), game);
 }
 
 TEST_F(FriendPictureTest, NoHolderOrNoSizeDrawsNothing) {

@@ -1,5 +1,7 @@
 // The buy-lives dialog (its states, the refill for diamonds, the video life,
 // the wheel's link, the interstitial) and the free-diamond video dialog.
+#include <algorithm>
+
 #include "Common/Ad.h"
 #include "Common/LifeManager.h"
 #include "Common/TimeManager.h"
@@ -126,7 +128,40 @@ TEST_F(LifeDialogsTest, AtEachOpeningTheDialogShowsOneOfItsThreeStates) {
         }
         if (c.video) EXPECT_EQ(ctl("BtnRewardVideo")->getPosition(), (engine::Vec2{322, 218}));
         if (c.countdown) EXPECT_EQ(text("TM_Label"), "28:20") << "the HUD's refresh writes it";
+        // The panel ends close under the lowest control it shows: with
+        // nothing to buy there is no empty strip where the buttons stand.
+        auto panel = ctl("Bg");
+        ASSERT_TRUE(panel);
+        float lowest = panel->getContentSize().height;
+        for (const auto& part : panel->getChildren())
+            if (part->isVisible())
+                lowest = std::min(lowest, part->getPositionY() - part->getAnchorPoint().y *
+                                                                     part->getContentSize().height * part->getScaleY());
+        EXPECT_GE(lowest, 0) << "within the panel";
+        EXPECT_LT(lowest, 90) << "an empty strip under what the panel shows";
     }
+}
+
+TEST_F(LifeDialogsTest, WhileOpenItShowsALifeTheClockBringsBackAsTheHudDoes) {
+    onMap();
+    lives(4, 10);
+    UserData["LifeConsumeTime"] = static_cast<double>(TimeManager::now()) - 1799;
+    openBuyLife();
+    ASSERT_EQ(text("LifeNum"), "4");
+    ASSERT_TRUE(shown("BtnRefillLives"));
+    LifeManager::StartUpdateLife();  // as the loading does
+    wait(2.0);  // the period ends, the lives timer brings the fifth back
+    ASSERT_EQ(UserData.get("Life"), Value(5));
+    auto hud = std::dynamic_pointer_cast<engine::ui::Text>(UILoader::seekNodeByName(host()->topNode, "LifeNum"));
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->getString(), "5");
+    EXPECT_EQ(text("LifeNum"), "5") << "the dialog agrees with the HUD";
+    EXPECT_FALSE(shown("BtnRefillLives")) << "no life sold over the total";
+    EXPECT_FALSE(shown("TM_Label"));
+    EXPECT_EQ(text("BuyLifeTip"), gLanguage["LifeFull"]);
+    EXPECT_TRUE(dlg()->isOpen());
+    EXPECT_EQ(host()->dlgNest, 1);
+    savePicture("buy_lives_filled_while_open");
 }
 
 TEST_F(LifeDialogsTest, ALifeForTwoDiamondsAndTheShopWhenTheyAreShort) {

@@ -11,6 +11,7 @@
 #include "WorldScene/AchievementBoard.h"
 #include "Lib/UILoader.h"
 #include "WorldScene/EnterDlg.h"
+#include "WorldScene/SideDlg.h"
 #include "engine/core/Director.h"
 #include "engine/render/View.h"
 
@@ -120,6 +121,21 @@ TEST_P(MapFrames, TheAchievementBannerWaitsJustAboveTheViewAndStopsUnderTheTopBa
     EXPECT_LE(bannerTop, bar + 0.5f) << "clear of the bar";
     EXPECT_GT(bannerTop, bar - 60) << "close under the bar";
     EXPECT_GT(bottomOf(find(board->layout, "Bg")), gVisibleOrigin.y) << "on screen";
+    // Clear of the side panel's tabs at the right edge: none is hidden
+    // under it, however wide the frame.
+    auto bg = find(board->layout, "Bg");
+    const auto bgLo = bg->convertToWorldSpace({0, 0});
+    const auto bgHi = bg->convertToWorldSpace({bg->getContentSize().width, bg->getContentSize().height});
+    const auto& panel = host()->sideDlg;
+    for (const auto& tab : {panel->messageBtn, panel->socialBtn, panel->achievementBtn, panel->settingBtn}) {
+        ASSERT_TRUE(tab);
+        const auto lo = tab->convertToWorldSpace({0, 0});
+        const auto hi = tab->convertToWorldSpace({tab->getContentSize().width, tab->getContentSize().height});
+        const bool apart = hi.x <= bgLo.x || lo.x >= bgHi.x || hi.y <= bgLo.y || lo.y >= bgHi.y;
+        EXPECT_TRUE(apart) << tab->getName() << " at " << lo.x << "," << lo.y << " under the banner, which ends at "
+                           << bgHi.x << "," << bgLo.y;
+    }
+    EXPECT_GE(bgHi.x - bgLo.x, 0.6f * bg->getContentSize().width) << "still wide enough to read";
     savePicture("map_achievement_banner_" + testsupport::frameName(GetParam()));
     GlobalData.UserAchievements.clear();
     gAchievementConfig = AchievementConfig();

@@ -12,6 +12,7 @@
 #include "Common/LifeRequests.h"
 #include "Facebook/FBRankDlg.h"
 #include "Facebook/FacebookHelper.h"
+#include "Facebook/FriendPicture.h"
 #include "Lib/UILoader.h"
 #include "MapFixture.h"
 #include "WorldScene/SideDlg.h"
@@ -222,7 +223,7 @@ TEST_F(FriendsTab, TheRequestNeedsTheFriendListAndSendsNoMissingId) {
 
 TEST_F(FriendsTab, EveryRankedFriendStandsOnTheMapOnceAtTheLevelAnswered) {
     // c's picture was fetched by another screen first: c stands all the same.
-    engine::TextureCache::instance().addTexture("c", avatar(200, 60, 60));
+    engine::TextureCache::instance().addTexture(FriendPicture::cacheKey("c"), avatar(200, 60, 60));
     openMap("a,12-me,31-c,25-d,0-b,900");
     auto m = map();
     auto at = [&](int level) { return m->lvBtnList.at(level)->getPosition() + engine::Vec2{0, 80}; };
@@ -335,11 +336,11 @@ protected:
             {"100000000000003", {"Chloé Dubois", "", {}}}, {"100000000000004", {"Dmitri Weber", "", {}}},
             {"100000000000005", {"Elena García", "", {}}}};
         auto& cache = engine::TextureCache::instance();
-        cache.addTexture("100000000000001", avatar(230, 80, 90));
-        cache.addTexture("100000000000002", avatar(60, 130, 220));
-        cache.addTexture("100000000000003", avatar(240, 180, 40));
-        cache.addTexture("100000000000004", avatar(70, 170, 90));
-        cache.addTexture("me", avatar(170, 90, 200));
+        cache.addTexture(FriendPicture::cacheKey("100000000000001"), avatar(230, 80, 90));
+        cache.addTexture(FriendPicture::cacheKey("100000000000002"), avatar(60, 130, 220));
+        cache.addTexture(FriendPicture::cacheKey("100000000000003"), avatar(240, 180, 40));
+        cache.addTexture(FriendPicture::cacheKey("100000000000004"), avatar(70, 170, 90));
+        cache.addTexture(FriendPicture::cacheKey("me"), avatar(170, 90, 200));
     }
     std::string suffix() const {
         return std::to_string(static_cast<int>(GetParam().width)) + "x" + std::to_string(static_cast<int>(GetParam().height));

@@ -9,7 +9,10 @@
 #include "Facebook/FacebookCallback.h"
 #include "Facebook/FacebookConnectDlg.h"
 #include "Facebook/FacebookHelper.h"
+#include "Common/SocialSession.h"
 #include "Facebook/FriendPicture.h"
+#include "Lib/UILoader.h"
+#include "Widgets/ConnectFacebookDlg.h"
 #include "LocalHttpServer.h"
 #include "MapFixture.h"
 #include "engine/net/HttpClient.h"
@@ -135,4 +138,42 @@ TEST_F(SocialMap, TheConnectedPanelOnTheMap) {
         wait(1);
         savePicture("social_connected_reward_" + suffix(frame));
     }
+}
+
+TEST_F(SocialMap, EachMapTakesItsLogoutListenerAlongWhenItGoes) {
+    loggedInPhone();
+    const size_t withoutAMap = socialSession::logoutListenerCount();
+    enterMap("MainScene");
+    wait(0.2);
+    const size_t withOneMap = socialSession::logoutListenerCount();
+    EXPECT_GT(withOneMap, withoutAMap) << "the map's side panel listens";
+    for (int visit = 0; visit < 3; ++visit) {
+        run(engine::Scene::create());
+        wait(0.1);
+        enterMap("GameScene", "GameQuit");
+        wait(0.2);
+        EXPECT_EQ(socialSession::logoutListenerCount(), withOneMap) << "after visit " << visit + 2;
+    }
+}
+
+TEST_F(SocialMap, ClosingTheConnectedPanelPutsAwayTheInvitationToConnect) {
+    loggedInPhone();
+    passLevels(12);
+    saleInItsPause();
+    UserData["FirstEnter"] = false;
+    enterMap("GameScene", "GameQuit");
+    wait(0.5);
+    auto h = host();
+    h->showConnectFacebookDlg();
+    wait(1);
+    ASSERT_TRUE(h->connectFacebookDlg && h->connectFacebookDlg->isOpen());
+    // Logged in from elsewhere, the connected panel comes over the invitation.
+    h->facebookConnectDlg->showFacebookConnectedDlg(true);
+    wait(1);
+    tap(UILoader::seekNodeByName(h->facebookConnectDlg->facebookConnectedDlg, "BtnFacebookConnectedDlgOk"));
+    wait(1);
+    EXPECT_FALSE(h->facebookConnectDlg->connectedOpen());
+    EXPECT_FALSE(h->connectFacebookDlg->isOpen()) << "nothing left inviting a connected player to connect";
+    EXPECT_EQ(h->dlgNest, 0);
+    EXPECT_FALSE(h->maskLayer);
 }

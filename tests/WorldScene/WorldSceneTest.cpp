@@ -1,5 +1,9 @@
 // The map scene: what arriving shows, the flag's walk, the queue and the
 // count over nested dialogs, the tap rule, the fling and the countdowns.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "Widgets/BuyMultiBoosterDlg.h"
 #include "Common/Action.h"
 #include "Common/LifeManager.h"
@@ -9,6 +13,7 @@
 #include "MaskLayer.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/MapDialogs.h"
+#include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/SuperStreakStartDlg.h"
 #include "engine/core/Director.h"
 #include "engine/native/Native.h"
@@ -567,4 +572,68 @@ TEST_F(WorldSceneTest, EachButtonOfTheSmallMapDialogsClosesItAndGivesTheMapBack)
         wait(0.6);
         EXPECT_TRUE(entryOpen());
     }
+}
+
+namespace {
+
+// The relative luminance of a colour (sRGB), 0 for black to 1 for white.
+double luminance(engine::Color4B c) {
+    auto lin = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+}  // namespace
+
+TEST_F(WorldSceneTest, EveryHudCountdownStandsOutFromWhatItIsDrawnOn) {
+    // A sale, a streak and the gem tasks running at once, the lives below
+    // the total: every countdown of the HUD shows.
+    passLevels(35);
+    UserData["FirstEnter"] = false;
+    UserData["LoginCount"] = 3;
+    UserData["OnSaleType"] = 1003;
+    UserData["OnSaleStartTM"] = kT0 - 600;
+    UserData["OnSaleWaitStartTM"] = -1;
+    UserData["SuperStreakStartTM"] = kT0 - 600;
+    UserData["Life"] = 3;
+    UserData["LifeConsumeTime"] = kT0 - 60;
+    enterMap("GameScene", "GameQuit");
+    wait(0.6);
+    while (host()->hasDlgActive()) {
+        if (host()->superSaleDlg && host()->superSaleDlg->isOpen()) host()->superSaleDlg->close();
+        wait(0.6);
+    }
+    wait(1.2);  // the countdowns written
+    auto h = host();
+    ASSERT_TRUE(h->superSaleBtn->isVisible() && h->superStreakBtn->isVisible());
+    const auto shot = screenshot();
+    const float scale = static_cast<float>(shot->width()) / gDesignSize.width;
+    struct Case {
+        const char* name;
+        std::shared_ptr<engine::Node> label;
+    };
+    for (const Case& c : {Case{"the sale's", h->superSaleBtnTmLabel}, Case{"the streak's", h->superStreakBtnTmLabel},
+                          Case{"the gem tasks'", h->gemTaskLabel},
+                          Case{"the lives'", UILoader::seekNodeByName(h->topNode, "TopLifeRecoverTm")},
+                          Case{"the diamonds'", UILoader::seekNodeByName(h->topNode, "TopDiamondNum")}}) {
+        auto text = std::dynamic_pointer_cast<engine::ui::Text>(c.label);
+        ASSERT_TRUE(text && text->isVisible()) << c.name;
+        // What the text box covers on screen, mostly its plate: the median.
+        const auto lo = text->convertToWorldSpace({0, 0}) - gVisibleOrigin;
+        const auto hi = text->convertToWorldSpace({text->getContentSize().width, text->getContentSize().height}) -
+                        gVisibleOrigin;
+        std::vector<double> under;
+        for (int y = static_cast<int>(lo.y * scale); y < static_cast<int>(hi.y * scale); ++y)
+            for (int x = static_cast<int>(lo.x * scale); x < static_cast<int>(hi.x * scale); ++x)
+                if (x >= 0 && y >= 0 && x < shot->width() && y < shot->height())
+                    under.push_back(luminance(shot->pixelAt(x, shot->height() - 1 - y)));
+        ASSERT_GT(under.size(), 50u) << c.name;
+        std::nth_element(under.begin(), under.begin() + under.size() / 2, under.end());
+        const double plate = under[under.size() / 2], ink = luminance(text->getTextColor());
+        const double contrast = (std::max(plate, ink) + 0.05) / (std::min(plate, ink) + 0.05);
+        EXPECT_GE(contrast, 4.5) << c.name << " countdown \"" << text->getString() << "\"";
+    }
+    savePicture("map_hud_countdowns");
 }

@@ -84,9 +84,11 @@ TEST_F(LevelgenRun, ADesignThatBreaksItsRulesIsRefusedWithItsFault) {
     std::string message;
   };
   const Case cases[] = {
-      {"a kind before its lesson", "\"21\": {\"shape\": \"ring\", \"pattern\": \"rows\", \"goal\": 4, \"feature\": {\"crystal\": 8}}",
-       "\"21\": {\"shape\": \"ring\", \"pattern\": \"rows\", \"goal\": 4, \"feature\": {\"crystal\": 8, \"death\": 2}}",
+      {"a kind before its lesson", "\"21\": {\"shape\": \"mushroom\", \"pattern\": \"rows\", \"goal\": 4, \"feature\": {\"crystal\": 8}}",
+       "\"21\": {\"shape\": \"mushroom\", \"pattern\": \"rows\", \"goal\": 4, \"feature\": {\"crystal\": 8, \"death\": 2}}",
        "level 21: \"death\" is taught only at level 121"},
+      {"a one-shot win outside a lesson", "\"43\": {\"shape\": \"teeth\"}", "\"43\": {\"shape\": \"teeth\", \"oneShot\": true}",
+       "level 43: \"oneShot\" is for a lesson level only"},
       {"levels no range holds", "{\"levels\": [451, 615]", "{\"levels\": [451, 600]", "cover levels 1 to 615"},
       {"an unknown figure", "\"shape\": \"funnel\", \"pattern\": \"rows\", \"rows\": 6",
        "\"shape\": \"spiral\", \"pattern\": \"rows\", \"rows\": 6", "unknown name \"spiral\""},

@@ -9,6 +9,7 @@
 #include "Common/SceneSwitch.h"
 #include "Common/UserData.h"
 #include "engine/store/KeyValueStore.h"
+#include "Conf/AchievementConfig.h"
 #include "Conf/Config.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -42,6 +43,10 @@ void SceneTest::TearDown() {
     HeadlessTest::TearDown();
     engine::KeyValueStore::instance().reset();
     UserData.reset();
+    // The tables a test loads for itself go with it: the next test of the
+    // process starts without them, as a test run alone does (with the
+    // achievements loaded, a win's arrival waits for their banners).
+    gAchievementConfig = AchievementConfig();
 }
 
 void SceneTest::run(const std::shared_ptr<engine::Scene>& s) {

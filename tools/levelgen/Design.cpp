@@ -224,6 +224,8 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
     p.slack *= hard_.value("slack", 1.0);
     if (p.winRate > 0) p.winRate += hard_.value("winRate", 0.0);
     p.goal += hard_.value("goal", 0);
+    p.depth += hard_.value("depth", 0.0);
+    amount += hard_.value("amount", 0);
     mix += hard_.value("mix", 0);
   }
 
@@ -254,6 +256,11 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
     p.winRate = e.value("winRate", p.winRate);
     p.favour = e.value("favour", 0);
     p.balls = e.value("balls", 0);
+    p.oneShot = e.value("oneShot", false);
+    // A lesson the design cannot see itself (a booster's, whose free
+    // booster the level hands over).
+    p.lesson = p.lesson || e.value("lesson", false);
+    p.variant = e.value("variant", 0);
     if (e.contains("charge")) p.charge = e["charge"].get<std::array<int, 4>>();
     if (e.contains("order")) {
       if (e["order"].is_string()) p.order = e["order"].get<std::string>();
@@ -278,6 +285,8 @@ LevelPlan Design::plan(int level, bool starMode, bool hard, const std::array<int
   p.rows = std::clamp(p.rows, 3, 40);
   p.colours = std::clamp(p.colours, 1, 5);
   p.goal = std::max(1, p.goal);
+  p.depth = std::clamp(p.depth, 0.0, 1.0);
+  if (p.oneShot && !p.lesson) fail("level " + std::to_string(level), "\"oneShot\" is for a lesson level only");
   for (auto it = p.kinds.begin(); it != p.kinds.end();)
     it = it->second > 0 ? std::next(it) : p.kinds.erase(it);
   // A kind never shows before the level whose lesson teaches it.

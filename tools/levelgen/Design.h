@@ -48,6 +48,8 @@ struct LevelPlan {
   // the shots come from the greedy bot's plays and `slack`.
   double winRate = 0;
   bool lesson = false;  // the level teaches a kind, a skill or a skill bubble
+  bool oneShot = false;  // a lesson whose first shot may win the level
+  int variant = 0;       // other draws for the same plan: a board built afresh
   int favour = 0;      // a colour the board holds more of (a skill lesson's colour)
   std::map<std::string, int> kinds;  // kind name -> how many
   std::vector<FixedCell> cells;

@@ -145,9 +145,25 @@ class Play {
     return false;
   }
 
-  void turn() {
+ public:
+  // Whether one shot of some colour at some open spot wins at once.
+  bool oneShotWins() const {
+    std::vector<int> colours = present();
+    for (auto spot : spots())
+      for (int colour : colours) {
+        Play trial = *this;
+        auto g = trial.group(spot, colour);
+        if (g.size() < 2) g.clear();
+        trial.land(spot, colour, g);
+        if (trial.done()) return true;
+      }
+    return false;
+  }
+
+  // The open cells beside the board a shot can land in.
+  std::vector<CellRef> spots() const {
     auto open = board_.open([](const Cell& c) { return c.kind == Kind::HiddenFaded; });
-    std::vector<CellRef> spots;
+    std::vector<CellRef> out;
     int lowest = board_.lowestRow();
     for (int r = 1; r <= std::min(lowest + 1, board_.rows()); ++r)
       for (int c = 1; c <= Board::colsOf(r); ++c) {
@@ -155,8 +171,14 @@ class Play {
         if (!open[r][c] || board_.occupied(at) || hazard(at)) continue;
         bool touches = r == 1;
         for (auto n : board_.neighbours(at)) touches |= board_.occupied(n);
-        if (touches) spots.push_back(at);
+        if (touches) out.push_back(at);
       }
+    return out;
+  }
+
+ private:
+  void turn() {
+    std::vector<CellRef> spots = this->spots();
     std::vector<int> colours = present();
     if (colours.empty())
       for (int k = 1; k <= colours_; ++k) colours.push_back(k);
@@ -228,7 +250,15 @@ class Play {
       Kind k = board_.at(n).kind;
       if (k == Kind::Cloud || k == Kind::Smoke || k == Kind::EmptySkill) take(n, removed);
     }
-    bool burst = !g.empty();
+    // A shot beside a skill bubble sets the skill off in place of a match.
+    std::vector<CellRef> skills;
+    for (auto n : board_.neighbours(spot))
+      if (board_.at(n).kind == Kind::Skill) skills.push_back(n);
+    if (!skills.empty()) {
+      setOff(skills, removed);
+      take(spot, removed);
+    }
+    bool burst = skills.empty() && !g.empty();
     if (burst) {
       for (auto c : g) {
         Cell& cell = board_.at(c);
@@ -258,6 +288,43 @@ class Play {
       cell = Cell{};
     }
     combo_ = burst ? combo_ + 1 : 0;
+  }
+
+  // The skill bubbles' blasts, and those of the skill bubbles they reach:
+  // fire the two rings around it, wind a stripe up its column to six rows
+  // above, ice its row, flash the two rings, turned to one colour and
+  // matched (here: taken like the fire's).
+  void setOff(std::vector<CellRef> queue, std::vector<CellRef>& removed) {
+    std::set<CellRef> done;
+    for (size_t i = 0; i < queue.size(); ++i) {
+      CellRef at = queue[i];
+      if (done.count(at) || board_.at(at).kind != Kind::Skill) continue;
+      done.insert(at);
+      int skill = board_.at(at).colour;
+      std::vector<CellRef> reach;
+      if (skill == 1 || skill == 2) {
+        for (auto n : board_.neighbours(at)) {
+          reach.push_back(n);
+          for (auto m : board_.neighbours(n)) reach.push_back(m);
+        }
+      } else if (skill == 3) {
+        for (int c = 1; c <= Board::colsOf(at.row); ++c) reach.push_back({at.row, c});
+      } else if (skill == 4) {
+        const bool wide = Board::colsOf(at.row) == 12;
+        for (int r = std::max(1, at.row - 6); r <= at.row + 1; ++r) {
+          reach.push_back({r, at.col});
+          if ((Board::colsOf(r) == 12) != wide) reach.push_back({r, wide ? at.col - 1 : at.col + 1});
+        }
+      }
+      board_.at(at) = Cell{};
+      removed.push_back(at);
+      for (auto c : reach) {
+        if (!board_.inside(c) || c == at || !board_.occupied(c)) continue;
+        Kind k = board_.at(c).kind;
+        if (k == Kind::Skill) queue.push_back(c);
+        else if (removable(k) && k != Kind::HiddenFaded) take(c, removed);
+      }
+    }
   }
 
   // The specials' own turn.
@@ -336,6 +403,11 @@ Estimate summarise(std::vector<Sample> samples) {
     e.score = points / wins;
   }
   return e;
+}
+
+bool winsInOneShot(const Board& board, bool star, int colours) {
+  Rng unused(1);
+  return Play(board, star, colours, unused).oneShotWins();
 }
 
 Estimate estimate(const Board& board, bool star, int colours, int runs, Rng& rng) {

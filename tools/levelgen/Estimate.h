@@ -42,6 +42,10 @@ Estimate summarise(std::vector<Sample> samples);
 // the stars of row 1 (or an empty board), else every kitten.
 Estimate estimate(const Board& board, bool star, int colours, int runs, Rng& rng);
 
+// Whether a single shot (of any colour on the board, at any cell beside
+// it) wins the board at once.
+bool winsInOneShot(const Board& board, bool star, int colours);
+
 // Points of the bonus shots of a win with `left` bubbles in the launcher.
 long long bonusPoints(int left);
 

@@ -18,6 +18,9 @@ namespace levelgen {
 namespace {
 
 constexpr double kCentre = 360.0;
+// Rows below the top of the shown rows that a kitten keeps clear of: the
+// top one sits under the level's top bar.
+constexpr int kKittenMargin = 1;
 
 bool isPlain(const Cell& c) { return c.kind == Kind::Plain && c.link == Link::None; }
 
@@ -284,13 +287,23 @@ void dropLoose(Board& board) {
     if (!held[c.row][c.col]) board.at(c) = Cell{};
 }
 
-// Kittens near the plan's depth, spread apart, in mirrored pairs.
+}  // namespace
+
+int firstShownRow(const Board& board) { return std::max(1, board.lowestRow() - (kShownRows - 1)); }
+
+namespace {
+
+// Kittens near the plan's depth, spread apart, in mirrored pairs. The
+// depth runs over the rows the player sees once the board has settled (the
+// whole figure when it is short), so the goal is in view from the first
+// shot on a 16:9 screen.
 int placeKittens(Board& board, int goal, double depth, Rng& rng) {
   int lowest = board.lowestRow();
-  double target = 2 + depth * std::max(0, lowest - 2);
+  int top = std::max(2, firstShownRow(board) + kKittenMargin);
+  double target = top + depth * std::max(0, lowest - top);
   std::vector<std::pair<double, CellRef>> scored;
   for (auto c : board.filled()) {
-    if (c.row == 1 || !leftHalf(c) || !isPlain(board.at(c)) || !isPlain(board.at(Board::mirror(c)))) continue;
+    if (c.row < top || !leftHalf(c) || !isPlain(board.at(c)) || !isPlain(board.at(Board::mirror(c)))) continue;
     scored.push_back({std::fabs(c.row - target) + rng.unit() * 2.5, c});
   }
   std::sort(scored.begin(), scored.end());
@@ -356,8 +369,11 @@ Level generate(const Design& design, const LevelPlan& plan) {
   std::string why;
   // A few attempts with fresh draws; a board the estimate cannot win is
   // built again.
-  for (int attempt = 0; attempt < 6; ++attempt) {
-    Rng rng = Rng::forLevel(design.seed, plan.level, 10 + static_cast<std::uint64_t>(attempt));
+  int oneShotBoards = 0;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // A variant draws afresh from its own streams.
+    const std::uint64_t stream = static_cast<std::uint64_t>(plan.variant) * 100 + static_cast<std::uint64_t>(attempt);
+    Rng rng = Rng::forLevel(design.seed, plan.level, 10 + stream);
     Level level;
     level.plan = plan;
     Mask mask = shapeMask(plan.shape, plan.rows, rng);
@@ -369,7 +385,10 @@ Level generate(const Design& design, const LevelPlan& plan) {
     for (const auto& f : plan.cells)
       if (f.row < static_cast<int>(mask.size()) - 1) mask[f.row][f.col] = true;
 
-    auto index = patternIndex(plan.pattern, mask, plan.colours, plan.patch, plan.noise, rng);
+    // After a board one shot wins, the colours break up more: a band of one
+    // colour across the figure is what lets one shot drop it all.
+    double noise = plan.noise + 0.05 * oneShotBoards;
+    auto index = patternIndex(plan.pattern, mask, plan.colours, plan.patch, noise, rng);
     auto colours = colourMap(index, plan.colours, plan.favour, rng);
     Board board(plan.rows);
     for (auto c : board.all())
@@ -422,10 +441,17 @@ Level generate(const Design& design, const LevelPlan& plan) {
     if (plan.star)
       for (int c = 1; c <= 12; ++c) level.goalNum += board.occupied({1, c});
     level.board = board;
-    Rng play = Rng::forLevel(design.seed, plan.level, 30 + static_cast<std::uint64_t>(attempt));
+    Rng play = Rng::forLevel(design.seed, plan.level, 30 + stream);
     level.estimate = estimate(board, plan.star, plan.colours, 3, play);
     if (!level.estimate.solved() || level.goalNum == 0) {
       why = level.goalNum == 0 ? "no goal could be placed" : "the estimate could not win it";
+      continue;
+    }
+    // A board one shot wins teaches nothing and asks nothing; nor does one
+    // whose plus bubbles give back every shot but the first.
+    if (!plan.oneShot && (winsInOneShot(board, plan.star, plan.colours) || level.estimate.best <= 1)) {
+      why = "every board drawn is won in one shot";
+      ++oneShotBoards;
       continue;
     }
     level.ballNum = ballsFor(level.estimate, plan, design);
@@ -435,7 +461,7 @@ Level generate(const Design& design, const LevelPlan& plan) {
     if (!plan.orderColours.empty()) level.order.push_back(0);
     return level;
   }
-  throw std::runtime_error("level " + std::to_string(plan.level) + ": " + why);
+  throw std::runtime_error("level " + std::to_string(plan.level) + " (" + plan.shape + ", " + plan.pattern + "): " + why);
 }
 
 std::string levelJson(const Level& level) {

@@ -23,6 +23,12 @@ struct Level {
   Estimate estimate;
 };
 
+// Rows a 720 x 1280 screen shows once a board has settled: its lowest row
+// at the eleventh row's place, so rows lowest - 10 to lowest.
+inline constexpr int kShownRows = 11;
+// The first of them on a board (row 1 on a short board).
+int firstShownRow(const Board& board);
+
 // Throws with the level's number when no board of the plan can be built.
 Level generate(const Design& design, const LevelPlan& plan);
 

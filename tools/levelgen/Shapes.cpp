@@ -260,6 +260,49 @@ const std::map<std::string, Maker>& makers() {
            return y <= band + (h - band) * (1 - std::min(1.0, std::fabs(phase - 0.25) * 4));
          };
        }},
+      // Straight sides under the top line, closing in a round point.
+      {"shield",
+       [](int, double h, Rng& rng) -> Figure {
+         double straight = h * (0.4 + 0.1 * rng.range(0, 2));
+         return [=](double ax, double y, int) {
+           if (y <= straight) return true;
+           double t = (y - straight) / std::max(1.0, h - straight);
+           return ax <= 40 + 305 * std::sqrt(std::max(0.0, 1 - t * t));
+         };
+       }},
+      // The lower edge goes up and down in sharp teeth of two or three rows.
+      {"zigzag",
+       [](int, double h, Rng& rng) -> Figure {
+         double amp = rowsToY(rng.range(2, 3));
+         double period = 60.0 * rng.range(3, 5);
+         return [=](double ax, double y, int) {
+           double phase = std::fmod(ax, period) / period;
+           return y <= h - amp * std::fabs(2 * phase - 1);
+         };
+       }},
+      // A thick band under the top line with close teeth of even lengths.
+      {"comb",
+       [](int rows, double h, Rng& rng) -> Figure {
+         double band = rowsToY(std::max(2, rows / 3));
+         double tooth = 60.0 * rng.range(1, 2);
+         return [=](double ax, double y, int) {
+           if (y <= band) return true;
+           return std::fmod(ax + 30, tooth + 60) < tooth;
+         };
+       }},
+      // A solid wall with two rows of windows and a notched foot.
+      {"fortress",
+       [](int rows, double h, Rng& rng) -> Figure {
+         double window = rowsToY(std::max(2, rows / 3));
+         double spacing = 60.0 * rng.range(3, 4);
+         return [=](double ax, double y, int row) {
+           bool notch = static_cast<int>(ax / 120) % 2 == 1;
+           if (y > h - 54 && notch) return false;
+           bool inWindow = std::fabs(y - window) < 40 || std::fabs(y - 2 * window) < 40;
+           if (inWindow && row > 2 && std::fmod(ax + spacing / 2, spacing) < 60) return false;
+           return true;
+         };
+       }},
   };
   return table;
 }
