@@ -14,7 +14,8 @@
 // threads included). The moments' argument: 0 and 1, 720 x 1280 and
 // 1080 x 2340 on a laptop's desktop, which shows both smaller than they are;
 // 2 and 3, the same on a desktop that shows them at their full size. The
-// rest benchmarks take 0 or 1 too.
+// launch and the rest benchmarks take 0 or 1 too: every screen that
+// preloads more than the map (the loading screen, a level) on both frames.
 //
 // It needs an X display: the one in DISPLAY, else an Xvfb of its own
 // (1280 x 1024, as a laptop without GPU drivers); the full size takes an
@@ -460,15 +461,19 @@ void report(benchmark::State& state, const Run& r, bool rest) {
 }
 
 // A returning player: the record exists (made by a run before the timing).
+// The loading screen preloads what the title, the map and the levels draw.
 void BM_LaunchToTitle(benchmark::State& state) {
     std::string name;
     if (!needDisplay(state, name)) return;
+    const Frame& f = kFrames[state.range(0)];
+    state.SetLabel(f.size);
+    const Launch launch{f.size, {}, {}};
     fs::path data = dataDir("title");
-    runProgram(std::string(kToTitle) + "quit\n", name, data, false);
-    for (auto _ : state) report(state, runProgram(std::string(kToTitle) + "quit\n", name, data, false), false);
+    runProgram(std::string(kToTitle) + "quit\n", name, data, false, 0, launch);
+    for (auto _ : state) report(state, runProgram(std::string(kToTitle) + "quit\n", name, data, false, 0, launch), false);
     fs::remove_all(data);
 }
-BENCHMARK(BM_LaunchToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToTitle)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RestOnTitle(benchmark::State& state) {
     std::string name;
@@ -498,10 +503,11 @@ void restFromFirstStart(benchmark::State& state, const char* name, const std::fu
 void BM_RestOnMap(benchmark::State& state) { restFromFirstStart(state, "map", toMap); }
 BENCHMARK(BM_RestOnMap)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The level preloads its sheets, sounds and effects on top of the map's.
 void BM_RestOnLevel(benchmark::State& state) {
     restFromFirstStart(state, "level", [](const Frame& f) { return toMap(f) + toLevel(f); });
 }
-BENCHMARK(BM_RestOnLevel)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestOnLevel)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

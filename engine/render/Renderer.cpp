@@ -417,6 +417,12 @@ bool Renderer::recordTurned(const Texture* tex, const Vec2 c[4], const Vec2 uv[4
     cmd.vertexCount = 4;
     for (int i = 0; i < 4; ++i) verts.push_back({{q.x[i], q.y[i]}, cmd.color, {q.u[i], q.v[i]}});
     cmd.bounds = outward(x0, y0, x1, y1);
+    if (level || onSide) {
+        // Every pixel of its rectangle shows the picture; an opaque one
+        // hides what lies under it, which then need not be cleared.
+        cmd.dst = {x0, y0, x1 - x0, y1 - y0};
+        cmd.opaque = tex->isOpaque() && blend == BlendMode::Normal && color.a == 255;
+    }
     record(cmd);
     return true;
 }

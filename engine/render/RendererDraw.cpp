@@ -193,7 +193,8 @@ void Renderer::drawRegion(const PixelRect& region) {
     bool covered = false;
     for (const Command& c : current_->commands) {
         if (!c.bounds.intersects(region)) continue;
-        if ((c.kind == Command::Kind::Copy || c.kind == Command::Kind::Fill) && c.opaque) {
+        if ((c.kind == Command::Kind::Copy || c.kind == Command::Kind::Fill || c.kind == Command::Kind::Quad) &&
+            c.opaque) {
             // Where the software renderer puts a copy: truncated to whole pixels.
             PixelRect at{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
                          static_cast<int>(c.dst.h)};

@@ -249,8 +249,13 @@ std::shared_ptr<Texture> Texture::decodeFromMemory(std::string_view bytes, int m
         if (!jpegSize(b, n, w, h)) {
             why = "damaged picture";
         } else if (fits(w, h)) {
+            // The JPEG decoder itself: SDL_image's typed load tries every
+            // format's own test first, so bytes that only start like a JPEG
+            // would reach the other decoders (its SVG reader among them).
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(n));
-            if (SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "JPG") : nullptr) {
+            SDL_Surface* s = rw ? IMG_LoadJPG_RW(rw) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (s) {
                 t = fromSurface(s);
                 SDL_FreeSurface(s);
             } else {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto tex = FriendPicture::decode(fuzzing::text(data, size), &why);
     if (!tex) return 0;
     auto& cache = engine::TextureCache::instance();
-    cache.addTexture("100000000000001", tex);
+    cache.addTexture(FriendPicture::cacheKey("100000000000001"), tex);
     auto scene = engine::Director::instance().getRunningScene();
     auto holder = engine::Node::create();
     holder->setContentSize({96, 96});

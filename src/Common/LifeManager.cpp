@@ -1,5 +1,6 @@
 #include "Common/LifeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Common/DataSignals.h"
@@ -19,6 +20,16 @@ void LifeManager::StartUpdateLife() {
     // first screen that asks and the total to the next.
     UpdateLife();
     timerId_ = scheduler.schedule([](float) { UpdateLife(); }, 1.0f);
+}
+
+void LifeManager::addUnlimitedLife(double seconds, Upload uploadPeriod) {
+    const double now = static_cast<double>(TimeManager::now());
+    double period = seconds;
+    if (UserData.num("UnlimitedLifeTM") > 0)
+        period += std::max(0.0, UserData.num("UnlimitedLifeTM") - (now - UserData.num("UnlimitedLifeStartTM")));
+    UserData.saveBool("UnlimitedLife", "UnlimitedLife", true, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
+    UserData.saveInt("UnlimitedLifeTM", "UnlimitedLifeTM", period, uploadPeriod, JF::NO_FLUSH_DATA);
+    UserData.saveInt("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", now, uploadPeriod, JF::NO_FLUSH_DATA);
 }
 
 void LifeManager::addUserLife(long long n) {

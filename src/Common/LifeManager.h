@@ -7,6 +7,7 @@
 // first tick after a return counts all the time away. When unlimited lives
 // end, DataSignals::unlimitedLifeEnded tells whoever shows them.
 
+#include "Common/GameSaver.h"
 #include "engine/core/Scheduler.h"
 
 class LifeManager {
@@ -17,6 +18,12 @@ public:
     static void UpdateLife();
     // Life + n, held to 0 .. LifeTotal, saved and flushed.
     static void addUserLife(long long n);
+    // Unlimited lives for `seconds` more than what is left of a running
+    // period (nothing of one that has run out), saved unflushed: the grant
+    // that gives them commits them with the rest of what it grants.
+    // `uploadPeriod` says whether the period's length and start go to the
+    // score server.
+    static void addUnlimitedLife(double seconds, Upload uploadPeriod);
     // Returning to the foreground changes nothing here: the next tick counts.
     // Waits for a caller: the foreground's return does not call it.
     static void RefreshLife() {}

@@ -103,16 +103,8 @@ std::optional<LotteryPrize> LotteryManager::GrantRecordedPrize() {
     // end: the prize and the cleared record reach the disk together.
     GameSaver::saveInt(kPrizeKey, 0, JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
     if (prize->lives) {
-        const double now = static_cast<double>(TimeManager::now());
         // Minutes, not whole hours: 5 minutes are 300 s.
-        double period = 60.0 * prize->num;
-        if (UserData.num("UnlimitedLifeTM") > 0) {
-            const double left = UserData.num("UnlimitedLifeTM") - (now - UserData.num("UnlimitedLifeStartTM"));
-            period += std::max(0.0, left);
-        }
-        UserData.saveBool("UnlimitedLife", "UnlimitedLife", true, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
-        UserData.saveInt("UnlimitedLifeTM", "UnlimitedLifeTM", period, JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
-        UserData.saveInt("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", now, JF::NO_UPLOAD_DATA, JF::NO_FLUSH_DATA);
+        LifeManager::addUnlimitedLife(60.0 * prize->num, JF::NO_UPLOAD_DATA);
         LifeManager::addUserLife(5);  // flushes
     } else {
         UserData.saveInt("Gold", "Gold", UserData.get("Gold").toInt() + prize->num, JF::NO_UPLOAD_DATA,

@@ -8,6 +8,7 @@
 #include "Common/DlgHost.h"
 #include "Common/GameSaver.h"
 #include "Common/GlobalData.h"
+#include "Common/LifeManager.h"
 #include "Common/SceneBase.h"
 #include "Common/SuperSaleManager.h"
 #include "Common/TimeManager.h"
@@ -85,16 +86,10 @@ void fillLives(double n) {
                      JF::NO_FLUSH_DATA);
 }
 
-// One hour of unlimited lives, written as the map writes it but unflushed,
-// so that it is committed with the rest of the grant; the map's HUD shows it.
+// One hour of unlimited lives, committed with the rest of the grant; the
+// map's HUD shows it.
 void unlimitedLifeHour() {
-    const double now = static_cast<double>(TimeManager::now());
-    double period = 3600;
-    if (UserData.num("UnlimitedLifeTM") > 0)
-        period += std::max(0.0, UserData.num("UnlimitedLifeTM") - (now - UserData.num("UnlimitedLifeStartTM")));
-    UserData.saveBool("UnlimitedLife", "UnlimitedLife", true, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
-    UserData.saveInt("UnlimitedLifeTM", "UnlimitedLifeTM", period, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
-    UserData.saveInt("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", now, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
+    LifeManager::addUnlimitedLife(3600, JF::UPLOAD_DATA);
     fillLives(5);
 }
 

@@ -70,29 +70,6 @@ void mendDamagedClock() {
     }
 }
 
-// A random row ("Sale1" ... "SaleN") of a value group, as its sale type.
-int randomRow(const char* group, int base) {
-    const auto& rows = SuperSaleConfig.groups.at(group);
-    return base + static_cast<int>(engine::Random::upTo(static_cast<std::int64_t>(rows.size())));
-}
-
-void startValueOffer(int type) {
-    SuperSaleManager::displayed = false;
-    startOffer(type);
-}
-
-// The probe of the low and standard spenders: true while it still counts
-// (counted up, without flush), false once past its total (reset).
-bool probeCounts() {
-    const long long count = UserData.integer("OnSaleProbeCount") + 1;
-    if (count <= UserData.integer("OnSaleProbeTotal")) {
-        UserData.saveInt("OnSaleProbeCount", "OnSaleProbeCount", count, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
-        return true;
-    }
-    SuperSaleManager::StartNormalValueProbe();
-    return false;
-}
-
 }  // namespace
 
 void SuperSaleManager::InitSuperSale() {
@@ -173,13 +150,6 @@ double SuperSaleManager::GetSuperRemainTM() {
 
 int SuperSaleManager::GetRandomCDTime() { return 30 * static_cast<int>(engine::Random::range(2, 4)); }
 
-std::optional<std::string> SuperSaleManager::GetSuperSaleProdectId(int type) {
-    if (type < 1001 || type > 1003) return std::nullopt;
-    const SuperSaleOffer* row = SuperSaleConfig.find("FreshManLowDiscountSale", "Sale" + std::to_string(type - 1000));
-    if (!row || row->prodectId.empty()) return std::nullopt;
-    return row->prodectId;
-}
-
 std::optional<int> SuperSaleManager::GetSuperSalePrice(int type) {
     if (type == 1002 || type == 1003) return std::nullopt;
     auto row = SuperSaleConfig.rowForSaleType(type);
@@ -198,39 +168,6 @@ std::optional<std::string> SuperSaleManager::GetIosSuperSaleProductId(int type) 
 void SuperSaleManager::StartNormalValueProbe() {
     UserData.saveInt("OnSaleProbeCount", "OnSaleProbeCount", 0, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
     UserData.saveInt("OnSaleProbeTotal", "OnSaleProbeTotal", 2, JF::UPLOAD_DATA, JF::NO_FLUSH_DATA);
-}
-
-void SuperSaleManager::GenerateLowValueSuperSale() {
-    if (probeCounts())
-        startValueOffer(randomRow("LowValueNormalDiscountSale", 1010));
-    else
-        startValueOffer(randomRow("ExtremeLowValueLowDiscountSale", 4000));
-}
-
-void SuperSaleManager::GenerateStandardValueSuperSale() {
-    if (!probeCounts()) {
-        startValueOffer(randomRow("StandardValueLowDiscountSale", 2000));
-        return;
-    }
-    const long long highest = UserData.integer("HigestPurcahse");
-    if (highest >= 10) {
-        startValueOffer(2010 + static_cast<int>(engine::Random::range(8, 9)));
-        return;
-    }
-    std::vector<int> dearer;
-    for (const auto& [key, row] : SuperSaleConfig.groups.at("StandardValueNormalDiscountSale"))
-        if (row.Price > highest) dearer.push_back(std::stoi(key.substr(4)));
-    // The last row costs 10, so below 10 one row at least is dearer.
-    startValueOffer(2010 + dearer[static_cast<size_t>(
-                               engine::Random::range(0, static_cast<std::int64_t>(dearer.size()) - 1))]);
-}
-
-void SuperSaleManager::GenerateHighValueSuperSale() {
-    startValueOffer(randomRow("HighValueNormalDiscountSale", 3000));
-}
-
-void SuperSaleManager::GenerateExtremeLowValueSuperSale() {
-    startValueOffer(randomRow("ExtremeLowValueLowDiscountSale", 4000));
 }
 
 const std::vector<int>& SuperSaleManager::candidates() { return gCandidates; }

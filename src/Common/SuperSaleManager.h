@@ -45,9 +45,6 @@ public:
     static double GetSuperRemainTM();
     // The pause after an offer: 60, 90 or 120 s.
     static int GetRandomCDTime();
-    // The Android product id of a beginner offer ("buydiamond_011", ...);
-    // nothing for another type.
-    static std::optional<std::string> GetSuperSaleProdectId(int type);
     // The price units of an offer: Sale1's for 1001, the value rows'; nothing
     // for 1002 and 1003 (their row's Price is not what they add to the
     // player's payments).
@@ -60,13 +57,6 @@ public:
     static std::optional<std::string> GetIosSuperSaleProductId(int type);
     // The probe of the value offers, at a player's first iOS payment.
     static void StartNormalValueProbe();
-
-    // The value offers, by spending group: each saves a row of its group as
-    // the running offer with a new pause.
-    static void GenerateLowValueSuperSale();
-    static void GenerateStandardValueSuperSale();
-    static void GenerateHighValueSuperSale();
-    static void GenerateExtremeLowValueSuperSale();
 
     // The candidates left this run (1001, 1002, 1003 less the bought ones).
     static const std::vector<int>& candidates();

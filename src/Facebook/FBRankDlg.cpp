@@ -252,12 +252,6 @@ void FBRankDlg::layOutRows(int level, const Continuation& then) {
     if (playerLaidOut && then) then();
 }
 
-bool FBRankDlg::isUserRanked(int level, const std::string& id) const {
-    auto found = rank.find(level);
-    return found != rank.end() &&
-           std::ranges::any_of(found->second, [&](const Entry& e) { return e.first == id; });
-}
-
 std::optional<int> FBRankDlg::getMyRanking(int level) {
     myRanking.reset();
     auto found = rank.find(level);
@@ -266,24 +260,6 @@ std::optional<int> FBRankDlg::getMyRanking(int level) {
     for (std::size_t i = 0; i < found->second.size(); ++i)
         if (found->second[i].first == me) myRanking = static_cast<int>(i) + 1;
     return myRanking;
-}
-
-std::optional<FBRankDlg::Entry> FBRankDlg::getFirstRankingFriend(int level) {
-    // The place is taken in this level's list now: a place left by a query
-    // of another level would name the wrong friend.
-    auto place = getMyRanking(level);
-    if (!place) return std::nullopt;
-    const auto& list = rank[level];
-    if (static_cast<std::size_t>(*place) >= list.size()) return std::nullopt;
-    return list[static_cast<std::size_t>(*place)];
-}
-
-std::optional<FBRankDlg::Entry> FBRankDlg::getSecondRankingFriend(int level) {
-    auto place = getMyRanking(level);
-    if (!place) return std::nullopt;
-    const auto& list = rank[level];
-    if (static_cast<std::size_t>(*place) + 1 >= list.size()) return std::nullopt;
-    return list[static_cast<std::size_t>(*place) + 1];
 }
 
 void FBRankDlg::UpdateFacebookConnection() {

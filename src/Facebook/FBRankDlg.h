@@ -51,14 +51,10 @@ public:
     // laid out.
     void createRank(int level, Continuation then = {});
 
-    bool isUserRanked(int level, const std::string& id) const;
     // The player's place (from 1) in the level's list; nothing without a
     // list or an entry of the player (of several, the last counts). Kept in
     // myRanking.
     std::optional<int> getMyRanking(int level);
-    // The entries one and two places behind the player's, in the same level.
-    std::optional<Entry> getFirstRankingFriend(int level);
-    std::optional<Entry> getSecondRankingFriend(int level);
 
     // Which of the strip's state nodes show, for the login state now.
     void UpdateFacebookConnection();

@@ -335,16 +335,16 @@ void Bubble::ShootBubble(CannonDirection direction) {
     Vec2 recoil = home + Vec2{std::cos(a), std::sin(a)} * 16;
     std::weak_ptr<Sprite> smokeWeak = cannonSmokeSprite;
     auto smokeUp = CallFunc::create([smokeWeak] {
-        auto smoke = smokeWeak.lock();
-        if (!smoke) return;
-        smoke->setVisible(true);
+        auto puff = smokeWeak.lock();
+        if (!puff) return;
+        puff->setVisible(true);
         auto anim = AnimationCache::instance().getAnimation("cannon_smoke");
         if (!anim) {
-            smoke->setVisible(false);
+            puff->setVisible(false);
             return;
         }
-        smoke->runAction(Sequence::create({Animate::create(anim, {.delayPerFrame = 0.045f, .restoreOriginalFrame = true}),
-                                           Hide::create()}));
+        puff->runAction(Sequence::create({Animate::create(anim, {.delayPerFrame = 0.045f, .restoreOriginalFrame = true}),
+                                          Hide::create()}));
     });
     cannonSprite->runAction(Sequence::create({RotateTo::create(0.32f, kRotation[k]), smokeUp,
                                               MoveTo::create(0.12f, recoil), MoveTo::create(0.12f, home)}));

@@ -90,7 +90,11 @@ void FriendPickerDlg::fillList(const std::optional<std::vector<Friend>>& list) {
     for (const auto& f : *list) {
         if (!isSocialId(f.id)) continue;
         ++k;
-        FriendRow row{.id = f.id, .name = f.name, .url = f.url, .selected = true};
+        FriendRow row;
+        row.id = f.id;
+        row.name = f.name;
+        row.url = f.url;
+        row.selected = true;
         row.node = engine::ui::loadLayout("WorldScene/FriendProfile.csb");
         if (!row.node) continue;
         row.node->setPosition(rowPlace(k, n, w, h));

@@ -120,7 +120,11 @@ std::vector<LifeRequest> SideDlg::dealIosNeedRequest(const std::vector<LifeReque
 void SideDlg::onRequestsRead(const std::vector<LifeRequest>& kept) {
     if (messageView) messageView->removeAllChildren();
     requestList.clear();
-    for (const auto& r : kept) requestList.push_back({.request = r});
+    for (const auto& r : kept) {
+        MessageRow row;
+        row.request = r;
+        requestList.push_back(std::move(row));
+    }
     messageNum = static_cast<int>(requestList.size());
     if (messageView) {
         const float w = messageView->getContentSize().width, h = messageView->getContentSize().height;

@@ -70,10 +70,6 @@ public:
     // --- timers and hooks (WorldSceneTimers.cpp) -----------------------------
     void updateTimingFunctions() override;
     void processFacebookConnection() override;
-    // The unlimited-lives hooks of the shop and the prize wheel.
-    void setUnlimitedLife(double hours);
-    // Waits for its caller, the purchase grant of the third beginner offer.
-    static void setUnlimitedLifeForever();
     void stopSuperSale() override;
 
     // --- scrolling (WorldSceneScroll.cpp) ------------------------------------

@@ -125,26 +125,6 @@ void WorldScene::updateTimingFunctions() {
     }
 }
 
-void WorldScene::setUnlimitedLife(double hours) {
-    const double now = static_cast<double>(TimeManager::now());
-    double period = 3600 * hours;
-    if (UserData.num("UnlimitedLifeTM") > 0) {
-        // What is left of the running period; nothing once it has run out.
-        const double left = UserData.num("UnlimitedLifeTM") - (now - UserData.num("UnlimitedLifeStartTM"));
-        period += std::max(0.0, left);
-    }
-    UserData.saveBool("UnlimitedLife", "UnlimitedLife", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-    UserData.saveInt("UnlimitedLifeTM", "UnlimitedLifeTM", period, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-    UserData.saveInt("UnlimitedLifeStartTM", "UnlimitedLifeStartTM", now, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-    LifeManager::addUserLife(5);
-    if (auto host = mapUI()) host->setUIUnlimitdLifeStatus(true);
-}
-
-void WorldScene::setUnlimitedLifeForever() {
-    UserData.saveBool("UnlimitedLifeForever", "UnlimitedLifeForever", true, JF::UPLOAD_DATA, JF::FLUSH_DATA);
-    LifeManager::addUserLife(5);
-}
-
 void WorldScene::stopSuperSale() {
     auto host = mapUI();
     if (!host) return;

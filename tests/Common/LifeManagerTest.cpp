@@ -131,6 +131,18 @@ TEST_F(LifeManagerTest, UnlimitedLivesEndByFillingTheLivesAndClearingTheClocks) 
     }
 }
 
+TEST_F(LifeManagerTest, UnlimitedLivesAddToARunningPeriodButNotToOneThatHasRunOut) {
+    UserData["UnlimitedLifeTM"] = 3600;
+    UserData["UnlimitedLifeStartTM"] = static_cast<double>(now() - 1800);
+    LifeManager::addUnlimitedLife(3600, JF::UPLOAD_DATA);
+    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 5400);
+    EXPECT_EQ(UserData.num("UnlimitedLifeStartTM"), now());
+    EXPECT_TRUE(UserData.on("UnlimitedLife"));
+    UserData["UnlimitedLifeStartTM"] = static_cast<double>(now() - 99999);
+    LifeManager::addUnlimitedLife(300, JF::NO_UPLOAD_DATA);
+    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 300);
+}
+
 TEST_F(LifeManagerTest, ForeverLivesDoNotStopTheRegeneration) {
     UserData["UnlimitedLifeForever"] = true;
     setLives(2, static_cast<double>(now()) - 1800);

@@ -157,10 +157,6 @@ TEST_F(SuperSaleManagerTest, ABoughtOfferNeverComesAgainAndWithAllBoughtTheSales
 }
 
 TEST_F(SuperSaleManagerTest, ProductIdsAndPricesByOffer) {
-    EXPECT_EQ(SuperSaleManager::GetSuperSaleProdectId(1001), "buydiamond_011");
-    EXPECT_EQ(SuperSaleManager::GetSuperSaleProdectId(1002), "buydiamond_012");
-    EXPECT_EQ(SuperSaleManager::GetSuperSaleProdectId(1003), "buydiamond_014");
-    EXPECT_EQ(SuperSaleManager::GetSuperSaleProdectId(2011), std::nullopt);
     EXPECT_EQ(SuperSaleManager::GetSuperSalePrice(1001), 1);
     EXPECT_EQ(SuperSaleManager::GetSuperSalePrice(1002), std::nullopt);
     EXPECT_EQ(SuperSaleManager::GetSuperSalePrice(1003), std::nullopt);
@@ -173,44 +169,7 @@ TEST_F(SuperSaleManagerTest, ProductIdsAndPricesByOffer) {
     EXPECT_EQ(SuperSaleManager::GetIosSuperSaleProductId(7), std::nullopt);
 }
 
-TEST_F(SuperSaleManagerTest, TheValueOffersDrawTheirGroupsRowsAndSwitchPastTheProbe) {
-    struct Case {
-        const char* what;
-        void (*generate)();
-        long long probeCount, probeTotal, highest;
-        std::set<long long> types;
-        long long probeCountAfter, probeTotalAfter;
-    };
-    const Case cases[] = {
-        {"low, probing", SuperSaleManager::GenerateLowValueSuperSale, 0, 2, 0, {1011, 1012}, 1, 2},
-        {"low, the probe's last", SuperSaleManager::GenerateLowValueSuperSale, 1, 2, 0, {1011, 1012}, 2, 2},
-        {"low, past the probe", SuperSaleManager::GenerateLowValueSuperSale, 2, 2, 0, {4001, 4002}, 0, 2},
-        {"standard, paid 10 or more", SuperSaleManager::GenerateStandardValueSuperSale, 0, 2, 10, {2018, 2019}, 1, 2},
-        {"standard, dearer rows than 4", SuperSaleManager::GenerateStandardValueSuperSale, 0, 2, 4,
-         {2013, 2016, 2017, 2018, 2019}, 1, 2},
-        {"standard, past the probe", SuperSaleManager::GenerateStandardValueSuperSale, 2, 2, 4, {2001, 2002}, 0, 2},
-        {"high", SuperSaleManager::GenerateHighValueSuperSale, 5, 2, 0, {3001, 3002, 3003}, 5, 2},
-        {"extreme low", SuperSaleManager::GenerateExtremeLowValueSuperSale, 5, 2, 0, {4001, 4002}, 5, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::set<long long> types;
-        for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-            engine::Random::seed(seed);
-            UserData["OnSaleProbeCount"] = c.probeCount;
-            UserData["OnSaleProbeTotal"] = c.probeTotal;
-            UserData["HigestPurcahse"] = c.highest;
-            SuperSaleManager::displayed = true;
-            c.generate();
-            types.insert(clock("OnSaleType"));
-            EXPECT_FALSE(SuperSaleManager::displayed);
-            EXPECT_EQ(clock("OnSaleStartTM"), now());
-            EXPECT_GE(clock("OnSaleWaitTM"), 60);
-            EXPECT_EQ(clock("OnSaleProbeCount"), c.probeCountAfter);
-            EXPECT_EQ(clock("OnSaleProbeTotal"), c.probeTotalAfter);
-        }
-        EXPECT_EQ(types, c.types);
-    }
+TEST_F(SuperSaleManagerTest, TheValueProbeStartsAfresh) {
     UserData["OnSaleProbeCount"] = 7;
     UserData["OnSaleProbeTotal"] = 0;
     SuperSaleManager::StartNormalValueProbe();

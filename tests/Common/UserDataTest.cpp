@@ -277,7 +277,7 @@ TEST_F(UserDataTest, UploadHandsTheWholeRecordOnlyWithASocialLogin) {
 
 TEST_F(UserDataTest, AStoredLevelBeyondTheMapIsBroughtBackToIt) {
     // A stored Level of 100000 opened the entry dialog of "Level 100000".
-    const int total = Config.integer("LEVEL_TOTAL");
+    const double total = static_cast<double>(Config.integer("LEVEL_TOTAL"));
     struct Case {
         const char* stored;
         double level;

@@ -135,11 +135,6 @@ TEST_F(Ranking, TheAnswerIsMergedWithThePlayersHighScoreAndSortedBestFirst) {
     using E = FBRankDlg::Entry;
     EXPECT_EQ(listOf(12), (std::vector<E>{{"b", 500}, {"c", 400}, {"a", 300}}));
     EXPECT_EQ(rank->getMyRanking(12), 2);
-    EXPECT_EQ(rank->getFirstRankingFriend(12), (E{"a", 300}));
-    EXPECT_EQ(rank->getSecondRankingFriend(12), std::nullopt);
-    EXPECT_TRUE(rank->isUserRanked(12, "b"));
-    EXPECT_FALSE(rank->isUserRanked(12, "z"));
-    EXPECT_FALSE(rank->isUserRanked(11, "b"));
     EXPECT_EQ(rank->getMyRanking(11), std::nullopt);
 
     // Answered once, the level is served from memory: a better score of
@@ -149,8 +144,6 @@ TEST_F(Ranking, TheAnswerIsMergedWithThePlayersHighScoreAndSortedBestFirst) {
     settle();
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(listOf(12), (std::vector<E>{{"c", 900}, {"b", 500}, {"a", 300}}));
-    EXPECT_EQ(rank->getFirstRankingFriend(12), (E{"b", 500}));
-    EXPECT_EQ(rank->getSecondRankingFriend(12), (E{"a", 300}));
 }
 
 TEST_F(Ranking, AnAnswerHoldingThePlayerTakesTheLocalHighScoreOnce) {

@@ -122,13 +122,20 @@ TEST_F(FriendPictureTest, MissingHugeBrokenOrUnfetchablePicturesLeaveThePlacehol
     bomb[16] = 0, bomb[17] = 0, bomb[18] = 0x9c, bomb[19] = 0x40;
     bomb[20] = 0, bomb[21] = 0, bomb[22] = 0x9c, bomb[23] = 0x40;
     server.on("GET", "/bomb.png", picture(bomb + png.substr(33)));
+    // A JPEG's first bytes and frame header over a drawing in another
+    // format: only the JPEG decoder may read it, and it refuses it.
+    const char jpegHead[] = "\xff\xd8\xff\xc0\x01\x11\x08\x01\x04\x01\x04\x03\x01\x22\x01";
+    server.on("GET", "/disguised.jpg",
+              picture(std::string(jpegHead, sizeof jpegHead - 1) +
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+                      "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>"));
     struct Case {
         const char* id;
         std::string url;
     } cases[] = {
         {"1", server.url("/missing.png")}, {"2", server.url("/huge.png")}, {"3", server.url("/broken.png")},
         {"4", server.url("/text.png")},    {"5", server.url("/bomb.png")}, {"6", "file:///etc/passwd"},
-        {"7", "ftp://127.0.0.1/x.png"},    {"8", ""},
+        {"7", "ftp://127.0.0.1/x.png"},    {"8", ""},                         {"9", server.url("/disguised.jpg")},
     };
     std::vector<std::shared_ptr<engine::Node>> holders;
     for (const auto& c : cases) {
@@ -136,7 +143,7 @@ TEST_F(FriendPictureTest, MissingHugeBrokenOrUnfetchablePicturesLeaveThePlacehol
         FriendPicture::show(holders.back(), c.id, c.url, 50);
     }
     settle();
-    EXPECT_EQ(server.requests().size(), 5u) << "only http and https are fetched";
+    EXPECT_EQ(server.requests().size(), 6u) << "only http and https are fetched";
     for (size_t i = 0; i < holders.size(); ++i) {
         EXPECT_EQ(shown(holders[i]), "FriendPicturePlaceholder") << cases[i].url;
         EXPECT_FALSE(engine::TextureCache::instance().getTextureForKey(FriendPicture::cacheKey(cases[i].id))) << cases[i].url;

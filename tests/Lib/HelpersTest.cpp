@@ -30,14 +30,6 @@ TEST(TableUtil, PatternSplitKeepsEmptyPieces) {
     EXPECT_EQ(pattern_string_split("x--y----z", "--"), (V{"x", "y", "", "z"}));
 }
 
-TEST(TableUtil, SubStringReadsDigitsBack) {
-    EXPECT_EQ(subString(1203, 2, 3), 20);
-    EXPECT_EQ(subString(1203, 1, 4), 1203);
-    EXPECT_EQ(subString(7, 2, 2), std::nullopt);
-    EXPECT_EQ(subString(10000101, 5, 8), 101);  // a bubble code's last four digits
-    EXPECT_EQ(subString(10000101, 1, 4), 1000);
-}
-
 TEST(TableUtil, DaysFromCivilAroundTheEpochAndLeapYears) {
     struct Case { int y; unsigned m, d; long long days; };
     const Case cases[] = {

@@ -112,7 +112,9 @@ TEST_F(PurchaseFlow, EveryProductSendsItsIdAndIsGrantedExactlyOnce) {
         EXPECT_EQ(gold(), 5 + c.diamonds);
         EXPECT_EQ(paid(), c.paid);
         // What the grant wrote is on disk.
-        if (c.granted) EXPECT_EQ(GameSaver::readInt("MoneyPayed"), static_cast<double>(paid()));
+        if (c.granted) {
+            EXPECT_EQ(GameSaver::readInt("MoneyPayed"), static_cast<double>(paid()));
+        }
         TearDown();
     }
 }

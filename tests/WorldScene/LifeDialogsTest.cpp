@@ -105,7 +105,7 @@ TEST_F(LifeDialogsTest, AtEachOpeningTheDialogShowsOneOfItsThreeStates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        startAfresh();
         onMap(engine::Platform::Android, androidAds(c.videoReady));
         lives(c.life, 10, c.unlimited);
         openBuyLife();
@@ -113,11 +113,15 @@ TEST_F(LifeDialogsTest, AtEachOpeningTheDialogShowsOneOfItsThreeStates) {
         EXPECT_EQ(host()->dlgNest, 1);
         EXPECT_TRUE(host()->maskLayer);
         EXPECT_EQ(shown("BuyLifeTip"), *c.tip != 0);
-        if (*c.tip) EXPECT_EQ(text("BuyLifeTip"), gLanguage[c.tip]);
+        if (*c.tip) {
+            EXPECT_EQ(text("BuyLifeTip"), gLanguage[c.tip]);
+        }
         EXPECT_EQ(shown("TM_Label"), c.countdown);
         EXPECT_EQ(shown("TM_Label1"), c.countdown);
         EXPECT_EQ(shown("LifeNum"), c.lifeNum);
-        if (c.lifeNum) EXPECT_EQ(text("LifeNum"), std::to_string(c.life));
+        if (c.lifeNum) {
+            EXPECT_EQ(text("LifeNum"), std::to_string(c.life));
+        }
         EXPECT_EQ(shown("UnlimitedImg"), c.unlimitedImg);
         EXPECT_EQ(shown("BtnRefillLives"), c.refill);
         EXPECT_EQ(shown("BtnRewardVideo"), c.video);
@@ -126,8 +130,12 @@ TEST_F(LifeDialogsTest, AtEachOpeningTheDialogShowsOneOfItsThreeStates) {
             EXPECT_EQ(ctl("BtnRefillLives")->getPosition(), c.refillAt);
             EXPECT_EQ(text("RefillPrice"), "2");
         }
-        if (c.video) EXPECT_EQ(ctl("BtnRewardVideo")->getPosition(), (engine::Vec2{322, 218}));
-        if (c.countdown) EXPECT_EQ(text("TM_Label"), "28:20") << "the HUD's refresh writes it";
+        if (c.video) {
+            EXPECT_EQ(ctl("BtnRewardVideo")->getPosition(), (engine::Vec2{322, 218}));
+        }
+        if (c.countdown) {
+            EXPECT_EQ(text("TM_Label"), "28:20") << "the HUD's refresh writes it";
+        }
         // The panel ends close under the lowest control it shows: with
         // nothing to buy there is no empty strip where the buttons stand.
         auto panel = ctl("Bg");
@@ -176,7 +184,7 @@ TEST_F(LifeDialogsTest, ALifeForTwoDiamondsAndTheShopWhenTheyAreShort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.life << " lives, " << c.gold << " diamonds");
-        SetUp();
+        startAfresh();
         onMap();
         lives(c.life, c.gold);
         UserData["MoneyPayed"] = 0;
@@ -276,7 +284,7 @@ TEST_F(LifeDialogsTest, TheWheelsLinkIsDecidedWhenTheDialogIsMadeAndLeavesNoMask
     host()->removeBlackMask();
     tap(ctl("BtnLottery"));  // parked: nothing
 
-    SetUp();
+    startAfresh();
     onMap();
     lives(0, 0);
     UserData["NumberOfLotteryUsedToday"] = 0;
@@ -284,9 +292,11 @@ TEST_F(LifeDialogsTest, TheWheelsLinkIsDecidedWhenTheDialogIsMadeAndLeavesNoMask
     tap(ctl("BtnLottery"));
     wait(0.5);
     EXPECT_FALSE(dlg()->isOpen());
-    if (!host()->hasDlgActive()) EXPECT_FALSE(host()->maskLayer) << "the wheel stayed shut: no mask over nothing";
+    if (!host()->hasDlgActive()) {
+        EXPECT_FALSE(host()->maskLayer) << "the wheel stayed shut: no mask over nothing";
+    }
 
-    SetUp();
+    startAfresh();
     onMap();
     lives(0, 0);
     UserData["NumberOfLotteryUsedToday"] = 5;

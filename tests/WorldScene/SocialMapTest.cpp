@@ -170,10 +170,12 @@ TEST_F(SocialMap, ClosingTheConnectedPanelPutsAwayTheInvitationToConnect) {
     // Logged in from elsewhere, the connected panel comes over the invitation.
     h->facebookConnectDlg->showFacebookConnectedDlg(true);
     wait(1);
+    savePicture("social_connected_over_the_invitation");
     tap(UILoader::seekNodeByName(h->facebookConnectDlg->facebookConnectedDlg, "BtnFacebookConnectedDlgOk"));
     wait(1);
     EXPECT_FALSE(h->facebookConnectDlg->connectedOpen());
     EXPECT_FALSE(h->connectFacebookDlg->isOpen()) << "nothing left inviting a connected player to connect";
     EXPECT_EQ(h->dlgNest, 0);
     EXPECT_FALSE(h->maskLayer);
+    savePicture("social_connected_closed");
 }

@@ -106,7 +106,9 @@ TEST_F(SuperSaleDlgTest, EachOfferShowsItsOwnRow) {
         EXPECT_EQ(text("Title"), gLanguage[c.title]);
         EXPECT_EQ(text("Discount"), c.discount);
         EXPECT_EQ(shown("DiamondRow"), *c.diamonds != 0);
-        if (*c.diamonds) EXPECT_EQ(text("DiamondNum"), c.diamonds);
+        if (*c.diamonds) {
+            EXPECT_EQ(text("DiamondNum"), c.diamonds);
+        }
         EXPECT_EQ(text("PriceLabel"), c.price);
         EXPECT_EQ(text("TimerLabel"), "01:23:20");
         EXPECT_EQ(shown("HourImgNode"), c.hours);

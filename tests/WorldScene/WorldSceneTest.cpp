@@ -13,6 +13,7 @@
 #include "MaskLayer.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/MapDialogs.h"
+#include "WorldScene/SideDlg.h"
 #include "WorldScene/SuperSaleDlg.h"
 #include "WorldScene/SuperStreakStartDlg.h"
 #include "engine/core/Director.h"
@@ -488,23 +489,12 @@ TEST_F(WorldSceneTest, TheLivesLabelReadsFullACountdownOrTheUnlimitedTime) {
     EXPECT_EQ(label(), "infinite");
 }
 
-TEST_F(WorldSceneTest, UnlimitedLivesAddToARunningPeriodButNotToOneThatHasRunOut) {
-    UserData["FirstEnter"] = false;
-    enterMap("GameScene", "GameQuit");
-    UserData["UnlimitedLifeTM"] = 3600;
-    UserData["UnlimitedLifeStartTM"] = kT0 - 1800;
-    mapScene()->setUnlimitedLife(1);
-    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 5400);
-    UserData["UnlimitedLifeStartTM"] = kT0 - 99999;
-    mapScene()->setUnlimitedLife(1);
-    EXPECT_EQ(UserData.num("UnlimitedLifeTM"), 3600);
-    EXPECT_TRUE(host()->unlimitedImg->isVisible());
-}
-
 TEST_F(WorldSceneTest, TheHudHearsWhenTimedUnlimitedLivesEnd) {
     UserData["FirstEnter"] = false;
     enterMap("GameScene", "GameQuit");
-    mapScene()->setUnlimitedLife(1);
+    // An hour of unlimited lives from the prize wheel, as it shows them.
+    LifeManager::addUnlimitedLife(3600, JF::UPLOAD_DATA);
+    host()->setUIUnlimitdLifeStatus(true);
     ASSERT_TRUE(host()->unlimitedImg->isVisible());
     engine::clock::set(kT0 + 3601);
     LifeManager::UpdateLife();
@@ -635,5 +625,59 @@ TEST_F(WorldSceneTest, EveryHudCountdownStandsOutFromWhatItIsDrawnOn) {
         const double contrast = (std::max(plate, ink) + 0.05) / (std::min(plate, ink) + 0.05);
         EXPECT_GE(contrast, 4.5) << c.name << " countdown \"" << text->getString() << "\"";
     }
+    // Each event countdown's plate stands whole on screen, its text within it.
+    for (const char* name : {"SaleTmBg", "StreakTmBg", "GemTmBg"}) {
+        auto plate = UILoader::seekNodeByName(h->topFunctions, name);
+        ASSERT_TRUE(plate) << name;
+        const float left = plate->convertToWorldSpace({0, 0}).x;
+        const float right = plate->convertToWorldSpace({plate->getContentSize().width, 0}).x;
+        EXPECT_GE(left, gVisibleOrigin.x) << name << " runs off the left edge (" << left << ")";
+        // Its countdown is the text beside it: "SaleTm" for "SaleTmBg"; the
+        // gem tasks' is "SaleTm" too.
+        std::string label = std::string(name).substr(0, std::string(name).size() - 2);
+        if (label == "GemTm") label = "SaleTm";
+        auto text = plate->getParent()->getChildByName(label);
+        ASSERT_TRUE(text) << name;
+        EXPECT_GE(text->convertToWorldSpace({0, 0}).x, left) << name << "'s text is wider than its plate";
+        EXPECT_LE(text->convertToWorldSpace({text->getContentSize().width, 0}).x, right) << name;
+    }
     savePicture("map_hud_countdowns");
+}
+
+TEST_F(WorldSceneTest, ADialogsMaskDimsTheHudAndTheSidePanelsTabsWithTheMap) {
+    // The mask stands above the HUD and the parked side panel in the host:
+    // all of them darken behind a dialog, the map with them.
+    passLevels(6);
+    UserData["FirstEnter"] = false;
+    saleInItsPause();
+    enterMap("GameScene", "GameQuit");
+    wait(1.0);
+    ASSERT_FALSE(host()->hasDlgActive());
+    auto h = host();
+    struct Case {
+        const char* name;
+        std::shared_ptr<engine::Node> node;
+    };
+    const Case cases[] = {{"the messages tab", h->sideDlg->messageBtn},
+                          {"the settings tab", h->sideDlg->settingBtn},
+                          {"the lives plate", UILoader::seekNodeByName(h->topNode, "LifePlate")},
+                          {"the prize wheel's button", h->lotteryBtn}};
+    auto brightness = [&](const engine::TexturePtr& shot) {
+        std::vector<double> out;
+        for (const Case& c : cases) {
+            const auto at = c.node->convertToWorldSpace(
+                                {c.node->getContentSize().width / 2, c.node->getContentSize().height / 2}) -
+                            gVisibleOrigin;
+            out.push_back(luminance(shot->pixelAt(static_cast<int>(at.x), shot->height() - 1 - static_cast<int>(at.y))));
+        }
+        return out;
+    };
+    const auto before = brightness(screenshot());
+    h->showBuyLifeDlg();
+    wait(0.8);
+    ASSERT_TRUE(h->maskLayer);
+    const auto after = brightness(screenshot());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_LT(after[i], before[i] * 0.7) << cases[i].name << " is not dimmed";
+    savePicture("map_dialog_dims_the_hud");
 }

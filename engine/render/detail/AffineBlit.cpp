@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/render/detail/BlendMath.h"
 
@@ -167,9 +169,55 @@ inline __m128i lanesOf(uint32_t a, uint32_t b) {
 }
 #endif
 
+#if defined(__SSE2__)
+// An upright picture's row: its sample points share one picture row and one
+// weight down, so each picture column is mixed down once for the whole row
+// (what columns() computes for it, in the same lanes) and the pixels only
+// mix across. Particles and backdrops drawn enlarged read each column for
+// several pixels.
+struct MixedColumns {
+    const uint64_t* first = nullptr;  // the column `base`, mixed down
+    Fixed base = 0;
+
+    // The two columns from i rightward, as columns() gives them.
+    __m128i at(Fixed i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + (i - base))); }
+};
+
+template <bool Clamped>
+MixedColumns mixColumns(const Sampler& s, Fixed uFrom, Fixed uTo, Fixed v) {
+    thread_local std::vector<uint64_t> mixed;
+    Fixed i0 = std::min(uFrom, uTo) >> kFraction, i1 = std::max(uFrom, uTo) >> kFraction;
+    Fixed j = v >> kFraction;
+    if (Clamped) {
+        i0 = std::clamp<Fixed>(i0, -1, s.lastX), i1 = std::clamp<Fixed>(i1, -1, s.lastX);
+        j = std::clamp<Fixed>(j, -1, s.lastY);
+    }
+    const size_t n = static_cast<size_t>(i1 - i0) + 2;  // the columns i0 .. i1 + 1
+    if (mixed.size() < n) mixed.resize(n);
+    const uint32_t* top = s.origin + j * s.pitch + i0;
+    const __m128i zero = _mm_setzero_si128(), wy = _mm_set1_epi16(static_cast<short>(weight(v)));
+    auto mix = [&](__m128i t, __m128i b) {
+        return _mm_add_epi16(t, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b, t), wy), 7));
+    };
+    size_t k = 0;
+    for (; k + 2 <= n; k += 2) {
+        __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k)), zero);
+        __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k + s.pitch)), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mixed.data() + k), mix(t, b));
+    }
+    if (k < n) {  // one column left: the one past it may lie past the picture's memory
+        __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[k])), zero);
+        __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[k + s.pitch])), zero);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(mixed.data() + k), mix(t, b));
+    }
+    return {mixed.data(), i0};
+}
+#endif
+
 // Nearest: every sample lies on a picture pixel's centre (to within the
-// weights' precision), where mixing would read that pixel alone.
-template <BlendOp Op, bool Tinted, bool Nearest, bool Clamped>
+// weights' precision), where mixing would read that pixel alone. Upright:
+// the row's sample points lie on one picture row (no step down along it).
+template <BlendOp Op, bool Tinted, bool Nearest, bool Clamped, bool Upright = false>
 void drawRow(const Sampler& s, const Row& row) {
     uint32_t* d = row.pixels;
     int x = row.from;
@@ -202,6 +250,31 @@ void drawRow(const Sampler& s, const Row& row) {
             uint32_t p2 = *s.at<Clamped>(u + 2 * s.du, v + 2 * s.dv), p3 = *s.at<Clamped>(u + 3 * s.du, v + 3 * s.dv);
             blendFour(lanesOf(p0, p1), lanesOf(p2, p3));
         }
+    } else if (Upright) {
+        const MixedColumns cols = mixColumns<Clamped>(s, u, u + (row.to - 1 - x) * s.du, v);
+        auto column = [&](Fixed at) {
+            Fixed i = at >> kFraction;
+            if (Clamped) i = std::clamp<Fixed>(i, -1, s.lastX);
+            return cols.at(i);
+        };
+        __m128i uLanes = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(u)), s.uOffsets);
+        for (; x + 4 <= row.to; x += 4) {
+            __m128i w = _mm_packs_epi32(_mm_srli_epi32(uLanes, 25), _mm_srli_epi32(uLanes, 25));
+            __m128i wx = _mm_unpacklo_epi16(w, w);
+            uLanes = _mm_add_epi32(uLanes, s.uStep4);
+            __m128i c0 = column(u), c1 = column(u + s.du), c2 = column(u + 2 * s.du), c3 = column(u + 3 * s.du);
+            u += 4 * s.du;
+            blendFour(across(c0, c1, _mm_shuffle_epi32(wx, _MM_SHUFFLE(1, 1, 0, 0))),
+                      across(c2, c3, _mm_shuffle_epi32(wx, _MM_SHUFFLE(3, 3, 2, 2))));
+        }
+        for (; x < row.to; ++x, u += s.du) {
+            __m128i c = column(u);
+            __m128i p = across(c, c, _mm_set1_epi16(static_cast<short>(weight(u))));
+            if (Op != BlendOp::Replace && _mm_extract_epi16(p, 3) == 0) continue;
+            __m128i out = blend(p, _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d[x])), zero));
+            d[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+        }
+        return;
     } else {
         // The low 32 bits of four pixels' sample points, whose top 7 bits are their weights.
         __m128i uLanes = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(u)), s.uOffsets);
@@ -237,14 +310,19 @@ void drawRow(const Sampler& s, const Row& row) {
 using RowDrawer = void (*)(const Sampler&, const Row&);
 
 template <BlendOp Op, bool Tinted, bool Nearest>
-RowDrawer pickRows(bool clamped) {
+RowDrawer pickRows(bool clamped, bool upright) {
+#if defined(__SSE2__)
+    if (!Nearest && upright)
+        return clamped ? drawRow<Op, Tinted, false, true, true> : drawRow<Op, Tinted, false, false, true>;
+#endif
+    (void)upright;
     return clamped ? drawRow<Op, Tinted, Nearest, true> : drawRow<Op, Tinted, Nearest, false>;
 }
 
 template <BlendOp Op>
-RowDrawer pickRows(bool tinted, bool nearest, bool clamped) {
-    if (tinted) return nearest ? pickRows<Op, true, true>(clamped) : pickRows<Op, true, false>(clamped);
-    return nearest ? pickRows<Op, false, true>(clamped) : pickRows<Op, false, false>(clamped);
+RowDrawer pickRows(bool tinted, bool nearest, bool clamped, bool upright) {
+    if (tinted) return nearest ? pickRows<Op, true, true>(clamped, upright) : pickRows<Op, true, false>(clamped, upright);
+    return nearest ? pickRows<Op, false, true>(clamped, upright) : pickRows<Op, false, false>(clamped, upright);
 }
 
 // Whether every pixel of a box, at most ex steps across and ey down from
@@ -333,9 +411,12 @@ void blendQuad(const FramedPicture& src, const TexturedQuad& q, const PixelBuffe
     auto [minV, maxV] = std::minmax({q.v[0], q.v[1], q.v[2], q.v[3]});
     bool clamped = !(minU >= -0.25f && maxU <= src.width + 0.25f && minV >= -0.25f && maxV <= src.height + 0.25f);
     bool tinted = !tint.white();
-    RowDrawer draw = op == BlendOp::Add       ? pickRows<BlendOp::Add>(tinted, nearest, clamped)
-                     : op == BlendOp::Replace ? pickRows<BlendOp::Replace>(tinted, nearest, clamped)
-                                              : pickRows<BlendOp::Normal>(tinted, nearest, clamped);
+    // Mixing each column down once pays while a row reads no more than
+    // about two columns a pixel.
+    bool upright = DVX == 0 && DUY == 0 && std::llabs(DUX) <= 2 * (Fixed{1} << kFraction);
+    RowDrawer draw = op == BlendOp::Add       ? pickRows<BlendOp::Add>(tinted, nearest, clamped, upright)
+                     : op == BlendOp::Replace ? pickRows<BlendOp::Replace>(tinted, nearest, clamped, upright)
+                                              : pickRows<BlendOp::Normal>(tinted, nearest, clamped, upright);
     // Rows are laid out a batch at a time, then drawn: laying out one does
     // not wait on the drawing of the one before.
     constexpr int kBatch = 32;

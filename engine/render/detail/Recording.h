@@ -35,7 +35,7 @@ struct Renderer::Command {
     PixelRect bounds;
     bool exact = true;
     size_t layerEnd = 0;
-    bool opaque = false;  // a plain copy (or fill) suffices: nothing shows through
+    bool opaque = false;  // nothing shows through: a plain copy (or fill) suffices, nothing under it need be cleared
     bool viaCopy = false; // drawn from a scaled copy
     SDL_Texture* drawable = nullptr;
     SDL_Rect drawnSrc{};  // what of the drawable is drawn, when it is a scaled copy

@@ -128,7 +128,10 @@ TEST_F(Services, TheFrameLoopPollsTheNetworkAndTheNativeLayerOnceJoined) {
         native::callStatic("Ads", "show", "(I)V",
                            {NativeValue(NativeCallback([&](const std::string& t) { heard = t; }))});
         int answers = 0;
-        HttpClient::instance().send({.url = refusing.url("/"), .timeoutSeconds = 5}, [&](const HttpResponse&) { ++answers; });
+        HttpRequest request;
+        request.url = refusing.url("/");
+        request.timeoutSeconds = 5;
+        HttpClient::instance().send(request, [&](const HttpResponse&) { ++answers; });
         for (int i = 0; i < 2000 && (answers == 0 || heard.empty()); ++i) {
             d.mainLoopStep();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

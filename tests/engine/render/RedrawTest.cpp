@@ -41,6 +41,13 @@ TexturePtr pattern(int w, int h, uint8_t alpha = 255) {
     return Texture::fromPixels(w, h, std::move(px));
 }
 
+// The same detail with nothing see-through.
+TexturePtr opaquePattern(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = static_cast<uint8_t>(i * 7 / 4), px[i + 1] = static_cast<uint8_t>(i / 13);
+    return Texture::fromPixels(w, h, std::move(px));
+}
+
 class Redraw : public testsupport::HeadlessTest {
 protected:
     Renderer& renderer() { return Director::instance().getDisplay()->renderer(); }
@@ -148,6 +155,39 @@ TEST_F(Redraw, EveryKindOfChangeIsDrawn) {
         EXPECT_EQ(drawn, drawnAfresh());
         frame();
         EXPECT_FALSE(renderer().lastFrameDrawn()) << "still afterwards";
+    }
+}
+
+// A large picture drawn enlarged (a level's backdrop) is mapped from its own
+// pixels; an opaque one hides what lay there before, a see-through or faded
+// one must be drawn over the cleared frame each time it is drawn again.
+TEST_F(Redraw, WhatMovesOverAnEnlargedBackdropLeavesItAsItWas) {
+    struct Case {
+        const char* what;
+        uint8_t alpha, opacity;
+    };
+    const Case cases[] = {{"opaque", 255, 255}, {"see-through", 200, 255}, {"faded", 255, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        auto backdrop = Sprite::createWithTexture(c.alpha == 255 ? opaquePattern(720, 1280) : pattern(720, 1280, c.alpha));
+        backdrop->setAnchorPoint({0, 0});
+        backdrop->setScale(1.5f);
+        backdrop->setOpacity(c.opacity);
+        backdrop->setColor({255, 230, 200});
+        scene->addChild(backdrop);
+        auto moving = Sprite::createWithTexture(pattern(60, 60, 220));
+        moving->setPosition(200, 300);
+        scene->addChild(moving);
+        frame();
+        frame();
+        const auto before = pixels();
+        for (float x : {260.f, 330.f, 200.f}) {
+            moving->setPositionX(x);
+            frame();
+            EXPECT_TRUE(renderer().lastFrameDrawn());
+        }
+        EXPECT_EQ(pixels(), before);
     }
 }
 
