@@ -15,10 +15,8 @@ public:
     static void recEventValue(const Value& name, const Value& value);
 
     // Kept for their callers; they send nothing on any platform.
-    static void recPay(const Value&, const Value&, const Value&) {}
     static void recBuy(const Value&, const Value&, const Value&) {}
     static void recUseBooster(const Value&, const Value&, const Value&) {}
-    static void recPlayerLevel(const Value&) {}
     static void recEvent(const Value&, const Value&, const Value&) {}
 
     // The local analytics file of older versions, "OrbalonAnalytics.txt"

@@ -11,19 +11,13 @@
 
 class SqliteManager {
 public:
-    static void beginTransaction() {}
-    static void closeTransaction() {}
-
     // The column's value in the first row of that level: -1 without a database.
     static double select1(std::string_view table, std::string_view column, int level) { return -1; }
     // ... of that kind and tier: -1 without a database.
     static double select2(std::string_view table, std::string_view column, int first, int second) { return -1; }
     // ... of that id: nothing at all without a database (not 0).
     static Value select3(std::string_view table, std::string_view column, int id) { return Value(); }
-    // The first non-empty value of the column: 0 without a database.
-    static double select(std::string_view table, std::string_view column) { return 0; }
 
-    static void update1(std::string_view table, std::string_view column, const Value& value, int level) {}
     static void update2(std::string_view table, std::string_view column, const Value& value, int first,
                         int second) {}
     static void update3(std::string_view table, std::string_view column, const Value& value, int id) {}

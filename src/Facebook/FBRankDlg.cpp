@@ -252,16 +252,6 @@ void FBRankDlg::layOutRows(int level, const Continuation& then) {
     if (playerLaidOut && then) then();
 }
 
-std::optional<int> FBRankDlg::getMyRanking(int level) {
-    myRanking.reset();
-    auto found = rank.find(level);
-    const std::string me = playerId();
-    if (found == rank.end() || me.empty()) return myRanking;
-    for (std::size_t i = 0; i < found->second.size(); ++i)
-        if (found->second[i].first == me) myRanking = static_cast<int>(i) + 1;
-    return myRanking;
-}
-
 void FBRankDlg::UpdateFacebookConnection() {
     if (FacebookHelper::isFacebookLoggedIn() == true) {
         SafeSetVisible(connectedNode, false);

@@ -51,11 +51,6 @@ public:
     // laid out.
     void createRank(int level, Continuation then = {});
 
-    // The player's place (from 1) in the level's list; nothing without a
-    // list or an entry of the player (of several, the last counts). Kept in
-    // myRanking.
-    std::optional<int> getMyRanking(int level);
-
     // Which of the strip's state nodes show, for the login state now.
     void UpdateFacebookConnection();
 
@@ -63,7 +58,6 @@ public:
     std::map<int, std::vector<Entry>> rank;
     // The ids text of the last request.
     std::string ids;
-    std::optional<int> myRanking;
     // The Android invitable-friends answer (records of id, name and picture
     // address); kept, unused.
     std::string invitableFriendsList;

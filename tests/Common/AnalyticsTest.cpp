@@ -47,10 +47,8 @@ TEST_F(AnalyticsCalls, MissingPartsSendNothing) {
     Analytics::recEventValue(Value(), 1);
     Analytics::recEventValue("", 1);
     Analytics::recEventValue("ClickSuperSale", "1001");  // a text is no value
-    Analytics::recPay(1, 2, 3);
     Analytics::recBuy(1, 2, 3);
     Analytics::recUseBooster(1, 2, 3);
-    Analytics::recPlayerLevel(9);
     Analytics::recEvent("a", "b", 1);
     EXPECT_TRUE(sent().empty()) << sent().front();
 }

@@ -134,8 +134,6 @@ TEST_F(Ranking, TheAnswerIsMergedWithThePlayersHighScoreAndSortedBestFirst) {
     settle();
     using E = FBRankDlg::Entry;
     EXPECT_EQ(listOf(12), (std::vector<E>{{"b", 500}, {"c", 400}, {"a", 300}}));
-    EXPECT_EQ(rank->getMyRanking(12), 2);
-    EXPECT_EQ(rank->getMyRanking(11), std::nullopt);
 
     // Answered once, the level is served from memory: a better score of
     // the player only moves the player up.
@@ -177,7 +175,6 @@ TEST_F(Ranking, AnEmptyFriendListStillAsksAndThePlayerStandsAlone) {
     settle();
     EXPECT_EQ(queries(), std::vector<std::string>{"/orbalon/get_rank.php?level=12&ids="});
     EXPECT_EQ(listOf(12), (std::vector<FBRankDlg::Entry>{{"c", 400}}));
-    EXPECT_EQ(rank->getMyRanking(12), 1);
 }
 
 TEST_F(Ranking, AsksWhileARequestIsOutAreAnsweredByItUnlessTheFriendsChanged) {

@@ -280,11 +280,12 @@ const std::map<std::string, Maker>& makers() {
            return y <= h - amp * std::fabs(2 * phase - 1);
          };
        }},
-      // A thick band under the top line with close teeth of even lengths.
+      // A thick band under the top line with broad teeth of even lengths
+      // and narrow gaps between them.
       {"comb",
        [](int rows, double h, Rng& rng) -> Figure {
          double band = rowsToY(std::max(2, rows / 3));
-         double tooth = 60.0 * rng.range(1, 2);
+         double tooth = 60.0 * rng.range(2, 3);
          return [=](double ax, double y, int) {
            if (y <= band) return true;
            return std::fmod(ax + 30, tooth + 60) < tooth;
