@@ -157,6 +157,8 @@ public:
     void processTeach();
     void doTextTeach(bool withArrow, engine::Vec2 position, const std::string& direction);
     engine::Vec2 getTeachBubblePos();
+    // The text lesson on the screen, with where the lesson bubble stands.
+    void showTextLesson(const TextTeachRow& lesson);
     void ProcessStartBoosters();
     void genStartBoosters();
     void createStartBooster(const std::string& item);

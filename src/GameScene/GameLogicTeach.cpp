@@ -64,7 +64,7 @@ void GameLogicObject::doTeach() {
     } else if (const TextTeachRow* text = gTeachConfig.textTeach(key); text && screen.presents()) {
         teachText = true;
         giveBackStartBoosters();
-        screen.showTextTeachDlg(*text);
+        showTextLesson(*text);
         if (level == 1) {
             disableTouchForTextTeach();
             screen.showTeachHand();
@@ -119,7 +119,7 @@ void GameLogicObject::continueTeach() {
         disableTouchForBoosterTeach();
         screen.enableBoosterButton(slot);
     }
-    screen.showTextTeachDlg(*text);
+    showTextLesson(*text);
     disableKeyboard();
 }
 
@@ -132,13 +132,19 @@ void GameLogicObject::doTextTeach(bool withArrow, engine::Vec2 position, const s
     if (level == 1) {
         screen.showTeachHand();
     } else {
-        screen.showTextTeachDlg(*text);
+        showTextLesson(*text);
         if (withArrow) {
             makeArrow(text->PicName);
             pointArrow(position, direction);
         }
     }
     disableKeyboard();
+}
+
+void GameLogicObject::showTextLesson(const TextTeachRow& lesson) {
+    // The lesson bubble's place also sets the arrow beside it.
+    const engine::Vec2 bubble = lesson.nodeName == "bubble" ? getTeachBubblePos() : engine::Vec2{};
+    view().showTextTeachDlg(lesson, bubble);
 }
 
 engine::Vec2 GameLogicObject::getTeachBubblePos() {

@@ -222,7 +222,7 @@ public:
     void removeBlackMask() override;
     // The lesson mask with its spotlight on a control of the bottom bar,
     // on "bubble" (the lesson's board cell) or nowhere ("").
-    void addTeachBlackMask(const std::string& nodeName);
+    void addTeachBlackMask(const std::string& nodeName, engine::Vec2 bubble = {});
     // The lesson hand at the design centre, its timeline looping.
     void showTeachHand() override;
     // The message box, at DLG_Z.
@@ -263,7 +263,7 @@ public:
     // lit over its `nodeName`, the offer of bubbles for a video. Each is
     // made once, on first use.
     void showGraphTeachDlg(const GraphTeachRow& lesson) override;
-    void showTextTeachDlg(const TextTeachRow& lesson) override;
+    void showTextTeachDlg(const TextTeachRow& lesson, engine::Vec2 bubble) override;
     using DlgHost::showTextTeachDlg;
     void showWatchVideoDlg(int bubbles) override;
 

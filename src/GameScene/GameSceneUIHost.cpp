@@ -86,12 +86,12 @@ void GameSceneUI::removeBlackMask() {
     clip.reset();
 }
 
-void GameSceneUI::addTeachBlackMask(const std::string& nodeName) {
+void GameSceneUI::addTeachBlackMask(const std::string& nodeName, engine::Vec2 bubble) {
     if (nodeName.empty()) return;
     engine::Vec2 place{0, 0};
     engine::Size size{100, 100};
     if (nodeName == "bubble") {
-        place = GameLogic.getTeachBubblePos();
+        place = bubble;
     } else if (auto control = bottomUI ? UILoader::seekNodeByName(bottomUI, nodeName) : nullptr) {
         // Where the control is drawn, in the host's space (the bottom bar's
         // slots move on tall frames).

@@ -31,8 +31,8 @@ void GameSceneUI::showGraphTeachDlg(const GraphTeachRow& lesson) {
     lessons(*this, teachDlg, scene_).showGraphTeachDlg(lesson, [] { GameLogic.continueTeach(); });
 }
 
-void GameSceneUI::showTextTeachDlg(const TextTeachRow& lesson) {
-    addTeachBlackMask(lesson.nodeName);
+void GameSceneUI::showTextTeachDlg(const TextTeachRow& lesson, engine::Vec2 bubble) {
+    addTeachBlackMask(lesson.nodeName, bubble);
     lessons(*this, teachDlg, scene_).showTextTeachDlg(lesson.Text);
 }
 

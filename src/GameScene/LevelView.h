@@ -100,7 +100,9 @@ public:
     // The banner of an achievement nearly done, as the level starts.
     virtual void showAchievementBoard(bool offer) = 0;
     virtual void showGraphTeachDlg(const GraphTeachRow& lesson) = 0;
-    virtual void showTextTeachDlg(const TextTeachRow& lesson) = 0;
+    // A text lesson; `bubble` is where the lesson bubble stands (the level
+    // layer), lit when the lesson points at it.
+    virtual void showTextTeachDlg(const TextTeachRow& lesson, engine::Vec2 bubble) = 0;
     virtual void showTeachHand() = 0;
     // A text lesson is over: its panel, mask and hand go.
     virtual void endTextTeach() = 0;
@@ -170,7 +172,7 @@ public:
     void showTargetDlg(const std::string&) override {}
     void showAchievementBoard(bool) override {}
     void showGraphTeachDlg(const GraphTeachRow&) override {}
-    void showTextTeachDlg(const TextTeachRow&) override {}
+    void showTextTeachDlg(const TextTeachRow&, engine::Vec2) override {}
     void showTeachHand() override {}
     void endTextTeach() override {}
     void showWatchVideoDlg(int) override {}

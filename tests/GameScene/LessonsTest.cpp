@@ -23,6 +23,7 @@
 #include "Lib/UILoader.h"
 #include "WorldScene/AchievementBoard.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/ClippingNode.h"
 #include "engine/core/Director.h"
 #include "engine/native/Native.h"
 #include "engine/store/KeyValueStore.h"
@@ -345,6 +346,9 @@ TEST_F(LessonPhase, Level6PointsUpAtItsLessonBubble) {
     EXPECT_FLOAT_EQ(g.arrow->getRotation(), 0);
     EXPECT_EQ(g.getTeachBubblePos(), bubble);
     EXPECT_TRUE(hud()->teachDlg->textShowing());
+    // The lesson mask's spotlight stands on the bubble the rules named.
+    ASSERT_TRUE(hud()->clip && hud()->clip->getStencil());
+    EXPECT_EQ(hud()->clip->getStencil()->getPosition(), bubble);
 }
 
 TEST_F(LessonPhase, TheRetryVideoOfferOpensOnlyWithAReadyVideoAndNothingChosen) {

@@ -138,7 +138,7 @@ const Screen kScreens[] = {
              if (!longest || row.Text.size() > longest->Text.size()) longest = &row;
          TextTeachRow row = *longest;
          row.nodeName.clear();
-         level(s).showTextTeachDlg(row);
+         level(s).showTextTeachDlg(row, {});
      }},
     {"start-booster lesson on the map", "WorldScene",
      [](SceneBase& s) {

@@ -7,11 +7,13 @@
 #include "Frames.h"
 #include "MapFixture.h"
 #include "Common/GlobalData.h"
+#include "Common/TaskMgr.h"
 #include "Conf/AchievementConfig.h"
 #include "WorldScene/AchievementBoard.h"
 #include "Lib/UILoader.h"
 #include "WorldScene/EnterDlg.h"
 #include "WorldScene/SideDlg.h"
+#include "WorldScene/Task.h"
 #include "engine/core/Director.h"
 #include "engine/render/View.h"
 
@@ -139,6 +141,87 @@ TEST_P(MapFrames, TheAchievementBannerWaitsJustAboveTheViewAndStopsUnderTheTopBa
     savePicture("map_achievement_banner_" + testsupport::frameName(GetParam()));
     GlobalData.UserAchievements.clear();
     gAchievementConfig = AchievementConfig();
+}
+
+TEST_P(MapFrames, TheEntryDialogsGemTaskStripHoldsWhatItShows) {
+    // Each node the strip shows, where it is drawn, must lie within the
+    // strip's plate: the levels still to go, and once a task is done, the
+    // claim button in its pulse's largest swell.
+    UserData["FirstLoginTM"] = kT0 - 1000;
+    UserData["FirstEnter"] = false;
+    struct Case {
+        int level;  // the entry dialog opened
+        bool claim;
+        std::vector<const char*> shown;
+    };
+    const std::vector<Case> cases{{3, false, {"needlev", "NeedLevTip", "Count", "CountIcon"}},
+                                  {6, true, {"ReceiveBtn", "AwardNum", "AwardIcon"}}};
+    for (const auto& c : cases) {
+        TaskMgr::getInstance().reset();
+        passLevels(c.level - 1);
+        enterMap("GameScene", "GameQuit");
+        wait(0.5);
+        host()->doLvEnter(c.level);
+        wait(0.8);
+        if (host()->task && host()->task->isOpen()) {
+            host()->task->OnClickClose();
+            wait(0.8);
+        }
+        auto dlg = host()->enterDlg;
+        ASSERT_TRUE(dlg && dlg->isOpen()) << "level " << c.level;
+        auto plate = find(dlg->layout(), "StripBg");
+        auto button = find(dlg->layout(), "ReceiveBtn");
+        ASSERT_TRUE(plate && button);
+        ASSERT_TRUE(plate->getParent()->isVisible()) << "the strip at level " << c.level;
+        EXPECT_EQ(button->isVisible(), c.claim) << "level " << c.level;
+        const auto lo = plate->convertToWorldSpace({0, 0});
+        const auto hi = plate->convertToWorldSpace({plate->getContentSize().width, plate->getContentSize().height});
+        // Over a whole pulse of the claim button, a second.
+        for (int frame = 0; frame < 60; ++frame, step()) {
+            for (const char* name : c.shown) {
+                auto n = find(dlg->layout(), name);
+                if (!n) continue;
+                EXPECT_TRUE(n->isVisible() && n->getParent()->isVisible()) << name;
+                const auto size = n->getContentSize();
+                const auto a = n->convertToWorldSpace({0, 0});
+                const auto b = n->convertToWorldSpace({size.width, size.height});
+                const bool inside = a.x >= lo.x && b.x <= hi.x && a.y >= lo.y && b.y <= hi.y;
+                ASSERT_TRUE(inside) << name << " at level " << c.level << " spans " << a.x << ".." << b.x << " x "
+                                    << a.y << ".." << b.y << ", the strip " << lo.x << ".." << hi.x << " x " << lo.y
+                                    << ".." << hi.y;
+            }
+        }
+        savePicture("entry_gem_strip_" + std::to_string(c.level) + "_" + testsupport::frameName(GetParam()));
+        run(engine::Scene::create());
+    }
+}
+
+TEST_P(MapFrames, TheSidePanelsBadgesStandWholeOnScreenWithThePanelInAndOut) {
+    UserData["FirstEnter"] = false;
+    passLevels(3);
+    enterMap("GameScene", "GameQuit");
+    wait(0.5);
+    const auto& panel = host()->sideDlg;
+    ASSERT_TRUE(panel && panel->achievementNumBg && panel->messageNumBg);
+    // Where they stand, not what they count: both shown.
+    panel->achievementNumBg->setVisible(true);
+    panel->messageNumBg->setVisible(true);
+    const float top = gVisibleOrigin.y + gVisibleSize.height;
+    for (const char* state : {"in", "out"}) {
+        if (std::string(state) == "out") {
+            tap(panel->achievementBtn);
+            wait(0.6);
+            ASSERT_TRUE(panel->sideDlgActive);
+        }
+        for (const auto& badge : {panel->achievementNumBg, panel->messageNumBg}) {
+            const auto lo = badge->convertToWorldSpace({0, 0});
+            const auto hi = badge->convertToWorldSpace({badge->getContentSize().width, badge->getContentSize().height});
+            EXPECT_GE(lo.x, left()) << badge->getName() << " with the panel " << state;
+            EXPECT_LE(hi.x, right()) << badge->getName() << " with the panel " << state;
+            EXPECT_LE(hi.y, top) << badge->getName() << " with the panel " << state;
+        }
+        savePicture("map_side_badges_" + std::string(state) + "_" + testsupport::frameName(GetParam()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MapFrames, testsupport::phoneTallAndTabletFrames(), testsupport::FrameParamName());

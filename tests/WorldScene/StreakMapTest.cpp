@@ -96,6 +96,39 @@ TEST_F(StreakMap, TheStreakEndingUnderTheShowDialogRunsThePendingWalk) {
     EXPECT_EQ(host()->dlgNest, 1);
 }
 
+TEST_F(StreakMap, TheStreakDialogsTipStandsClearOfPlayNextAndTheGirl) {
+    passLevels(40);
+    UserData["FirstEnter"] = false;
+    UserData["SuperStreakStartTM"] = kT0 - 100;
+    UserData["SuperStreakWaitTM"] = Config.num("SUPER_STREAK_WAIT_TM");
+    enterMap("GameScene", "GameQuit");
+    wait(0.5);
+    host()->showSuperStreakDlg("show");
+    wait(0.8);
+    auto dlg = host()->superStreakDlg;
+    ASSERT_TRUE(dlg && dlg->isOpen());
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    auto box = [&](const std::string& name) {
+        auto n = UILoader::seekNodeByName(dlg->layout(), name);
+        EXPECT_TRUE(n) << name;
+        if (!n) return Box{};
+        const auto a = n->convertToWorldSpace({0, 0});
+        const auto b = n->convertToWorldSpace({n->getContentSize().width, n->getContentSize().height});
+        return Box{a.x, a.y, b.x, b.y};
+    };
+    auto apart = [](const Box& a, const Box& b) { return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0; };
+    // Through a second, so that a pulse of the button is seen whole.
+    for (int frame = 0; frame < 60; ++frame, step()) {
+        const Box tip = box("Tip");
+        const Box play = box("BtnPlayNext");
+        ASSERT_TRUE(apart(tip, play)) << "the tip's foot at " << tip.y0 << ", Play Next's top at " << play.y1;
+        ASSERT_TRUE(apart(tip, box("Body"))) << "the tip's top at " << tip.y1 << ", over the girl";
+        ASSERT_GT(play.y0, box("Bg").y0) << "Play Next within the panel";
+    }
+}
+
 TEST_F(StreakMap, PicturesOfTheAnnouncementAndTheStreakDialog) {
     for (engine::Size frame : {engine::Size{720, 1280}, engine::Size{1080, 2340}}) {
         const std::string name = std::to_string(static_cast<int>(frame.width)) + "x" +
