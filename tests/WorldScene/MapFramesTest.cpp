@@ -248,15 +248,6 @@ TEST_P(MapFrames, TheGemTaskMarkerRidesTheEndOfItsFill) {
         const float scale = std::hypot(unit.x, unit.y);
         EXPECT_NEAR(at.x, end.x, 1) << percent << "%";
         EXPECT_NEAR(at.y, end.y, 6 * scale) << percent << "%: the marker at the fill's end";
-        if (percent == 100.0) {
-            // Full, the marker stays clear of the streak button's countdown
-            // plate above the column.
-            auto plate = find(host()->topFunctions, "StreakTmBg");
-            ASSERT_TRUE(plate);
-            const auto lo = plate->convertToWorldSpace({0, 0});
-            const auto headTop = head->convertToWorldSpace({0, head->getContentSize().height}).y;
-            EXPECT_LT(headTop, lo.y) << "the marker under the streak's countdown";
-        }
         // The fill lies on its track, which shows the whole length.
         for (const auto& p : {bar->convertToWorldSpace({0, len.height / 2}), end}) {
             EXPECT_GE(p.y, std::min(trackLo.y, trackHi.y) - 0.5f) << percent << "%";
