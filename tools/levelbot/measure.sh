@@ -3,8 +3,7 @@
 # play the levels as written and the results go to
 # tools/levelgen/BotResults.md, with the chart of the person-like bot along
 # the map in <build>/BotResults.png, copied to tools/levelgen/BotResults.png.
-# It plays in at most four processes,
-# niced, so that it shares the machine.
+# It plays in at most four processes, niced, so that it shares the machine.
 #   LEVELBOT_SEEDS   seeds 1 to N (default 3)
 #   LEVELBOT_LEVELS  only these levels, e.g. 1-45 or 6,10,21-25 (default: all)
 #   LEVELBOT_EVERY   or every N-th level from level 1, e.g. 5
