@@ -3,12 +3,14 @@
 // fling, the re-centring of the background frames, their background loads
 // coming back), headless; with argument 1 each frame is also drawn into the
 // frame picture, as a window draws it. Reports the peak resident memory of
-// the run (counter "peak_rss_mb"), the frame pictures held at the end and
+// the run (counter "peak_rss_mb", the run's own), the frame pictures held at the end and
 // the whole climbs made.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "BenchRun.h"
 #include "Common/GlobalData.h"
@@ -27,16 +29,24 @@ using namespace engine;
 
 namespace {
 
+// The peak resident memory since the last resetPeak(): the process's own
+// peak counts every run before this one too (the drawn run came after the
+// undrawn one and reported 186 MB).
 double peakRssMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_MapFlingFrame(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
+    resetPeak();
     std::string dir = (std::filesystem::temp_directory_path() / "orbalon_bench_map").string();
-    bench::freshHeadlessRun(dir);
+    bench::freshHeadlessRun(dir, true);
     bench::startGameToTitle();
     auto& d = Director::instance();
     // Every level open, so each button shows its state and number.

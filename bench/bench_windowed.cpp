@@ -278,10 +278,6 @@ std::string toMap(const Frame& f) {
     return std::string(kToTitle) + "wait 30\n" + onTitle(f, "tap", 360, 1040) + "wait-scene WorldScene 3600\nwait 120\n" +
            "# a first start opens level 1's entry dialog: closed\n" + onScreen(f, "tap", 626, 233) + "wait 60\n";
 }
-std::string toLevel(const Frame& f) {
-    return onScreen(f, "tap", 358, 1068) + "wait 60\n# Start\n" + onScreen(f, "tap", 360, 877) +
-           "wait-scene GameScene 600\nwait 180\n";
-}
 // The mark, then the rest measured (a little shorter than this wait).
 const char* kRest = "screenshot mark.png\nwait 660\nquit\n";
 
@@ -504,8 +500,14 @@ void BM_RestOnMap(benchmark::State& state) { restFromFirstStart(state, "map", to
 BENCHMARK(BM_RestOnMap)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The level preloads its sheets, sounds and effects on top of the map's.
+// Entered through the entry dialog a first start opens on the map: where
+// level 1's button stands differs between the frames.
 void BM_RestOnLevel(benchmark::State& state) {
-    restFromFirstStart(state, "level", [](const Frame& f) { return toMap(f) + toLevel(f); });
+    restFromFirstStart(state, "level", [](const Frame& f) {
+        return std::string(kToTitle) + "wait 30\n" + onTitle(f, "tap", 360, 1040) +
+               "wait-scene WorldScene 3600\nwait 120\n# Start\n" + onScreen(f, "tap", 360, 877) +
+               "wait-scene GameScene 600\nwait 180\n";
+    });
 }
 BENCHMARK(BM_RestOnLevel)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "engine/render/View.h"
 #include "engine/sys/Clock.h"
 #include "engine/sys/Log.h"
+#include "engine/sys/Memory.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ void Director::applyPendingScene() {
         old->cleanup();
     }
     old.reset();  // the old scene and whatever only it held go now
+    memory::releaseFreed();
     if (running_) running_->onEnter();
 }
 

@@ -93,7 +93,7 @@ public:
     bool savePNG(const std::string& path);
 
     // Bytes held by the copies of pictures made for drawing them (scaled,
-    // turned, framed).
+    // turned, framed) and by the offscreen layers of stencil clips.
     size_t copiesHeld() const;
     // Identifies this renderer for textures' drawable copies.
     unsigned generation() const { return generation_; }
@@ -148,7 +148,10 @@ private:
     std::unique_ptr<Recording> current_, previous_;
     std::vector<PixelRect> clips_;   // in pixels, y down
     std::vector<size_t> openLayers_;  // commands that opened the layers being recorded
-    std::vector<SDL_Texture*> layerPool_;    // offscreen layers by nesting depth, kept between frames
+    // Offscreen layers by nesting depth, kept between frames while recent
+    // frames use them: each is a picture of the whole target.
+    std::vector<SDL_Texture*> layerPool_;
+    std::vector<unsigned long long> layerUsed_;  // the frame each was last used in
     // Parts of pictures scaled or mirrored to the size they are drawn at, so
     // that drawing them is a plain copy: fast, and the same pixels whether
     // drawn whole or in part. Kept while recent frames use them.

@@ -15,6 +15,7 @@
 #include "engine/render/detail/Blend.h"
 #include "engine/render/detail/Recording.h"
 #include "engine/sys/Log.h"
+#include "engine/sys/Memory.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ namespace {
 // nothing draws is kept.
 constexpr size_t kScaledBudget = 8u << 20;
 constexpr unsigned long long kScaledFrames = 30;
+// Dropping this much at once is worth giving it back to the system.
+constexpr size_t kReleasedMuch = 1u << 20;
 // Pixels of scratch kept between draws: enough for pictures scaled on the fly every frame.
 constexpr size_t kScratchKept = 256u << 10;
 
@@ -166,7 +169,14 @@ SDL_Texture* Renderer::scaledCopy(const Texture* tex, SDL_Texture* drawable, con
     return out;
 }
 
-size_t Renderer::copiesHeld() const { return bytesHeld(scaled_) + bytesHeld(framed_); }
+size_t Renderer::copiesHeld() const {
+    size_t layers = 0;
+    for (SDL_Texture* t : layerPool_) {
+        int w = 0, h = 0;
+        if (t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0) layers += static_cast<size_t>(w) * h * 4;
+    }
+    return bytesHeld(scaled_) + bytesHeld(framed_) + layers;
+}
 
 void Renderer::dropOldScaledCopies() {
     // Past the budget, copies drawn in the last frame still stay: dropping
@@ -174,8 +184,17 @@ void Renderer::dropOldScaledCopies() {
     auto old = [this](unsigned long long lastUsed, size_t bytes) {
         return lastUsed + kScaledFrames < frameNumber_ || (bytes > kScaledBudget && lastUsed + 1 < frameNumber_);
     };
+    const size_t held = copiesHeld();
     dropOldest(scaled_, old);
     dropOldest(framed_, old);
+    // A stencil clip shown once (a lesson's spotlight) held two pictures of
+    // the whole frame for the rest of the run.
+    for (size_t depth = 0; depth < layerPool_.size(); ++depth)
+        if (layerPool_[depth] && layerUsed_[depth] + kScaledFrames < frameNumber_) {
+            SDL_DestroyTexture(layerPool_[depth]);
+            layerPool_[depth] = nullptr;
+        }
+    if (held - copiesHeld() >= kReleasedMuch) memory::releaseFreed();
 }
 
 void Renderer::fill(const PixelRect& r, Color4B c) {
@@ -526,7 +545,11 @@ size_t Renderer::drawInBands(size_t begin, const PixelRect& region) {
 }
 
 SDL_Texture* Renderer::layerTexture(int depth) {
-    if (static_cast<size_t>(depth) >= layerPool_.size()) layerPool_.resize(depth + 1, nullptr);
+    if (static_cast<size_t>(depth) >= layerPool_.size()) {
+        layerPool_.resize(depth + 1, nullptr);
+        layerUsed_.resize(depth + 1, 0);
+    }
+    layerUsed_[depth] = frameNumber_;
     Size f = targetSize();
     int w = std::max(1, static_cast<int>(f.width)), h = std::max(1, static_cast<int>(f.height));
     SDL_Texture*& slot = layerPool_[depth];

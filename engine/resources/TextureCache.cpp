@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Log.h"
+#include "engine/sys/Memory.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ void TextureCache::noteLoader(const std::string& key) {
 void TextureCache::keepForRun(const std::string& key) { loadedBy_.erase(key); }
 
 void TextureCache::dropUnused() {
+    size_t dropped = 0;  // bytes of the pictures dropped
     for (auto it = loadedBy_.begin(); it != loadedBy_.end();) {
         // This runs every frame: a loader still alive is passed over before
         // any lookup. Its picture is held, for whatever removes a picture
@@ -62,12 +64,15 @@ void TextureCache::dropUnused() {
         if (tex == textures_.end()) {
             it = loadedBy_.erase(it);
         } else if (tex->second.use_count() == 1) {
+            dropped += static_cast<size_t>(tex->second->width()) * tex->second->height() * 4;
             textures_.erase(tex);
             it = loadedBy_.erase(it);
         } else {
             ++it;
         }
     }
+    // A scene's pictures go a frame after it: their memory back to the system.
+    if (dropped >= (1u << 20)) memory::releaseFreed();
 }
 
 void TextureCache::addImageAsync(const std::string& path, Callback callback) {

@@ -283,6 +283,32 @@ TEST_F(Redraw, CopiesForDrawingStaySmallAndStayWhileInUse) {
     }
 }
 
+// A stencil clip draws through two offscreen layers the size of the frame;
+// a clip shown once (a lesson's spotlight) must not hold them for the run,
+// and one shown again draws as before.
+TEST_F(Redraw, TheLayersOfAStencilClipGoSoonAfterItDoes) {
+    auto bg = Sprite::createWithTexture(opaquePattern(720, 1280));
+    bg->setAnchorPoint({0, 0});
+    scene->addChild(bg);
+    auto stencil = DrawNode::create();
+    stencil->drawSolidRect({200, 500}, {520, 760}, {1, 1, 1, 1});
+    auto clip = ClippingNode::create(stencil);
+    auto inside = Sprite::createWithTexture(pattern(200, 200));
+    inside->setPosition(360, 630);
+    clip->addChild(inside);
+    scene->addChild(clip);
+    frame();
+    const size_t frameBytes = 720u * 1280 * 4;
+    EXPECT_GE(renderer().copiesHeld(), 2 * frameBytes) << "the clip's layers";
+    const auto shown = pixels();
+    clip->setVisible(false);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_LT(renderer().copiesHeld(), frameBytes);
+    clip->setVisible(true);
+    frame();
+    EXPECT_EQ(pixels(), shown);
+}
+
 // Pictures in quads as particles and labels draw them: a batch of
 // triangles, each quad turned, sized, tinted and faded on its own.
 class Quads : public Node {
