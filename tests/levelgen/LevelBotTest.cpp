@@ -3,17 +3,26 @@
 // person-like bot wins a board of our own with more shots, the proof
 // that every level file is won from the first seed within its shots, that
 // the shots and star scores come from the bot's plays of the boards as they
-// are, and a picture of one level of each episode range and of each lesson
-// level's board, for a person to look at.
+// are, that no play wins a level in one shot outside the lessons that ask
+// for it, that a "Pet" level's kittens are in sight once its board has
+// settled, and a picture of one level of each episode range and of each
+// lesson level's board, for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
+#include "Common/RunGlobals.h"
 #include "Conf/Config.h"
+#include "Conf/GameModes.h"
 #include "Conf/TeachConfig.h"
 #include "GameScene/GameLogic.h"
+#include "GameScene/GameScene.h"
+#include "GameScene/GameSceneUI.h"
+#include "Lib/UILoader.h"
 #include "LevelBot.h"
 #include "LevelFiles.h"
 #include "Plays.h"
@@ -182,6 +191,101 @@ TEST(BotPlays, EveryLevelsShotsAndStarsComeFromThePlaysOfItsBoardAsItIs) {
     EXPECT_TRUE(stale.empty()) << stale.size() << " levels changed since the bot played them, the first "
                                << stale.front() << ": run tools/levelbot/play-all.sh";
 }
+
+// The lessons whose board is meant to be won by its first shot, and why.
+// Every other level needs at least two shots in every recorded play.
+const std::map<int, const char*> kOneShotLessons = {
+    {1, "the game's first shot: its lesson is dragging, letting go and seeing the kittens freed"},
+    {25, "the phoenix egg's lesson hands over the egg, and its one blast is what the lesson shows"},
+    {106, "the plus bubbles' lesson: bursting them gives the shots back, so a win can cost one"},
+};
+
+TEST(BotPlays, NoPlayWinsALevelInOneShotOutsideTheLessonsThatAskForIt) {
+    gTeachConfig = TeachConfig::create();
+    auto plays = levelgen::Plays::load(std::string(ORBALON_SOURCE_DIR) + "/assets/levels/plays.json");
+    std::ostringstream found;
+    int count = 0;
+    for (int n = 1; n <= kLevels; ++n) {
+        if (kOneShotLessons.count(n)) continue;
+        const std::string key = levelgen::playKey(levelFile(n));
+        std::vector<std::string> bots;
+        for (const auto& [bot, samples] : {std::pair{"greedy", plays.samplesFor(n, key)},
+                                           std::pair{"person-like", plays.personFor(n, key)}}) {
+            if (!samples) continue;
+            int oneShot = 0;
+            for (const auto& s : *samples) oneShot += s.won && s.shots <= 1;
+            if (oneShot) bots.push_back(std::to_string(oneShot) + " of " + std::to_string(samples->size()) + " " + bot);
+        }
+        if (bots.empty()) continue;
+        ++count;
+        found << "\n  level " << n << ":";
+        for (const auto& b : bots) found << " " << b;
+    }
+    EXPECT_EQ(count, 0) << "levels won in one shot (plays of the bot):" << found.str();
+    // A lesson in the table still asks for a board that is won at all.
+    for (const auto& [n, why] : kOneShotLessons) {
+        EXPECT_TRUE(gTeachConfig.graphTeach(std::to_string(n)) || gTeachConfig.textTeach(std::to_string(n)))
+            << "level " << n << " has no lesson: " << why;
+    }
+}
+
+// A "Pet" level's goal is in sight when the board has settled: the
+// kittens' bubbles lie below the top bar (whose lower edge is the board's
+// top line), inside the screen's width, on a 16:9 phone. By range of 15
+// levels, as the proof.
+class PetGoal : public Bot, public ::testing::WithParamInterface<int> {
+protected:
+    // The top bar's lower edge, in the scene, as the player's level scene
+    // lays it out (the same for every level of a frame).
+    float topBarEdge(int n) {
+        gCurrentLevel = n;
+        engine::Director::instance().replaceScene(GameScene::createScene());
+        step();
+        auto layer = gGameSceneHandler.lock();
+        auto hud = layer ? layer->gameUI() : nullptr;
+        auto bar = hud ? UILoader::seekNodeByName(hud->topUI, "TopBg") : nullptr;
+        const float edge = bar ? bar->convertToWorldSpace({0, 0}).y : 0;
+        levelbot::leaveLevel();
+        return edge;
+    }
+};
+
+TEST_P(PetGoal, EveryKittenIsInSightOnceTheBoardHasSettled) {
+    const int first = GetParam();
+    const float width = engine::Director::instance().getVisibleSize().width;
+    float edge = 0;
+    for (int n = first; n < first + 15 && n <= kLevels; ++n) {
+        if (GameModes.mode(n) != "Pet") continue;
+        if (edge == 0) edge = topBarEdge(n);
+        ASSERT_GT(edge, 0) << "level " << n << ": no top bar";
+        ASSERT_TRUE(levelbot::enterLevel(n, 1)) << n;
+        ASSERT_TRUE(levelbot::reachAim()) << "level " << n << " never took an aim";
+        auto& g = GameLogic;
+        int kittens = 0;
+        std::vector<std::string> hidden;
+        for (int r = 1; r <= g.rowTableCount(); ++r)
+            for (int c = 1; c <= g.getColNum(r); ++c) {
+                BubblePtr b = g.getBubble(r, c);
+                if (!b || b->type != BubbleType::ANIMAL_BUBBLE) continue;
+                ++kittens;
+                const engine::Vec2 at = b->getParent()->convertToWorldSpace(b->getPosition());
+                const float radius = GameConfig::BubbleRadius;
+                const bool inSight = at.y + radius <= edge + 1 && at.y - radius >= 0 && at.x - radius >= -1 &&
+                                     at.x + radius <= width + 1;
+                if (!inSight) hidden.push_back("(" + std::to_string(r) + ", " + std::to_string(c) + ")");
+            }
+        EXPECT_GT(kittens, 0) << "level " << n << " has no kitten";
+        std::string cells;
+        for (const auto& h : hidden) cells += " " + h;
+        EXPECT_TRUE(hidden.empty()) << "level " << n << ": " << hidden.size() << " of " << kittens
+                                    << " kittens out of sight (the board's lowest row is " << g.lvTotalRowNum
+                                    << "):" << cells;
+        levelbot::leaveLevel();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, PetGoal, ::testing::Range(1, kLevels + 1, 15),
+                         [](const auto& info) { return "Levels" + std::to_string(info.param); });
 
 // Pictures of the boards as the player meets them, once the lessons are
 // passed: <build>/screenshots/levels/.
