@@ -2,8 +2,8 @@
 # Measures the levels' difficulty: the greedy bot and the person-like bot
 # play the levels as written and the results go to
 # tools/levelgen/BotResults.md, with the chart of the person-like bot along
-# the map in <build>/BotResults.png. It plays in at most four processes,
-# niced, so that it shares the machine.
+# the map in <build>/BotResults.png, copied to tools/levelgen/BotResults.png.
+# It plays in at most four processes, niced, so that it shares the machine.
 #   LEVELBOT_SEEDS   seeds 1 to N (default 3)
 #   LEVELBOT_LEVELS  only these levels, e.g. 1-45 or 6,10,21-25 (default: all)
 #   LEVELBOT_EVERY   or every N-th level from level 1, e.g. 5
@@ -25,3 +25,5 @@ fi
 build_orbalon levelbot resources
 nice -n 19 "$build/tools/levelbot/levelbot" assets/levels/design.json --seeds "$seeds" --jobs "$jobs" "${levels[@]}" \
   --compare tools/levelgen/BotResults.md --chart "$build/BotResults.png" | grep -v '^\(person-like: \)\?level '
+# The chart beside the results, where tools/levelgen/README.md shows it.
+cp "$build/BotResults.png" tools/levelgen/BotResults.png
