@@ -47,6 +47,16 @@ int runUntil(const char* file, char** argv) {
     return 1;
 }
 
+// A pattern over the whole stored text. The standard library's matcher
+// recurses once a character for a leading ".*", which overflows the stack on
+// a record of all 615 levels (under the sanitizers at once): such a pattern
+// is searched for as the text's end instead, the same test.
+bool matches(const std::string& text, const std::string& pattern) {
+    if (pattern.starts_with(".*"))
+        return std::regex_search(text, std::regex("(?:" + pattern.substr(2) + ")$"));
+    return std::regex_match(text, std::regex(pattern));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,8 +93,7 @@ int main(int argc, char** argv) {
         }
         std::string key = want.substr(0, eq), value = want.substr(eq + 1);
         std::string got = kv.getString(key).value_or("(none)");
-        bool same = value.size() > 1 && value[0] == '~' ? std::regex_match(got, std::regex(value.substr(1)))
-                                                        : got == value;
+        bool same = value.size() > 1 && value[0] == '~' ? matches(got, value.substr(1)) : got == value;
         if (!same) {
             std::fprintf(stderr, "the stored %s is \"%s\", not \"%s\"\n", key.c_str(), got.c_str(), value.c_str());
             ++bad;
