@@ -495,6 +495,8 @@ TEST_F(Server, AFailedRankingAnswersNothingOnce) {
         settle();
         EXPECT_EQ(outcome.calls, 1) << c.what;
         EXPECT_EQ(outcome.records, std::nullopt) << c.what;
-        if (c.port) EXPECT_EQ(server.requests().size(), before) << c.what << ": nothing may be sent";
+        if (c.port) {
+            EXPECT_EQ(server.requests().size(), before) << c.what << ": nothing may be sent";
+        }
     }
 }

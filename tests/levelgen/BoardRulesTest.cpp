@@ -102,8 +102,12 @@ TEST_F(Generated, KittensOfATallBoardSitInTheRowsShownOnceItHasSettled) {
     // Under the top shown row, which the level's top bar covers.
     EXPECT_GT(highest, top);
     // The depth still places them within what is shown.
-    if (depth == 0.0) EXPECT_LE(highest, top + 4);
-    if (depth == 1.0) EXPECT_GE(lowest, b.lowestRow() - 3);
+    if (depth == 0.0) {
+      EXPECT_LE(highest, top + 4);
+    }
+    if (depth == 1.0) {
+      EXPECT_GE(lowest, b.lowestRow() - 3);
+    }
   }
 }
 

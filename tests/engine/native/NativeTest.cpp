@@ -295,7 +295,9 @@ TEST_F(Native, AnAnswerIsChosenByTheValueOfAnArgument) {
     for (const auto& c : cases) {
         auto r = native::callStatic("AppActivity", "getUserInfo", "(II)V", {"first", c.arg});
         EXPECT_EQ(r.ok, c.ok) << c.arg.describe();
-        if (c.result) EXPECT_EQ(r.result.asText(), c.result) << c.arg.describe();
+        if (c.result) {
+            EXPECT_EQ(r.result.asText(), c.result) << c.arg.describe();
+        }
     }
     EXPECT_FALSE(native::callStatic("AppActivity", "getUserInfo", "(I)V", {7}).ok) << "too few arguments, no default";
 }
@@ -401,8 +403,9 @@ TEST_F(Native, BadListsChoicesAndEventsAreReportedAndSkipped) {
                             "events[4]", "events[5]", "events[6]"}) {
         EXPECT_TRUE(log.has(log::Level::Warn, {"test settings", key})) << key;
         std::string k(key);
-        if (k.rfind("Bad.", 0) == 0)
+        if (k.rfind("Bad.", 0) == 0) {
             EXPECT_FALSE(native::callStatic("Bad", k.substr(4), "()V").ok) << key;
+        }
     }
     EXPECT_FALSE(log.has(log::Level::Warn, {"events[0]"}));
     EXPECT_EQ(native::pendingCallbacks(), 1u) << "only the good event waits";
