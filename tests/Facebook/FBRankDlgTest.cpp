@@ -73,14 +73,7 @@ public:
     void noFriendList() { GlobalData.UserFriendsList.reset(); }
 
 protected:
-    void settle() {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (engine::HttpClient::instance().pending() > 0 && std::chrono::steady_clock::now() < deadline) {
-            step();
-            std::this_thread::sleep_for(1ms);
-        }
-        step(2);
-    }
+    void settle() { settleRequests(2); }
     std::vector<std::string> queries() {
         std::vector<std::string> out;
         for (const auto& r : server.requests()) out.push_back(r.path + "?" + r.query);

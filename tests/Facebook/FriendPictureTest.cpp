@@ -41,14 +41,7 @@ protected:
         ASSERT_GT(png.size(), 100u);
     }
     // Frames until every request has answered.
-    void settle() {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (engine::HttpClient::instance().pending() > 0 && std::chrono::steady_clock::now() < deadline) {
-            step();
-            std::this_thread::sleep_for(1ms);
-        }
-        step();
-    }
+    void settle() { settleRequests(1); }
     static std::string shown(const std::shared_ptr<engine::Node>& holder) {
         std::string names;
         for (const auto& c : holder->getChildren()) names += (names.empty() ? "" : ",") + c->getName();

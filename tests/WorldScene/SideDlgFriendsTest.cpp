@@ -93,14 +93,7 @@ protected:
         std::lock_guard lock(mutex);
         next = std::move(r);
     }
-    void settle() {
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (engine::HttpClient::instance().pending() > 0 && std::chrono::steady_clock::now() < deadline) {
-            step();
-            std::this_thread::sleep_for(1ms);
-        }
-        step(2);
-    }
+    void settle() { settleRequests(2); }
     std::shared_ptr<SideDlg> panel() { return host()->sideDlg; }
     // The map entered and the friends' levels asked for by its refresh.
     void openMap(const std::string& body) {

@@ -1,7 +1,11 @@
 #include "Headless.h"
 
+#include <chrono>
+#include <thread>
+
 #include "Fixtures.h"
 #include "engine/app/Services.h"
+#include "engine/net/HttpClient.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -30,6 +34,15 @@ engine::TexturePtr HeadlessTest::screenshot() {
     auto t = engine::Texture::loadFromFile(path);
     EXPECT_TRUE(t);
     return t;
+}
+
+void HeadlessTest::settleRequests(int after) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine::HttpClient::instance().pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    step(after);
 }
 
 void HeadlessTest::step(int n) {

@@ -27,6 +27,10 @@ protected:
     // Runs n frames of the loop.
     void step(int n = 1);
 
+    // Frames until every HTTP request has been answered (at most 10 s of
+    // waiting), then `after` frames more for what the answers start.
+    void settleRequests(int after = 1);
+
     // Draws the running scene and reads the frame back, from a file of this
     // test's own (the suites run in parallel).
     engine::TexturePtr screenshot();

@@ -70,6 +70,22 @@ protected:
         return pixels();
     }
 
+    // A full-frame backdrop and 24 pictures of 60 x 60 in a grid, far enough
+    // apart that joining any two would draw about as much again as the two.
+    std::vector<std::shared_ptr<Sprite>> backdropAndGrid(const TexturePtr& art) {
+        auto bg = Sprite::createWithTexture(pattern(720, 1280));
+        bg->setAnchorPoint({0, 0});
+        scene->addChild(bg);
+        std::vector<std::shared_ptr<Sprite>> bits;
+        for (int i = 0; i < 24; ++i) {
+            auto s = Sprite::createWithTexture(art);
+            s->setPosition(90.f + (i % 4) * 180, 100.f + (i / 4) * 210);
+            scene->addChild(s);
+            bits.push_back(s);
+        }
+        return bits;
+    }
+
     // A background, pictures scaled, turned, mirrored, tinted and
     // see-through, a label and a stencil clip: what screens are made of.
     void buildBusyScene() {
@@ -468,19 +484,7 @@ TEST_F(Redraw, TheFrameDrawnInBandsOnSeveralThreadsIsTheFrameDrawnOnOne) {
 // Many small things moving apart (a board falling) redraw about where they
 // are, not one rectangle around them all.
 TEST_F(Redraw, ThingsMovingApartRedrawLittleMoreThanWhereTheyAre) {
-    auto bg = Sprite::createWithTexture(pattern(720, 1280));
-    bg->setAnchorPoint({0, 0});
-    scene->addChild(bg);
-    // 24 pictures of 60 x 60 in a grid, far enough apart that joining any
-    // two would draw about as much again as the two.
-    auto art = pattern(60, 60);
-    std::vector<std::shared_ptr<Sprite>> bits;
-    for (int i = 0; i < 24; ++i) {
-        auto s = Sprite::createWithTexture(art);
-        s->setPosition(90.f + (i % 4) * 180, 100.f + (i / 4) * 210);
-        scene->addChild(s);
-        bits.push_back(s);
-    }
+    auto bits = backdropAndGrid(pattern(60, 60));
     frame();
     frame();
     for (int i = 1; i <= 3; ++i) {
@@ -495,17 +499,8 @@ TEST_F(Redraw, ThingsMovingApartRedrawLittleMoreThanWhereTheyAre) {
 // One of many going or coming redraws where it was, not everything drawn
 // after it (a board's bubble bursting under the HUD).
 TEST_F(Redraw, OneOfManyGoingOrComingRedrawsOnlyWhereItLies) {
-    auto bg = Sprite::createWithTexture(pattern(720, 1280));
-    bg->setAnchorPoint({0, 0});
-    scene->addChild(bg);
     auto art = pattern(60, 60, 200);
-    std::vector<std::shared_ptr<Sprite>> bits;
-    for (int i = 0; i < 24; ++i) {
-        auto s = Sprite::createWithTexture(art);
-        s->setPosition(90.f + (i % 4) * 180, 100.f + (i / 4) * 210);
-        scene->addChild(s);
-        bits.push_back(s);
-    }
+    auto bits = backdropAndGrid(art);
     auto panel = Sprite::createWithTexture(pattern(640, 900, 120));
     panel->setPosition(360, 640);
     scene->addChild(panel);
