@@ -1,7 +1,8 @@
 // The 615 generated level files, read the way the game reads them: every
 // field valid, the modes of GameModes, every bubble held when the level
 // starts, goals the player can reach, each kind first at its lesson's level,
-// difficulty rising and hard levels harder than their neighbours.
+// difficulty rising, hard levels harder than their neighbours, and no
+// level's shots far off its neighbours' unless its board explains them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -459,6 +461,64 @@ TEST_F(LevelFiles, DifficultyRisesAlongTheMapAndHardLevelsStandOut) {
       EXPECT_GT(h.goal, median(goals)) << "hard level " << hard;
     }
   }
+}
+
+// A level's shots against those of the ten levels around it (five on each
+// side, shifted at the ends of the map): BallNum more than half again the
+// neighbours' median, or below two thirds of it, is far off. More shots
+// are for a harder board: a fifth more bubbles than the neighbours'
+// median, more colours or more special kinds than theirs, or a level
+// marked hard. Fewer shots are for an easier board (a fifth fewer bubbles,
+// fewer colours or kinds) or a level marked hard. Anything else is a level
+// whose shots jump with nothing on the board to show for it.
+struct Neighbourhood {
+  double shots, bubbles, colours, kinds;
+};
+
+int specialKinds(const Level& l) {
+  std::set<T> kinds;
+  for (const auto& [c, b] : l.cells)
+    if (b.type != T::Plain && b.type != T::Kitten) kinds.insert(b.type);
+  return static_cast<int>(kinds.size());
+}
+
+Neighbourhood around(int n) {
+  const int first = std::clamp(n - 5, 1, kLevelTotal - 10);
+  std::vector<double> shots, bubbles, colours, kinds;
+  for (int m = first; m <= first + 10; ++m) {
+    if (m == n) continue;
+    shots.push_back(level(m).ballNum);
+    bubbles.push_back(static_cast<double>(level(m).cells.size()));
+    colours.push_back(level(m).colours);
+    kinds.push_back(specialKinds(level(m)));
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+  };
+  return {median(shots), median(bubbles), median(colours), median(kinds)};
+}
+
+TEST_F(LevelFiles, NoLevelsShotsAreFarOffItsNeighboursWithoutItsBoardToShowForIt) {
+  std::ostringstream found;
+  int count = 0;
+  for (int n = 1; n <= kLevelTotal; ++n) {
+    const Level& l = level(n);
+    const Neighbourhood near = around(n);
+    const double bubbles = static_cast<double>(l.cells.size());
+    const int kinds = specialKinds(l);
+    const bool hard = Config.isHardLevel(n);
+    const bool harder = hard || bubbles >= near.bubbles * 1.2 || l.colours > near.colours || kinds > near.kinds;
+    const bool easier = hard || bubbles <= near.bubbles * 0.8 || l.colours < near.colours || kinds < near.kinds;
+    const bool above = l.ballNum > near.shots * 1.5, below = l.ballNum < near.shots / 1.5;
+    if ((above && !harder) || (below && !easier)) {
+      ++count;
+      found << "\n  level " << n << ": " << l.ballNum << " shots, its neighbours' median " << near.shots << "; "
+            << bubbles << " bubbles (" << near.bubbles << "), " << l.colours << " colours (" << near.colours << "), "
+            << kinds << " kinds (" << near.kinds << ")";
+    }
+  }
+  EXPECT_EQ(count, 0) << "levels whose shots are far off their neighbours' with a board like theirs:" << found.str();
 }
 
 }  // namespace
