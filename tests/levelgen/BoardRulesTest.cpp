@@ -1,6 +1,7 @@
 // What the generator asks of a board before it keeps it: no single shot
 // wins it, a "Pet" level's kittens sit in the rows a 16:9 screen shows
-// once the board has settled, and the figures hard levels take are dense.
+// once the board has settled, its need lies near its neighbours', and the
+// figures hard levels take are dense.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +110,39 @@ TEST_F(Generated, KittensOfATallBoardSitInTheRowsShownOnceItHasSettled) {
       EXPECT_GE(lowest, b.lowestRow() - 3);
     }
   }
+}
+
+TEST_F(Generated, ABoardWhoseNeedStraysFromItsNeighboursIsDrawnAgainWithinItsBand) {
+  // The band around the neighbours' median: a hard level may need more
+  // but not less; lessons and the first levels keep their boards.
+  int plainLevel = 300, hardLevel = 300;
+  while (Config.isHardLevel(plainLevel) || levelgen::planFor(design, plainLevel).lesson) ++plainLevel;
+  while (!Config.isHardLevel(hardLevel)) ++hardLevel;
+  const double spread = design.steady.spread;
+  ASSERT_GT(spread, 1);
+  auto band = levelgen::needBand(design, levelgen::planFor(design, plainLevel), 10);
+  ASSERT_TRUE(band);
+  EXPECT_DOUBLE_EQ(band->low, 10 / spread);
+  EXPECT_DOUBLE_EQ(band->high, 10 * spread);
+  band = levelgen::needBand(design, levelgen::planFor(design, hardLevel), 10);
+  ASSERT_TRUE(band);
+  EXPECT_DOUBLE_EQ(band->low, 10);
+  EXPECT_DOUBLE_EQ(band->high, 10 * spread * spread);
+  for (int n : {121, 6, design.steady.from - 1}) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(levelgen::needBand(design, levelgen::planFor(design, n), 10));
+  }
+
+  // A band that holds the first board keeps it; one no board reaches
+  // gives the nearest board the tries drew.
+  const auto plan = levelgen::planFor(design, plainLevel);
+  const auto first = levelgen::generate(design, plan);
+  const double need = first.estimate.shots;
+  const auto kept = levelgen::generate(design, plan, levelgen::NeedBand{need / 2, need * 2});
+  EXPECT_EQ(kept.board.codes(), first.board.codes());
+  const auto nearest = levelgen::generate(design, plan, levelgen::NeedBand{0.01, 0.02});
+  EXPECT_LE(nearest.estimate.shots, need);
+  EXPECT_TRUE(nearest.estimate.solved());
 }
 
 TEST(BoardRules, TheHardLevelsFiguresAreDenseMirroredAndHangFromTheTop) {

@@ -469,8 +469,9 @@ TEST_F(LevelFiles, DifficultyRisesAlongTheMapAndHardLevelsStandOut) {
 // are for a harder board: a fifth more bubbles than the neighbours'
 // median, more colours or more special kinds than theirs, or a level
 // marked hard. Fewer shots are for an easier board (a fifth fewer bubbles,
-// fewer colours or kinds) or a level marked hard. Anything else is a level
-// whose shots jump with nothing on the board to show for it.
+// fewer colours or kinds) or a level marked hard. A lesson's board is made
+// for its lesson, not for its range. Anything else is a level whose shots
+// jump with nothing on the board to show for it.
 struct Neighbourhood {
   double shots, bubbles, colours, kinds;
 };
@@ -507,9 +508,9 @@ TEST_F(LevelFiles, NoLevelsShotsAreFarOffItsNeighboursWithoutItsBoardToShowForIt
     const Neighbourhood near = around(n);
     const double bubbles = static_cast<double>(l.cells.size());
     const int kinds = specialKinds(l);
-    const bool hard = Config.isHardLevel(n);
-    const bool harder = hard || bubbles >= near.bubbles * 1.2 || l.colours > near.colours || kinds > near.kinds;
-    const bool easier = hard || bubbles <= near.bubbles * 0.8 || l.colours < near.colours || kinds < near.kinds;
+    const bool apart = Config.isHardLevel(n) || gTeachConfig.graphTeach(std::to_string(n)) != nullptr;
+    const bool harder = apart || bubbles >= near.bubbles * 1.2 || l.colours > near.colours || kinds > near.kinds;
+    const bool easier = apart || bubbles <= near.bubbles * 0.8 || l.colours < near.colours || kinds < near.kinds;
     const bool above = l.ballNum > near.shots * 1.5, below = l.ballNum < near.shots / 1.5;
     if ((above && !harder) || (below && !easier)) {
       ++count;

@@ -93,6 +93,7 @@ TEST_F(LevelgenRun, ADesignThatBreaksItsRulesIsRefusedWithItsFault) {
       {"an unknown figure", "\"shape\": \"funnel\", \"pattern\": \"rows\", \"rows\": 6",
        "\"shape\": \"spiral\", \"pattern\": \"rows\", \"rows\": 6", "unknown name \"spiral\""},
       {"broken JSON", "\"seed\": 615,", "\"seed\": 615", "parse error"},
+      {"a steady band that holds nothing", "\"spread\": 1.5", "\"spread\": 0.9", "spread must be above 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 // along the map, and the plays file that carries both bots.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,9 +18,10 @@ namespace {
 using levelgen::Sample;
 
 std::vector<Sample> plays(std::initializer_list<int> shots) {
-  // 0: a play lost with every shot to spare.
+  // 0: a play lost when its shots ran out (it was measured with
+  // kMeasureShots); below 0: one lost to the board at that many shots.
   std::vector<Sample> out;
-  for (int s : shots) out.push_back({s != 0, s, 5000});
+  for (int s : shots) out.push_back({s > 0, s == 0 ? levelgen::kMeasureShots : std::abs(s), 5000});
   return out;
 }
 
@@ -40,6 +42,11 @@ TEST(ShotsFromPlays, TheFewestShotsWithWhichTheShareOfPlaysWins) {
       {plays({10, 0, 14, 0, 18, 20, 22, 0, 26, 28}), 0.6, 26},
       {plays({10, 0, 14, 0, 18, 20, 22, 0, 26, 28}), 0.9, 28},
       {plays({0, 0, 0}), 0.5, std::nullopt},
+      // A play a death bubble ended says nothing of the shots: the share is
+      // of the others.
+      {plays({10, 12, 14, 16, 18, -4, -6, -3, -9, -2}), 0.6, 14},
+      {plays({10, -4, 14, 0, 18}), 0.75, 18},
+      {plays({-4, -6}), 0.5, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);

@@ -79,8 +79,7 @@ int usage() {
     return 2;
 }
 
-// Shots to spare for a measuring play: more than any level needs.
-constexpr int kMeasureBalls = 200;
+constexpr int kMeasureBalls = levelgen::kMeasureShots;
 
 nlohmann::json readLevelFile(int n) {
     std::ifstream in(fs::path(resourceRoot()).parent_path() / levelFileName(n));
@@ -352,6 +351,13 @@ int main(int argc, char** argv) {
                 }
             plays.levels[n] = std::move(lp);
         }
+        // The levels as the next build writes them from these plays.
+        std::vector<levelgen::Level> built;
+        if (measure) {
+            built = levelgen::generateLevels(design, std::max(1u, std::thread::hardware_concurrency()));
+            for (auto& l : built) levelgen::applyPlays(l, plays, design);
+            levelgen::steadyShots(built, plays, design);
+        }
         int lostFirst = 0;
         for (int n : levels) {
             LevelRow row;
@@ -361,12 +367,10 @@ int main(int argc, char** argv) {
             row.ballNum = file["BallNum"].get<int>();
             row.stars = {file["Star1Score"].get<int>(), file["Star2Score"].get<int>(), file["Star3Score"].get<int>()};
             if (measure) {
-                // The level as the next build writes it from these plays.
-                levelgen::Level next = levelgen::generate(design, levelgen::planFor(design, n));
+                const levelgen::Level& next = built[static_cast<size_t>(n - 1)];
                 if (levelgen::playKey(nlohmann::json::parse(levelgen::levelJson(next))) != plays.levels[n].key)
                     throw std::runtime_error("level " + std::to_string(n) +
                                              " in the resource tree is not the design's: build first");
-                levelgen::applyPlays(next, plays, design);
                 row.ballNum = next.ballNum;
                 row.stars = next.stars;
             }

@@ -138,6 +138,14 @@ Design Design::parse(const nlohmann::json& json) {
       if (!d.kind(name)) fail(where, "unknown kind \"" + name + "\"");
   }
 
+  if (json.contains("steady")) {
+    const auto& s = json["steady"];
+    d.steady.from = s.value("from", d.steady.from);
+    d.steady.spread = s.value("spread", d.steady.spread);
+    d.steady.tries = s.value("tries", d.steady.tries);
+    if (d.steady.spread <= 1) fail("steady", "spread must be above 1");
+    if (d.steady.tries < 1) fail("steady", "tries must be at least 1");
+  }
   if (json.contains("stars")) {
     const auto& s = json["stars"];
     d.stars.one = s.value("one", d.stars.one);

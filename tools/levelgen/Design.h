@@ -61,6 +61,18 @@ struct LevelPlan {
   std::vector<std::string> skillBubbles;  // skills whose bubbles may be on the board
 };
 
+// How far a board's need may stray from its neighbours': the estimate's
+// shots of a level against the median of the ten levels around it. A
+// board that strays further is drawn again, up to `tries` draws, so that
+// the shots do not jump from level to level with nothing on the board to
+// show for it. A hard level may need more, up to spread squared, but not
+// less than its neighbours. Off when `from` is 0.
+struct SteadyRule {
+  int from = 0;  // the first level it holds for
+  double spread = 1.5;
+  int tries = 24;
+};
+
 struct StarRule {
   // Shares of the estimated shots left over for two and three stars, and
   // the share of a plain win's score that marks the first star.
@@ -85,6 +97,7 @@ class Design {
   std::vector<KindInfo> kinds;                 // in the design's order
   std::map<std::string, int> skillBubbleFirst;  // "fire" -> first level
   StarRule stars;
+  SteadyRule steady;
 
   const KindInfo* kind(const std::string& name) const;
   // The plan of one level, from its range, the hard-level rules and its own

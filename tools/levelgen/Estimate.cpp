@@ -433,6 +433,7 @@ std::optional<int> shotsForWinRate(const std::vector<Sample>& plays, double winR
   std::vector<int> shots;
   int worst = 0;
   for (const auto& s : plays) {
+    if (!s.won && s.shots < kMeasureShots) continue;
     shots.push_back(s.won ? s.shots : std::numeric_limits<int>::max());
     if (s.won) worst = std::max(worst, s.shots);
   }

@@ -20,6 +20,11 @@
 
 namespace levelgen {
 
+// The shots of the copy of a level the bots measure it with: more than any
+// level needs, so that a measured play that ends short of them was lost to
+// the board (a death bubble), not for want of shots.
+inline constexpr int kMeasureShots = 200;
+
 struct Sample {
   bool won = false;
   int shots = 0;  // bubbles the play needed in the launcher (its peak, with plus and minus bubbles counted)
@@ -55,9 +60,11 @@ long long bonusPoints(int left);
 // never asks for more than the best play kept.
 std::array<int, 3> starScores(const Estimate& e, int ballNum, const StarRule& rule);
 
-// The fewest shots with which at least `winRate` of the plays win (a lost
-// play needs more than any); when fewer plays win than that asks, the
-// shots of the worst win. Nothing when none won.
+// The fewest shots with which at least `winRate` of the plays win (a play
+// lost for want of shots needs more than any; one lost to the board before
+// its shots ran out is not counted: no shots would have won it); when
+// fewer plays win than that asks, the shots of the worst win. Nothing when
+// none won.
 std::optional<int> shotsForWinRate(const std::vector<Sample>& plays, double winRate);
 
 // Star scores from both bots' plays: the first star at a share of a

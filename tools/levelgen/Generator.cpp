@@ -1,11 +1,15 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "Conf/BoosterConfig.h"
 #include "Conf/Config.h"
@@ -364,13 +368,26 @@ int ballsFor(const Estimate& e, const LevelPlan& plan, const Design& design) {
 
 }  // namespace
 
-Level generate(const Design& design, const LevelPlan& plan) {
-  Level best;
+std::optional<NeedBand> needBand(const Design& design, const LevelPlan& plan, double neighbours) {
+  const SteadyRule& rule = design.steady;
+  if (rule.from == 0 || plan.level < rule.from || plan.lesson || plan.oneShot || plan.balls > 0 || !plan.cells.empty() ||
+      neighbours <= 0)
+    return std::nullopt;
+  if (plan.hard) return NeedBand{neighbours, neighbours * rule.spread * rule.spread};
+  return NeedBand{neighbours / rule.spread, neighbours * rule.spread};
+}
+
+int firstNeighbour(int n, int levels) { return std::clamp(n - 5, 1, std::max(1, levels - 10)); }
+
+Level generate(const Design& design, const LevelPlan& plan, const std::optional<NeedBand>& band) {
+  std::optional<Level> closest;
+  double closestOff = 0;
   std::string why;
   // A few attempts with fresh draws; a board the estimate cannot win is
-  // built again.
+  // built again, and so is one whose need strays out of its band.
   int oneShotBoards = 0;
-  for (int attempt = 0; attempt < 8; ++attempt) {
+  const int attempts = band ? std::max(8, design.steady.tries) : 8;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     // A variant draws afresh from its own streams.
     const std::uint64_t stream = static_cast<std::uint64_t>(plan.variant) * 100 + static_cast<std::uint64_t>(attempt);
     Rng rng = Rng::forLevel(design.seed, plan.level, 10 + stream);
@@ -459,9 +476,65 @@ Level generate(const Design& design, const LevelPlan& plan) {
     if (plan.order == "exposed") level.order = exposedOrder(board, 6);
     for (int c : plan.orderColours) level.order.push_back(c);
     if (!plan.orderColours.empty()) level.order.push_back(0);
-    return level;
+    if (!band || band->holds(level.estimate.shots)) return level;
+    const double shots = std::max(level.estimate.shots, 0.1);
+    const double off = shots > band->high ? std::log(shots / band->high) : std::log(band->low / shots);
+    if (!closest || off < closestOff) closest = level, closestOff = off;
   }
+  if (closest) return *closest;
   throw std::runtime_error("level " + std::to_string(plan.level) + " (" + plan.shape + ", " + plan.pattern + "): " + why);
+}
+
+std::vector<Level> generateLevels(const Design& design, unsigned threads) {
+  auto inParallel = [threads](int count, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    std::mutex errorMutex;
+    std::vector<std::string> errors;
+    auto run = [&] {
+      for (int i; (i = next++) < count;) {
+        try {
+          work(i);
+        } catch (const std::exception& e) {
+          std::lock_guard lock(errorMutex);
+          errors.push_back(e.what());
+        }
+      }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::max(1u, threads); ++t) pool.emplace_back(run);
+    run();
+    for (auto& t : pool) t.join();
+    if (errors.empty()) return;
+    std::sort(errors.begin(), errors.end());
+    std::string all;
+    for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+    throw std::runtime_error(all);
+  };
+  // A level's band comes from its neighbours' first draws of their plans
+  // as the ranges give them, without their variants: redrawing one level
+  // moves no other level's band. So the whole map is drawn even when only
+  // some levels are wanted.
+  const int total = design.levels;
+  std::vector<Level> first(static_cast<size_t>(total));
+  inParallel(total, [&](int i) {
+    LevelPlan plan = planFor(design, i + 1);
+    plan.variant = 0;
+    first[static_cast<size_t>(i)] = generate(design, plan);
+  });
+  std::vector<Level> levels(static_cast<size_t>(total));
+  inParallel(total, [&](int i) {
+    const int n = i + 1;
+    const LevelPlan plan = planFor(design, n);
+    Level drawn = plan.variant == 0 ? first[static_cast<size_t>(n - 1)] : generate(design, plan);
+    std::vector<double> around;
+    for (int m = firstNeighbour(n, total); m <= firstNeighbour(n, total) + 10 && m <= total; ++m)
+      if (m != n) around.push_back(first[static_cast<size_t>(m - 1)].estimate.shots);
+    std::sort(around.begin(), around.end());
+    const double median = around.empty() ? 0 : (around[(around.size() - 1) / 2] + around[around.size() / 2]) / 2;
+    const auto band = needBand(design, plan, median);
+    levels[static_cast<size_t>(i)] = !band || band->holds(drawn.estimate.shots) ? std::move(drawn) : generate(design, plan, band);
+  });
+  return levels;
 }
 
 std::string levelJson(const Level& level) {
@@ -508,7 +581,7 @@ LevelPlan planFor(const Design& design, int level) {
   return design.plan(level, star, Config.isHardLevel(level), skillFirst);
 }
 
-bool applyPlays(Level& level, const Plays& plays, const Design& design) {
+bool applyPlays(Level& level, const Plays& plays, const Design& design, std::optional<int> shots) {
   const LevelPlan& plan = level.plan;
   const std::string key = playKey(nlohmann::json::parse(levelJson(level)));
   const auto* samples = plays.samplesFor(plan.level, key);
@@ -521,6 +594,8 @@ bool applyPlays(Level& level, const Plays& plays, const Design& design) {
   const auto* person = plan.winRate > 0 && plan.balls == 0 ? plays.personFor(plan.level, key) : nullptr;
   std::optional<int> personShots = person ? shotsForWinRate(*person, plan.winRate) : std::nullopt;
   level.ballNum = personShots ? std::clamp(*personShots, floorFor(plan, design), 99) : ballsFor(measured, plan, design);
+  level.measuredBalls = personShots ? level.ballNum : 0;
+  if (shots && personShots) level.ballNum = *shots;
   // The play of the first seed, which CI replays, wins with a shot to
   // spare: at its last shots the launcher no longer deals a waiting bubble,
   // so a play that needs every shot can end otherwise than measured.
@@ -530,6 +605,84 @@ bool applyPlays(Level& level, const Plays& plays, const Design& design) {
   if (personShots) stars = starScoresFromPlays(*person, measured, level.ballNum, design.stars);
   level.stars = stars ? *stars : starScores(measured, level.ballNum, design.stars);
   return true;
+}
+
+namespace {
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+}
+
+// The share of the plays won within `shots`.
+double winRateWithin(const std::vector<Sample>& plays, int shots) {
+  int won = 0;
+  for (const auto& s : plays) won += s.won && s.shots <= shots;
+  return plays.empty() ? 0 : double(won) / double(plays.size());
+}
+
+}  // namespace
+
+void steadyShots(std::vector<Level>& levels, const Plays& plays, const Design& design) {
+  const SteadyRule& rule = design.steady;
+  if (rule.from == 0) return;
+  const int total = static_cast<int>(levels.size());
+  auto at = [&](int n) -> Level& { return levels[static_cast<size_t>(n - 1)]; };
+  // What the board shows against its neighbours', which does not change.
+  struct Around {
+    double bubbles, colours;
+  };
+  std::vector<Around> around(static_cast<size_t>(total));
+  for (int n = 1; n <= total; ++n) {
+    std::vector<double> bubbles, colours;
+    for (int m = firstNeighbour(n, total); m <= firstNeighbour(n, total) + 10 && m <= total; ++m)
+      if (m != n) bubbles.push_back(at(m).board.count()), colours.push_back(at(m).plan.colours);
+    around[static_cast<size_t>(n - 1)] = {median(bubbles), median(colours)};
+  }
+  const double spread = rule.spread - 0.05;  // rounding to whole shots keeps within the spread
+  std::vector<int> shots(static_cast<size_t>(total));
+  std::vector<std::string> keys(static_cast<size_t>(total));
+  for (int n = 1; n <= total; ++n) {
+    shots[static_cast<size_t>(n - 1)] = at(n).ballNum;
+    keys[static_cast<size_t>(n - 1)] = playKey(nlohmann::json::parse(levelJson(at(n))));
+  }
+  // A level's shots move with its neighbours', so until they are still.
+  for (int pass = 0; pass < 20; ++pass) {
+    bool moved = false;
+    for (int n = rule.from; n <= total; ++n) {
+      const Level& l = at(n);
+      const LevelPlan& plan = l.plan;
+      if (l.measuredBalls == 0 || plan.hard || plan.lesson) continue;
+      std::vector<double> near;
+      for (int m = firstNeighbour(n, total); m <= firstNeighbour(n, total) + 10 && m <= total; ++m)
+        if (m != n) near.push_back(shots[static_cast<size_t>(m - 1)]);
+      const double m = median(near);
+      const Around& a = around[static_cast<size_t>(n - 1)];
+      const double bubbles = l.board.count();
+      int want = l.ballNum;
+      if (want < m / spread && !(bubbles <= a.bubbles * 0.8 || plan.colours < a.colours)) {
+        // A board that falls in fewer shots than its neighbours' gets
+        // theirs: an easier level, not a jump in the shots.
+        want = static_cast<int>(std::ceil(m / spread));
+      } else if (want > m * spread && !(bubbles >= a.bubbles * 1.2 || plan.colours > a.colours)) {
+        // One that needs more gets fewer, as long as a person still wins
+        // it nearly as often as its range asks; past that it is a board to
+        // draw again, not a level to make hard.
+        const int fewer = static_cast<int>(std::floor(m * spread));
+        const std::string& key = keys[static_cast<size_t>(n - 1)];
+        const auto* person = plays.personFor(n, key);
+        const auto* greedy = plays.samplesFor(n, key);
+        if (person && greedy && fewer > greedy->front().shots && winRateWithin(*person, fewer) >= plan.winRate - 0.15)
+          want = fewer;
+      }
+      int& s = shots[static_cast<size_t>(n - 1)];
+      if (s != want) s = want, moved = true;
+    }
+    if (!moved) break;
+  }
+  for (int n = rule.from; n <= total; ++n)
+    if (shots[static_cast<size_t>(n - 1)] != at(n).ballNum) applyPlays(at(n), plays, design, shots[static_cast<size_t>(n - 1)]);
 }
 
 }  // namespace levelgen

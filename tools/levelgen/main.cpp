@@ -13,12 +13,10 @@
 // the same bytes on every run. Files whose bytes are unchanged are not
 // rewritten.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -107,34 +105,19 @@ int main(int argc, char** argv) {
         throw std::runtime_error("--levels " + only + ": not a list of levels 1 to " + std::to_string(design.levels));
     }
 
-    int count = static_cast<int>(wanted.size());
-    std::vector<Level> levels(static_cast<size_t>(count));
-    std::atomic<int> next{0};
-    std::mutex errorMutex;
-    std::vector<std::string> errors;
-    auto work = [&] {
-      for (int i; (i = next++) < count;) {
-        int n = wanted[static_cast<size_t>(i)];
-        try {
-          Level& level = levels[static_cast<size_t>(i)];
-          level = generate(design, planFor(design, n));
-          applyPlays(level, plays, design);
-        } catch (const std::exception& e) {
-          std::lock_guard lock(errorMutex);
-          errors.push_back(e.what());
-        }
-      }
-    };
-    std::vector<std::thread> pool;
-    unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    if (!errors.empty()) {
-      std::sort(errors.begin(), errors.end());
-      for (const auto& e : errors) std::fprintf(stderr, "levelgen: %s\n", e.c_str());
+    std::vector<Level> all;
+    try {
+      all = generateLevels(design, std::max(1u, std::min(16u, std::thread::hardware_concurrency())));
+    } catch (const std::runtime_error& e) {
+      // One line a level that could not be built.
+      std::istringstream lines(e.what());
+      for (std::string line; std::getline(lines, line);) std::fprintf(stderr, "levelgen: %s\n", line.c_str());
       return 1;
     }
+    for (auto& level : all) applyPlays(level, plays, design);
+    steadyShots(all, plays, design);
+    std::vector<Level> levels;
+    for (int n : wanted) levels.push_back(std::move(all[static_cast<size_t>(n - 1)]));
 
     fs::create_directories(out);
     for (const auto& l : levels) writeIfChanged(out / ("Level_" + std::to_string(l.plan.level) + ".json"), levelJson(l));
