@@ -18,6 +18,8 @@
 //     --aim-error DEG                       the person-like bot's aim error (default 1.5)
 //     --compare FILE                        plays the levels as written with both bots and
 //                                           writes the two side by side (Markdown)
+//     --first-seed K                        with --compare: seeds K to K + N - 1, so that the
+//                                           measure is not of the plays the shots came from
 //     --chart FILE.png                      with --compare: the person-like bot's win rate
 //                                           and shots used along the map, as a picture
 //     --touches CLOCK                       plays each level once from device time CLOCK
@@ -75,7 +77,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: levelbot DESIGN.json [--levels LIST] [--seeds N] [--jobs N] [--plays FILE [--person-seeds N]]\n"
                  "                [--table FILE]\n"
-                 "                [--person] [--aim-error DEG] [--compare FILE [--chart FILE.png]] [--touches CLOCK]\n");
+                 "                [--person] [--aim-error DEG] [--compare FILE [--chart FILE.png] [--first-seed K]] [--touches CLOCK]\n");
     return 2;
 }
 
@@ -200,7 +202,7 @@ std::string selfPath() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string designPath = argv[1], only, playsPath, tablePath;
-    int seedCount = 1, personSeedCount = 10;
+    int seedCount = 1, personSeedCount = 10, firstSeed = 1;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int workerIndex = -1, workerCount = 0;
     bool measuring = false, person = false;
@@ -212,6 +214,7 @@ int main(int argc, char** argv) {
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--levels") only = value();
         else if (a == "--seeds") seedCount = std::atoi(value().c_str());
+        else if (a == "--first-seed") firstSeed = std::atoi(value().c_str());
         else if (a == "--person-seeds") personSeedCount = std::atoi(value().c_str());
         else if (a == "--jobs") jobs = std::atoi(value().c_str());
         else if (a == "--plays") playsPath = value();
@@ -226,7 +229,10 @@ int main(int argc, char** argv) {
         else if (a == "--touches") touchClock = std::atof(value().c_str());
         else return usage();
     }
-    if (seedCount < 1 || personSeedCount < 1 || jobs < 1 || aimError < 0 || (!chartPath.empty() && comparePath.empty()) ||
+    // Other seeds than 1 to N only to measure: CI replays seed 1 and the
+    // plays file holds seeds from 1.
+    if (firstSeed != 1 && comparePath.empty() && workerCount == 0) return usage();
+    if (seedCount < 1 || personSeedCount < 1 || firstSeed < 1 || jobs < 1 || aimError < 0 || (!chartPath.empty() && comparePath.empty()) ||
         (!comparePath.empty() && (!playsPath.empty() || measuring)))
         return usage();
     auto styleOf = [&](bool personLike) {
@@ -235,7 +241,7 @@ int main(int argc, char** argv) {
         return st;
     };
     std::vector<std::uint64_t> seeds;
-    for (int s = 1; s <= seedCount; ++s) seeds.push_back(static_cast<std::uint64_t>(s));
+    for (int s = firstSeed; s < firstSeed + seedCount; ++s) seeds.push_back(static_cast<std::uint64_t>(s));
     try {
         levelgen::Design design = levelgen::Design::load(designPath);
         std::vector<int> levels;
@@ -263,7 +269,8 @@ int main(int argc, char** argv) {
                     char error[32];
                     std::snprintf(error, sizeof error, "%g", aimError);
                     std::string cmd = "\"" + selfPath() + "\" \"" + designPath + "\" --seeds " +
-                                      std::to_string(count) + (only.empty() ? "" : " --levels " + only) +
+                                      std::to_string(count) + " --first-seed " + std::to_string(firstSeed) +
+                                      (only.empty() ? "" : " --levels " + only) +
                                       (measure ? " --measure" : "") +
                                       (personLike ? std::string(" --person --aim-error ") + error : "") +
                                       " --worker " + std::to_string(k) + "/" + std::to_string(jobs);
