@@ -377,7 +377,23 @@ std::optional<NeedBand> needBand(const Design& design, const LevelPlan& plan, do
   return NeedBand{neighbours / rule.spread, neighbours * rule.spread};
 }
 
-int firstNeighbour(int n, int levels) { return std::clamp(n - 5, 1, std::max(1, levels - 10)); }
+std::vector<int> neighboursOf(int n, int levels) {
+  std::vector<int> around;
+  const int first = std::clamp(n - 5, 1, std::max(1, levels - 10));
+  for (int m = first; m <= first + 10 && m <= levels; ++m)
+    if (m != n) around.push_back(m);
+  return around;
+}
+
+namespace {
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
 
 Level generate(const Design& design, const LevelPlan& plan, const std::optional<NeedBand>& band) {
   std::optional<Level> closest;
@@ -526,12 +542,9 @@ std::vector<Level> generateLevels(const Design& design, unsigned threads) {
     const int n = i + 1;
     const LevelPlan plan = planFor(design, n);
     Level drawn = plan.variant == 0 ? first[static_cast<size_t>(n - 1)] : generate(design, plan);
-    std::vector<double> around;
-    for (int m = firstNeighbour(n, total); m <= firstNeighbour(n, total) + 10 && m <= total; ++m)
-      if (m != n) around.push_back(first[static_cast<size_t>(m - 1)].estimate.shots);
-    std::sort(around.begin(), around.end());
-    const double median = around.empty() ? 0 : (around[(around.size() - 1) / 2] + around[around.size() / 2]) / 2;
-    const auto band = needBand(design, plan, median);
+    std::vector<double> needs;
+    for (int m : neighboursOf(n, total)) needs.push_back(first[static_cast<size_t>(m - 1)].estimate.shots);
+    const auto band = needBand(design, plan, median(needs));
     levels[static_cast<size_t>(i)] = !band || band->holds(drawn.estimate.shots) ? std::move(drawn) : generate(design, plan, band);
   });
   return levels;
@@ -609,12 +622,6 @@ bool applyPlays(Level& level, const Plays& plays, const Design& design, std::opt
 
 namespace {
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
-}
-
 // The share of the plays won within `shots`.
 double winRateWithin(const std::vector<Sample>& plays, int shots) {
   int won = 0;
@@ -636,8 +643,7 @@ void steadyShots(std::vector<Level>& levels, const Plays& plays, const Design& d
   std::vector<Around> around(static_cast<size_t>(total));
   for (int n = 1; n <= total; ++n) {
     std::vector<double> bubbles, colours;
-    for (int m = firstNeighbour(n, total); m <= firstNeighbour(n, total) + 10 && m <= total; ++m)
-      if (m != n) bubbles.push_back(at(m).board.count()), colours.push_back(at(m).plan.colours);
+    for (int m : neighboursOf(n, total)) bubbles.push_back(at(m).board.count()), colours.push_back(at(m).plan.colours);
     around[static_cast<size_t>(n - 1)] = {median(bubbles), median(colours)};
   }
   const double spread = rule.spread - 0.05;  // rounding to whole shots keeps within the spread
@@ -655,8 +661,7 @@ void steadyShots(std::vector<Level>& levels, const Plays& plays, const Design& d
       const LevelPlan& plan = l.plan;
       if (l.measuredBalls == 0 || plan.hard || plan.lesson) continue;
       std::vector<double> near;
-      for (int m = firstNeighbour(n, total); m <= firstNeighbour(n, total) + 10 && m <= total; ++m)
-        if (m != n) near.push_back(shots[static_cast<size_t>(m - 1)]);
+      for (int m : neighboursOf(n, total)) near.push_back(shots[static_cast<size_t>(m - 1)]);
       const double m = median(near);
       const Around& a = around[static_cast<size_t>(n - 1)];
       const double bubbles = l.board.count();

@@ -41,9 +41,9 @@ struct NeedBand {
 };
 std::optional<NeedBand> needBand(const Design& design, const LevelPlan& plan, double neighbours);
 
-// The first of the ten levels around level n (five on each side, shifted
-// at the ends of the map); n itself is not one of them.
-int firstNeighbour(int n, int levels);
+// The ten levels around level n (five on each side, shifted at the ends of
+// the map), n itself not among them.
+std::vector<int> neighboursOf(int n, int levels);
 
 // Throws with the level's number when no board of the plan can be built.
 // With a band, draws until the estimate of a board lies in it, and keeps
